@@ -1,6 +1,7 @@
 // lanshan-cli: the headless companion of lanshan-news on the same core.
+#include "commands.h"
+
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,9 @@ namespace {
 
 void PrintUsage() {
   std::fputs("usage:\n"
-             "  lanshan-cli init DIR            create DIR/news.mdb, image/ and news.ini\n"
-             "  lanshan-cli upgrade FILE        bring a database up to the current layout\n"
-             "  lanshan-cli page DIR portal     build image/news.htm and print its path\n",
+             "  lanshan-cli init DIR               create DIR/news.mdb, DIR/image and DIR/news.ini\n"
+             "  lanshan-cli upgrade FILE           bring a database up to the current layout\n"
+             "  lanshan-cli page DIR portal        build DIR/image/news.htm and print its path\n",
              stderr);
 }
 
@@ -22,6 +23,11 @@ int main(int argc, char** argv) {
     PrintUsage();
     return 2;
   }
+  const std::string command = args.front();
+  args.erase(args.begin());
+  if (command == "init") return lanshan::cli::RunInit(args);
+  if (command == "upgrade") return lanshan::cli::RunUpgrade(args);
+  if (command == "page") return lanshan::cli::RunPage(args);
   PrintUsage();
   return 2;
 }

@@ -1,0 +1,12 @@
+#include "commands.h"
+
+#include <cstdio>
+
+namespace lanshan::cli {
+
+int RunUpgrade(const std::vector<std::string>&) {
+  std::fputs("not built yet\n", stderr);
+  return 1;
+}
+
+} // namespace lanshan::cli

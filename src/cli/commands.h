@@ -1,0 +1,13 @@
+#pragma once
+// One function per lanshan-cli command; each returns the process exit status.
+
+#include <string>
+#include <vector>
+
+namespace lanshan::cli {
+
+int RunInit(const std::vector<std::string>& args);
+int RunUpgrade(const std::vector<std::string>& args);
+int RunPage(const std::vector<std::string>& args);
+
+} // namespace lanshan::cli
