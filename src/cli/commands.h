@@ -9,5 +9,6 @@ namespace lanshan::cli {
 int RunInit(const std::vector<std::string>& args);
 int RunUpgrade(const std::vector<std::string>& args);
 int RunPage(const std::vector<std::string>& args);
+int RunDemo(const std::vector<std::string>& args);
 
 } // namespace lanshan::cli

@@ -11,7 +11,8 @@ void PrintUsage() {
   std::fputs("usage:\n"
              "  lanshan-cli init DIR               create DIR/news.mdb, DIR/image and DIR/news.ini\n"
              "  lanshan-cli upgrade FILE           bring a database up to the current layout\n"
-             "  lanshan-cli page DIR portal        build DIR/image/news.htm and print its path\n",
+             "  lanshan-cli page DIR portal        build DIR/image/news.htm and print its path\n"
+             "  lanshan-cli demo DIR               add sample categories, keywords and items\n",
              stderr);
 }
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   if (command == "init") return lanshan::cli::RunInit(args);
   if (command == "upgrade") return lanshan::cli::RunUpgrade(args);
   if (command == "page") return lanshan::cli::RunPage(args);
+  if (command == "demo") return lanshan::cli::RunDemo(args);
   PrintUsage();
   return 2;
 }
