@@ -64,7 +64,8 @@ std::string TimeText(std::chrono::system_clock::time_point when) {
 
 std::string WithoutHighlights(std::string title) {
   for (const std::string tag : {"<em>", "</em>"}) {
-    for (auto at = title.find(tag); at != std::string::npos; at = title.find(tag)) title.erase(at, tag.size());
+    for (auto at = title.find(tag); at != std::string::npos; at = title.find(tag))
+      title.erase(at, tag.size());
   }
   return title;
 }
@@ -93,15 +94,17 @@ int RunDemo(const std::vector<std::string>& args) {
     for (const auto& sample : kSamples) {
       if (db.QueryInt("select count(1) from keystrings where keyword=?", sample.keyword) > 0) continue;
       const auto clsid = CategoryId(db, sample.category);
-      db.Execute("insert into keystrings(keyword,clsid,isvalid,source) values(?,?,1,'全部')", sample.keyword, clsid);
+      db.Execute("insert into keystrings(keyword,clsid,isvalid,source) values(?,?,1,'全部')", sample.keyword,
+                 clsid);
       const auto keyid = db.LastInsertId();
       for (int i = 0; const auto& item : sample.items) {
         const auto when = now - std::chrono::minutes(item.minutesAgo);
-        db.Execute("insert into newstab(keyid,keyword,title,bt,dtime,nrzy,url,source,cjdate,newstype,userdefine)"
-                   " values(?,?,?,?,?,?,?,?,?,?,0)",
-                   keyid, sample.keyword, item.title, WithoutHighlights(item.title), TimeText(when), "",
-                   "https://example.com/news/" + std::to_string(keyid) + "-" + std::to_string(++i) + ".html",
-                   item.source, TimeText(now).substr(0, 10), item.kind);
+        db.Execute(
+            "insert into newstab(keyid,keyword,title,bt,dtime,nrzy,url,source,cjdate,newstype,userdefine)"
+            " values(?,?,?,?,?,?,?,?,?,?,0)",
+            keyid, sample.keyword, item.title, WithoutHighlights(item.title), TimeText(when), "",
+            "https://example.com/news/" + std::to_string(keyid) + "-" + std::to_string(++i) + ".html",
+            item.source, TimeText(now).substr(0, 10), item.kind);
         ++added;
       }
     }

@@ -31,7 +31,8 @@ TEST(IniFile, MissingFileSectionOrKeyReadsEmpty) {
 TEST(IniFile, WriteReplacesOrAddsAndKeepsTheRest) {
   TempDir dir;
   const auto ini = dir.File("news.ini");
-  std::ofstream(ini) << "; kept\r\n[sys]\r\ndbcomp=2026-01-01\r\nZoom=120\r\n\r\n[hosts]\r\nbaidu=http://x\r\n";
+  std::ofstream(ini)
+      << "; kept\r\n[sys]\r\ndbcomp=2026-01-01\r\nZoom=120\r\n\r\n[hosts]\r\nbaidu=http://x\r\n";
   ASSERT_TRUE(WriteIniValue(ini, "sys", "zoom", "150"));
   ASSERT_TRUE(WriteIniValue(ini, "hosts", "bing", "http://127.0.0.1:9"));
   ASSERT_TRUE(WriteIniValue(ini, "other", "a", "b"));
@@ -40,8 +41,9 @@ TEST(IniFile, WriteReplacesOrAddsAndKeepsTheRest) {
   EXPECT_EQ(ReadIniValue(ini, "hosts", "baidu"), "http://x");
   EXPECT_EQ(ReadIniValue(ini, "hosts", "bing"), "http://127.0.0.1:9");
   EXPECT_EQ(ReadIniValue(ini, "other", "a"), "b");
-  EXPECT_EQ(Contents(ini), "; kept\r\n[sys]\r\ndbcomp=2026-01-01\r\nzoom=150\r\n\r\n[hosts]\r\nbaidu=http://x\r\n"
-                           "bing=http://127.0.0.1:9\r\n\r\n[other]\r\na=b\r\n");
+  EXPECT_EQ(Contents(ini),
+            "; kept\r\n[sys]\r\ndbcomp=2026-01-01\r\nzoom=150\r\n\r\n[hosts]\r\nbaidu=http://x\r\n"
+            "bing=http://127.0.0.1:9\r\n\r\n[other]\r\na=b\r\n");
 }
 
 TEST(IniFile, WriteCreatesTheFile) {

@@ -17,15 +17,19 @@ constexpr char kSysset[] =
     "CREATE TABLE sysset (autorefreshtime INTEGER, stockweb TEXT, clshomenum INTEGER, clsnum INTEGER,"
     " webopenstyle TEXT, simnum INTEGER, newinfo TEXT, jysoft TEXT, wbuser TEXT, wbpwd TEXT, bprox INTEGER,"
     " proxip TEXT, explorer TEXT, proxport INTEGER, newstyle TEXT, bk0 TEXT, bk1 TEXT, bk2 TEXT, st0 INTEGER,"
-    " st1 INTEGER, bleft INTEGER, btop INTEGER, bwidth INTEGER, bheight INTEGER, news INTEGER, OrderCjfs TEXT,"
-    " multiKey TEXT, blog INTEGER, bbs INTEGER, tieba INTEGER, weibo INTEGER, days INTEGER, pageopenstyle TEXT,"
+    " st1 INTEGER, bleft INTEGER, btop INTEGER, bwidth INTEGER, bheight INTEGER, news INTEGER, OrderCjfs "
+    "TEXT,"
+    " multiKey TEXT, blog INTEGER, bbs INTEGER, tieba INTEGER, weibo INTEGER, days INTEGER, pageopenstyle "
+    "TEXT,"
     " bClassbyKey INTEGER, showweb INTEGER, mainleft INTEGER, maintop INTEGER, mainwidth INTEGER,"
     " mainheight INTEGER, p5height INTEGER, p2width INTEGER, showstock INTEGER, newsnum INTEGER,"
     " bbbsStyle INTEGER);";
 
 class SettingsLoaderTest : public ::testing::Test {
 protected:
-  SettingsLoaderTest() : db(dir.File("news.mdb"), Database::OpenMode::CreateIfMissing) { db.ExecuteScript(kSysset); }
+  SettingsLoaderTest() : db(dir.File("news.mdb"), Database::OpenMode::CreateIfMissing) {
+    db.ExecuteScript(kSysset);
+  }
   TempDir dir;
   Database db;
 };
@@ -48,10 +52,11 @@ TEST_F(SettingsLoaderTest, EmptyTableLeavesEveryDefaultAndPageDepthFive) {
 }
 
 TEST_F(SettingsLoaderTest, RowValuesReplaceDefaults) {
-  db.ExecuteScript("INSERT INTO sysset (autorefreshtime, clshomenum, clsnum, simnum, days, proxip, proxport, bprox,"
-                   " showstock, bbbsStyle, newstyle, bk0, st0, st1, bwidth, bheight, multiKey, pageopenstyle)"
-                   " VALUES (30, 7, 50, 90, 14, '10.0.0.1', 8080, 1, 1, 1, '播放声音', '仅限自定义信息源网站', 1, 3,"
-                   " 1000, 900, '只采集一次', '默认浏览器');");
+  db.ExecuteScript(
+      "INSERT INTO sysset (autorefreshtime, clshomenum, clsnum, simnum, days, proxip, proxport, bprox,"
+      " showstock, bbbsStyle, newstyle, bk0, st0, st1, bwidth, bheight, multiKey, pageopenstyle)"
+      " VALUES (30, 7, 50, 90, 14, '10.0.0.1', 8080, 1, 1, 1, '播放声音', '仅限自定义信息源网站', 1, 3,"
+      " 1000, 900, '只采集一次', '默认浏览器');");
   const auto s = LoadSettings(db);
   EXPECT_EQ(s.autorefreshtime, 30);
   EXPECT_EQ(s.clshomenum, 7);
@@ -107,7 +112,8 @@ TEST(SettingsLoader, ColumnsMissingFromAnOldTableReadAsEmpty) {
 TEST(PageDepth, FollowsTheRetentionDays) {
   const std::pair<int, int> cases[] = {{0, 3},  {1, 3},  {5, 3},  {7, 3},  {8, 4},   {10, 4},
                                        {11, 5}, {13, 5}, {14, 6}, {15, 6}, {365, 6}, {-4, 3}};
-  for (const auto& [days, depth] : cases) EXPECT_EQ(PageDepthForDays(days), depth) << "days " << days;
+  for (const auto& [days, depth] : cases)
+    EXPECT_EQ(PageDepthForDays(days), depth) << "days " << days;
 }
 
 TEST_F(SettingsLoaderTest, GeometryFollowsTheWindowState) {

@@ -12,20 +12,25 @@ TEST(StartupRules, ZoomTextComesFromTheIniOrTheScreenWidth) {
     int screen;
     std::string text;
   } cases[] = {
-      {"", 1280, "100"}, {"", 1920, "137"}, {"", 1400, "100"}, {"", 2560, "183"}, {"", 0, "100"}, {"125", 1920, "125"},
+      {"", 1280, "100"}, {"", 1920, "137"}, {"", 1400, "100"},
+      {"", 2560, "183"}, {"", 0, "100"},    {"125", 1920, "125"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ZoomTextFor(c.stored, c.screen), c.text) << c.stored << " " << c.screen;
+  for (const auto& c : cases)
+    EXPECT_EQ(ZoomTextFor(c.stored, c.screen), c.text) << c.stored << " " << c.screen;
 }
 
 TEST(StartupRules, ZoomPercentIsBoundedAndToleratesGarbage) {
-  const std::pair<std::string, int> cases[] = {{"137", 137}, {"5", 10},   {"900", 500}, {"abc", 100},
+  const std::pair<std::string, int> cases[] = {{"137", 137}, {"5", 10},    {"900", 500}, {"abc", 100},
                                                {"", 100},    {"12x", 100}, {"-3", 10}};
-  for (const auto& [text, percent] : cases) EXPECT_EQ(ZoomPercentFromText(text), percent) << text;
+  for (const auto& [text, percent] : cases)
+    EXPECT_EQ(ZoomPercentFromText(text), percent) << text;
 }
 
 TEST(StartupRules, FirstCollectionIntervalIsBounded) {
-  const std::pair<long long, int> cases[] = {{180, 60000}, {5, 10000}, {30, 30000}, {0, 10000}, {600000, 60000}};
-  for (const auto& [seconds, ms] : cases) EXPECT_EQ(Tmr1IntervalMs(seconds), ms) << seconds;
+  const std::pair<long long, int> cases[] = {
+      {180, 60000}, {5, 10000}, {30, 30000}, {0, 10000}, {600000, 60000}};
+  for (const auto& [seconds, ms] : cases)
+    EXPECT_EQ(Tmr1IntervalMs(seconds), ms) << seconds;
 }
 
 TEST(StartupRules, SmallStoredWindowsOpenMaximized) {

@@ -16,7 +16,15 @@ struct SearchFilter {
 };
 
 struct ViewState {
-  enum Kind { Portal = 0, Category = 1, Keyword = 2, Outside = 4, AllSubscriptions = 10, SubscriptionCategory = 11, SubscribedPage = 12 };
+  enum Kind {
+    Portal = 0,
+    Category = 1,
+    Keyword = 2,
+    Outside = 4,
+    AllSubscriptions = 10,
+    SubscriptionCategory = 11,
+    SubscribedPage = 12
+  };
   int viewKind = Portal;
   bool weiboMode = false;
   std::string subject;

@@ -97,7 +97,8 @@ bool WriteIniValue(const std::string& iniPath, std::string_view section, std::st
   const std::string temporary = iniPath + ".tmp";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    for (const auto& line : lines) out << line << "\r\n";
+    for (const auto& line : lines)
+      out << line << "\r\n";
     out.flush();
     if (!out) {
       std::remove(temporary.c_str());

@@ -11,7 +11,8 @@ namespace lanshan::settings {
 
 class SettingsStore {
 public:
-  explicit SettingsStore(Settings initial = {}) : current_(std::make_shared<const Settings>(std::move(initial))) {}
+  explicit SettingsStore(Settings initial = {})
+      : current_(std::make_shared<const Settings>(std::move(initial))) {}
 
   SettingsSnapshot Current() const { return current_.load(std::memory_order_acquire); }
   void Publish(Settings next) {

@@ -26,7 +26,9 @@ int Tmr1IntervalMs(long long autorefreshtime) {
   return static_cast<int>(std::clamp(ms, 10000LL, 60000LL));
 }
 
-bool OpensMaximized(int mainwidth, int mainheight) { return mainwidth < 301 || mainheight < 301; }
+bool OpensMaximized(int mainwidth, int mainheight) {
+  return mainwidth < 301 || mainheight < 301;
+}
 
 std::array<int, 5> StatusPanelWidths(int w) {
   const auto part = [w](double share) { return static_cast<int>(w * share); };
@@ -44,8 +46,10 @@ Point MainMonitorPlace(int windowWidth, int windowHeight, int panelWidth, int pa
 
 ReminderIcon ReminderIconFor(const std::string& newstyle, const std::string& newinfo) {
   ReminderIcon icon = ReminderIcon::Unchanged;
-  if (newstyle == "播放声音") icon = ReminderIcon::Voice;
-  else if (newstyle == "自动弹窗") icon = ReminderIcon::Window;
+  if (newstyle == "播放声音")
+    icon = ReminderIcon::Voice;
+  else if (newstyle == "自动弹窗")
+    icon = ReminderIcon::Window;
   if (newinfo != "打开") icon = ReminderIcon::Muted;
   return icon;
 }
