@@ -38,7 +38,9 @@ Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
   }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+  sqlite3_finalize(stmt_);
+}
 
 Statement::Statement(Statement&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)) {}
@@ -92,7 +94,9 @@ void Statement::Reset() {
   sqlite3_clear_bindings(stmt_);
 }
 
-int Statement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::ColumnCount() const {
+  return sqlite3_column_count(stmt_);
+}
 
 std::string Statement::ColumnName(int column) const {
   const char* name = sqlite3_column_name(stmt_, column);
@@ -113,12 +117,15 @@ int Statement::RequireColumn(std::string_view name) const {
   return index;
 }
 
-bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+bool Statement::IsNull(int column) const {
+  return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
 
 std::string Statement::Text(int column) const {
   const auto* text = sqlite3_column_text(stmt_, column);
   if (!text) return {};
-  return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+  return std::string(reinterpret_cast<const char*>(text),
+                     static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 
 std::int64_t Statement::Int(int column) const {
@@ -137,7 +144,9 @@ std::int64_t Statement::Int(int column) const {
   }
 }
 
-double Statement::Real(int column) const { return sqlite3_column_double(stmt_, column); }
+double Statement::Real(int column) const {
+  return sqlite3_column_double(stmt_, column);
+}
 
 // ---- Database ----
 
@@ -151,7 +160,8 @@ Database::Database(const std::string& path, OpenMode mode) : path_(path) {
     throw DatabaseError(message, rc);
   }
   try {
-    if (sqlite3_db_readonly(db_, "main") == 1) throw DatabaseError("attempt to write a readonly database", SQLITE_READONLY);
+    if (sqlite3_db_readonly(db_, "main") == 1)
+      throw DatabaseError("attempt to write a readonly database", SQLITE_READONLY);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // Reading the schema here makes a file that is not a database fail at open.
@@ -162,7 +172,9 @@ Database::Database(const std::string& path, OpenMode mode) : path_(path) {
   }
 }
 
-Database::~Database() { Close(); }
+Database::~Database() {
+  Close();
+}
 
 Database::Database(Database&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), path_(std::move(other.path_)) {}
@@ -196,7 +208,8 @@ std::vector<std::string> Database::ColumnNames(std::string_view table) {
   Statement statement(db_, "SELECT name FROM pragma_table_info(?)");
   statement.Bind(1, table);
   std::vector<std::string> names;
-  while (statement.Step()) names.push_back(statement.Text(0));
+  while (statement.Step())
+    names.push_back(statement.Text(0));
   return names;
 }
 
@@ -204,13 +217,15 @@ std::vector<std::string> Database::TableAndViewNames() {
   Statement statement(db_, "SELECT name FROM sqlite_master WHERE type IN ('table','view') "
                            "AND name NOT LIKE 'sqlite_%' ORDER BY name");
   std::vector<std::string> names;
-  while (statement.Step()) names.push_back(statement.Text(0));
+  while (statement.Step())
+    names.push_back(statement.Text(0));
   return names;
 }
 
 bool Database::HasColumn(std::string_view table, std::string_view column) {
   const auto names = ColumnNames(table);
-  return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return EqualsNoCase(n, column); });
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& n) { return EqualsNoCase(n, column); });
 }
 
 bool Database::HasTableOrView(std::string_view name) {
@@ -218,11 +233,17 @@ bool Database::HasTableOrView(std::string_view name) {
   return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return EqualsNoCase(n, name); });
 }
 
-std::int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+std::int64_t Database::LastInsertId() const {
+  return sqlite3_last_insert_rowid(db_);
+}
 
-int Database::Changes() const { return sqlite3_changes(db_); }
+int Database::Changes() const {
+  return sqlite3_changes(db_);
+}
 
-void Database::Checkpoint() { ExecuteScript("PRAGMA wal_checkpoint(TRUNCATE);"); }
+void Database::Checkpoint() {
+  ExecuteScript("PRAGMA wal_checkpoint(TRUNCATE);");
+}
 
 // ---- Transaction ----
 

@@ -15,8 +15,8 @@ inline constexpr char kDamagedFile[] = "news.old";
 struct OpenOutcome {
   enum class Kind { Opened, Missing, OpenFailed, UpgradeFailed };
   Kind kind = Kind::OpenFailed;
-  std::string error;                 // the engine's own text
-  std::unique_ptr<Database> db;      // set when Opened
+  std::string error;            // the engine's own text
+  std::unique_ptr<Database> db; // set when Opened
 };
 
 // appDir ends with a path separator. Opens appDir + news.mdb and upgrades it.

@@ -1,0 +1,54 @@
+#include "cli_install.h"
+
+#include <cstdlib>
+
+namespace lanshan::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path BuiltInAssetsDir() {
+#ifdef LANSHAN_ASSETS_DIR
+  return fs::path(LANSHAN_ASSETS_DIR);
+#else
+  // The build passes absolute source paths, so this file's own location
+  // (src/cli/) leads to the source tree's assets/image.
+  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "image";
+#endif
+}
+
+} // namespace
+
+AssetsSource FindAssets() {
+  if (const char* env = std::getenv("LANSHAN_ASSETS"); env && *env) return {fs::path(env), true};
+  return {BuiltInAssetsDir(), false};
+}
+
+std::size_t CopyAssets(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  std::size_t copied = 0;
+  ec.clear();
+  fs::create_directories(to, ec);
+  if (ec) return copied;
+  for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const fs::path target = to / fs::relative(it->path(), from, ec);
+    if (ec) break;
+    if (it->is_directory(ec)) {
+      fs::create_directories(target, ec);
+    } else if (!ec) {
+      fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
+      if (!ec) ++copied;
+    }
+  }
+  return copied;
+}
+
+std::string AppDirOf(const fs::path& dir) {
+  std::string text = dir.string();
+  if (text.empty()) return "./";
+  if (text.back() != '/') text.push_back('/');
+  return text;
+}
+
+} // namespace lanshan::cli

@@ -1,0 +1,293 @@
+#include "store/upgrade.h"
+
+#include <algorithm>
+#include <exception>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+namespace lanshan::store {
+
+namespace {
+
+// Column types of the upgrade's DDL: nvarchar/text -> TEXT COLLATE NOCASE (text
+// compares without ASCII case, as the original engine did), int -> INTEGER,
+// bit -> INTEGER DEFAULT 0 (a yes/no field is never empty, it reads false),
+// datetime -> TEXT "yyyy-mm-dd hh:mm:ss", identity key -> AUTOINCREMENT key.
+
+struct AddedColumn {
+  std::string_view name;
+  std::string_view add;
+  std::string_view fill; // value given to the rows already there; empty: none
+};
+
+constexpr AddedColumn kSyssetColumns[] = {
+    {"bprox", "ALTER TABLE sysset ADD COLUMN bprox INTEGER DEFAULT 0", "UPDATE sysset SET bprox=0"},
+    {"proxip", "ALTER TABLE sysset ADD COLUMN proxip TEXT COLLATE NOCASE", "UPDATE sysset SET proxip=''"},
+    {"explorer", "ALTER TABLE sysset ADD COLUMN explorer TEXT COLLATE NOCASE", ""},
+    {"proxport", "ALTER TABLE sysset ADD COLUMN proxport INTEGER", "UPDATE sysset SET proxport=80"},
+    {"newstyle", "ALTER TABLE sysset ADD COLUMN newstyle TEXT COLLATE NOCASE", ""},
+    {"bk0", "ALTER TABLE sysset ADD COLUMN bk0 TEXT COLLATE NOCASE", ""},
+    {"bk1", "ALTER TABLE sysset ADD COLUMN bk1 TEXT COLLATE NOCASE", ""},
+    {"bk2", "ALTER TABLE sysset ADD COLUMN bk2 TEXT COLLATE NOCASE", ""},
+    {"st0", "ALTER TABLE sysset ADD COLUMN st0 INTEGER", ""},
+    {"st1", "ALTER TABLE sysset ADD COLUMN st1 INTEGER", ""},
+    {"bleft", "ALTER TABLE sysset ADD COLUMN bleft INTEGER", ""},
+    {"btop", "ALTER TABLE sysset ADD COLUMN btop INTEGER", ""},
+    {"bwidth", "ALTER TABLE sysset ADD COLUMN bwidth INTEGER", ""},
+    {"bheight", "ALTER TABLE sysset ADD COLUMN bheight INTEGER", ""},
+    {"news", "ALTER TABLE sysset ADD COLUMN news INTEGER DEFAULT 0", "UPDATE sysset SET news=1"},
+    {"OrderCjfs", "ALTER TABLE sysset ADD COLUMN OrderCjfs TEXT COLLATE NOCASE",
+     "UPDATE sysset SET OrderCjfs='极速采集'"},
+    {"multiKey", "ALTER TABLE sysset ADD COLUMN multiKey TEXT COLLATE NOCASE",
+     "UPDATE sysset SET multiKey='只采集一次'"},
+    {"blog", "ALTER TABLE sysset ADD COLUMN blog INTEGER DEFAULT 0", "UPDATE sysset SET blog=1"},
+    {"bbs", "ALTER TABLE sysset ADD COLUMN bbs INTEGER DEFAULT 0", "UPDATE sysset SET bbs=1"},
+    {"tieba", "ALTER TABLE sysset ADD COLUMN tieba INTEGER DEFAULT 0", "UPDATE sysset SET tieba=1"},
+    {"weibo", "ALTER TABLE sysset ADD COLUMN weibo INTEGER DEFAULT 0", "UPDATE sysset SET weibo=1"},
+    {"days", "ALTER TABLE sysset ADD COLUMN days INTEGER", "UPDATE sysset SET days=15"},
+    {"pageopenstyle", "ALTER TABLE sysset ADD COLUMN pageopenstyle TEXT COLLATE NOCASE",
+     "UPDATE sysset SET pageopenstyle='系统内部'"},
+    {"bClassbyKey", "ALTER TABLE sysset ADD COLUMN bClassbyKey INTEGER DEFAULT 0",
+     "UPDATE sysset SET bClassbyKey=1"},
+    {"showweb", "ALTER TABLE sysset ADD COLUMN showweb INTEGER DEFAULT 0", "UPDATE sysset SET showweb=1"},
+    {"mainleft", "ALTER TABLE sysset ADD COLUMN mainleft INTEGER", "UPDATE sysset SET mainleft=0"},
+    {"maintop", "ALTER TABLE sysset ADD COLUMN maintop INTEGER", "UPDATE sysset SET maintop=0"},
+    {"mainwidth", "ALTER TABLE sysset ADD COLUMN mainwidth INTEGER", "UPDATE sysset SET mainwidth=0"},
+    {"mainheight", "ALTER TABLE sysset ADD COLUMN mainheight INTEGER", "UPDATE sysset SET mainheight=0"},
+    {"p5height", "ALTER TABLE sysset ADD COLUMN p5height INTEGER", "UPDATE sysset SET p5height=0"},
+    {"p2width", "ALTER TABLE sysset ADD COLUMN p2width INTEGER", "UPDATE sysset SET p2width=0"},
+    {"showstock", "ALTER TABLE sysset ADD COLUMN showstock INTEGER DEFAULT 0",
+     "UPDATE sysset SET showstock=1"},
+    {"newsnum", "ALTER TABLE sysset ADD COLUMN newsnum INTEGER", "UPDATE sysset SET newsnum=10"},
+    {"bbbsStyle", "ALTER TABLE sysset ADD COLUMN bbbsStyle INTEGER DEFAULT 0",
+     "UPDATE sysset SET bbbsStyle=0"},
+};
+
+// clsnewstab as each newstab column arrives; the last one is the current layout.
+constexpr std::string_view kClsNewsWithNewstype =
+    "CREATE VIEW clsnewstab AS SELECT clstab.cls, keystrings.keyword, newstab.title, newstab.ID, "
+    "newstab.dtime, newstab.nrzy, newstab.url, newstab.source, newstab.cjdate, newstab.nr, newstab.zt, "
+    "clstab.clsid, newstab.newstype "
+    "FROM (keystrings INNER JOIN clstab ON keystrings.clsid = clstab.clsid) "
+    "INNER JOIN newstab ON keystrings.keyword = newstab.keyword";
+
+constexpr std::string_view kClsNewsWithUserdefine =
+    "CREATE VIEW clsnewstab AS SELECT clstab.cls, keystrings.keyword, newstab.userdefine, newstab.title, "
+    "newstab.ID, newstab.dtime, newstab.nrzy, newstab.url, newstab.source, newstab.cjdate, newstab.nr, "
+    "newstab.zt, clstab.clsid, newstab.newstype "
+    "FROM (keystrings INNER JOIN clstab ON keystrings.clsid = clstab.clsid) "
+    "INNER JOIN newstab ON keystrings.keyword = newstab.keyword";
+
+constexpr std::string_view kClsNewsFinal =
+    "CREATE VIEW clsnewstab AS SELECT clstab.cls, keystrings.keyword, newstab.userdefine, newstab.title, "
+    "newstab.bt, newstab.ID, newstab.dtime, newstab.nrzy, newstab.url, newstab.source, newstab.cjdate, "
+    "newstab.nr, newstab.zt, clstab.clsid, newstab.newstype "
+    "FROM (keystrings INNER JOIN clstab ON keystrings.clsid = clstab.clsid) "
+    "INNER JOIN newstab ON keystrings.keyword = newstab.keyword";
+
+constexpr std::string_view kOrderPageFirst =
+    "CREATE VIEW vworderpage AS SELECT seltab.chk, OrderPage.id, orderpage.webname, orderpage.website, "
+    "OrderTop.topname FROM seltab, OrderPage, OrderTop WHERE OrderTop.id = Orderpage.topid";
+
+constexpr std::string_view kOrderPageFinal =
+    "CREATE VIEW vworderpage AS SELECT seltab.chk, OrderPage.id, orderpage.webname, orderpage.website, "
+    "orderpage.cjdt, OrderTop.topname FROM seltab, OrderPage, OrderTop WHERE OrderTop.id = Orderpage.topid";
+
+constexpr std::string_view kOrderItems =
+    "CREATE VIEW vworder AS SELECT blogstab.title, blogstab.id, blogstab.dtime, blogstab.nrzy, blogstab.url, "
+    "blogstab.source, blogstab.zt, vworderpage.webname, vworderpage.website, vworderpage.topname "
+    "FROM blogstab INNER JOIN vworderpage ON blogstab.keyid = vworderpage.id";
+
+constexpr std::string_view kFavourites =
+    "CREATE VIEW clsfavorpage AS SELECT favorPage.id, favorCls.clsname, favorPage.clsid, "
+    "favorPage.pagetitle, "
+    "favorPage.pageurl FROM favorCls INNER JOIN favorPage ON favorCls.id = favorPage.clsid";
+
+// Not part of any older edition: what the collectors' duplicate tests, the
+// category pages and the unread counter look up all the time.
+constexpr std::string_view kIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS newstaburl ON newstab(url)",
+    "CREATE INDEX IF NOT EXISTS newstabtitle ON newstab(title)",
+    "CREATE INDEX IF NOT EXISTS newstabbt ON newstab(bt)",
+    "CREATE INDEX IF NOT EXISTS newstabkeytype ON newstab(keyword, newstype, dtime)",
+    "CREATE INDEX IF NOT EXISTS newstabdtime ON newstab(dtime)",
+    "CREATE INDEX IF NOT EXISTS newstabunread ON newstab(newstype) WHERE zt=0",
+    "CREATE INDEX IF NOT EXISTS blogstabdtime ON blogstab(dtime)",
+    "CREATE INDEX IF NOT EXISTS keystringskeyword ON keystrings(keyword)",
+    "CREATE INDEX IF NOT EXISTS keystringsclsid ON keystrings(clsid)",
+};
+
+bool Contains(const std::vector<std::string>& names, std::string_view name) {
+  return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return EqualsNoCase(n, name); });
+}
+
+class Upgrader {
+public:
+  explicit Upgrader(Database& db) : db_(db) {}
+
+  void Run() {
+    Categories();
+    Settings();
+    NewsItems();
+    NewTables();
+    Keywords();
+    AddDateColumn("OrderPage", "ALTER TABLE OrderPage ADD COLUMN cjdt TEXT");
+    AddDateColumn("websource", "ALTER TABLE websource ADD COLUMN cjdt TEXT");
+    SubscribedPagesView();
+    for (const auto sql : kIndexes)
+      Execute(sql);
+  }
+
+private:
+  void Execute(std::string_view sql) { db_.ExecuteScript(sql); }
+
+  // For the statements whose failure the upgrade expects and ignores.
+  void ExecuteIgnoringFailure(std::string_view sql) {
+    try {
+      db_.ExecuteScript(sql);
+    } catch (const DatabaseError&) {
+    }
+  }
+
+  // Each addition commits as a whole, so a failure never leaves a column
+  // without the value its existing rows should have received.
+  template <class Body> void Atomically(Body body) {
+    Transaction transaction(db_);
+    body();
+    transaction.Commit();
+  }
+
+  void Atomically(std::initializer_list<std::string_view> statements) {
+    Atomically([&] {
+      for (const auto sql : statements)
+        Execute(sql);
+    });
+  }
+
+  void Categories() {
+    const auto columns = db_.ColumnNames("clstab");
+    if (!Contains(columns, "iord"))
+      Atomically({"ALTER TABLE clstab ADD COLUMN iord INTEGER", "UPDATE clstab SET iord=clsid"});
+  }
+
+  void Settings() {
+    const auto columns = db_.ColumnNames("sysset");
+    for (const auto& column : kSyssetColumns) {
+      if (Contains(columns, column.name)) continue;
+      Atomically([&] {
+        Execute(column.add);
+        if (!column.fill.empty()) Execute(column.fill);
+      });
+    }
+  }
+
+  void RebuildItemsView(std::string_view definition) {
+    ExecuteIgnoringFailure("DROP VIEW clsnewstab");
+    Execute(definition);
+  }
+
+  void NewsItems() {
+    const auto columns = db_.ColumnNames("newstab");
+    if (!Contains(columns, "newstype")) {
+      Atomically([&] {
+        Execute("ALTER TABLE newstab ADD COLUMN newstype TEXT COLLATE NOCASE");
+        Execute("UPDATE newstab SET newstype='新闻'");
+        RebuildItemsView(kClsNewsWithNewstype);
+      });
+    }
+    if (!Contains(columns, "userdefine")) {
+      Atomically([&] {
+        Execute("ALTER TABLE newstab ADD COLUMN userdefine INTEGER DEFAULT 0");
+        RebuildItemsView(kClsNewsWithUserdefine);
+      });
+    }
+    if (!Contains(columns, "bt")) {
+      Atomically([&] {
+        Execute("ALTER TABLE newstab ADD COLUMN bt TEXT COLLATE NOCASE");
+        RebuildItemsView(kClsNewsFinal);
+      });
+    }
+  }
+
+  void NewTables() {
+    const auto names = db_.TableAndViewNames();
+    if (!Contains(names, "websource")) {
+      Execute("CREATE TABLE websource(id INTEGER PRIMARY KEY AUTOINCREMENT, webname TEXT COLLATE NOCASE, "
+              "website TEXT COLLATE NOCASE, newstype TEXT COLLATE NOCASE, idepth INTEGER)");
+    }
+    if (!Contains(names, "OrderTop")) {
+      Execute("CREATE TABLE OrderTop(id INTEGER PRIMARY KEY AUTOINCREMENT, TopName TEXT COLLATE NOCASE, "
+              "iord INTEGER)");
+    }
+    if (!Contains(names, "OrderPage")) {
+      // Each of these may meet an object an older edition already made; that is fine.
+      ExecuteIgnoringFailure("CREATE TABLE OrderPage(id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                             "webname TEXT COLLATE NOCASE, website TEXT COLLATE NOCASE, topid INTEGER, "
+                             "isvalid INTEGER DEFAULT 0)");
+      ExecuteIgnoringFailure(kOrderPageFirst);
+      ExecuteIgnoringFailure("CREATE INDEX blogstaburl ON blogstab(url)");
+      ExecuteIgnoringFailure(kOrderItems);
+    }
+    if (!Contains(names, "urllist")) {
+      Atomically({"CREATE TABLE urllist(id INTEGER PRIMARY KEY AUTOINCREMENT, bt TEXT COLLATE NOCASE, "
+                  "url TEXT COLLATE NOCASE)",
+                  "CREATE INDEX urllistidx ON urllist(url)", "CREATE INDEX btlistidx ON urllist(bt)"});
+    }
+    if (!Contains(names, "urlvisited")) {
+      Atomically({"CREATE TABLE urlvisited(id INTEGER PRIMARY KEY AUTOINCREMENT, url TEXT COLLATE NOCASE)",
+                  "CREATE INDEX urlvisitedidx ON urlvisited(url)"});
+    }
+    if (!Contains(names, "seltab")) {
+      Atomically({"CREATE TABLE seltab(chk INTEGER DEFAULT 0)", "INSERT INTO seltab(chk) VALUES(0)"});
+    }
+    if (!Contains(names, "favorCls")) {
+      Atomically({"CREATE TABLE favorCls(id INTEGER PRIMARY KEY AUTOINCREMENT, clsname TEXT COLLATE NOCASE)",
+                  "INSERT INTO favorCls(clsname) VALUES('默认分类')"});
+    }
+    if (!Contains(names, "favorPage")) {
+      Atomically({"CREATE TABLE favorPage(id INTEGER PRIMARY KEY AUTOINCREMENT, clsid INTEGER, "
+                  "pagetitle TEXT COLLATE NOCASE, pageurl TEXT COLLATE NOCASE)",
+                  kFavourites});
+    }
+  }
+
+  void Keywords() {
+    const auto columns = db_.ColumnNames("keystrings");
+    if (!Contains(columns, "isvalid"))
+      Atomically(
+          {"ALTER TABLE keystrings ADD COLUMN isvalid INTEGER DEFAULT 0", "UPDATE keystrings SET isvalid=1"});
+    if (!Contains(columns, "source"))
+      Atomically({"ALTER TABLE keystrings ADD COLUMN source TEXT COLLATE NOCASE",
+                  "UPDATE keystrings SET source='全部'"});
+    if (!Contains(columns, "cjdt1")) Execute("ALTER TABLE keystrings ADD COLUMN cjdt1 TEXT");
+    if (!Contains(columns, "cjdt2")) Execute("ALTER TABLE keystrings ADD COLUMN cjdt2 TEXT");
+  }
+
+  void AddDateColumn(std::string_view table, std::string_view add) {
+    if (!Contains(db_.ColumnNames(table), "cjdt")) Execute(add);
+  }
+
+  void SubscribedPagesView() {
+    if (Contains(db_.ColumnNames("vworderpage"), "cjdt")) return;
+    // IF EXISTS: a file whose first vworderpage never came into being gets
+    // the current one instead of failing at every start.
+    Atomically({"DROP VIEW IF EXISTS vworderpage", kOrderPageFinal});
+  }
+
+  Database& db_;
+};
+
+} // namespace
+
+bool UpgradeDatabase(Database& db, std::string* error) {
+  try {
+    Upgrader(db).Run();
+    return true;
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return false;
+  }
+}
+
+} // namespace lanshan::store
