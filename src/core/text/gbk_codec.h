@@ -1,0 +1,17 @@
+#pragma once
+// Page files are written in GBK; everything in memory is UTF-8.
+
+#include <string>
+#include <string_view>
+
+namespace lanshan::text {
+
+// GBK bytes of the text. A character GBK lacks is written as the numeric
+// character reference "&#NNNN;"; invalid UTF-8 reads as U+FFFD first.
+std::string ToGbkWithReferences(std::string_view utf8);
+
+// Decodes GBK (read as GB18030, its superset) to UTF-8; a byte that does not
+// decode becomes U+FFFD.
+std::string GbkToUtf8(std::string_view gbk);
+
+} // namespace lanshan::text
