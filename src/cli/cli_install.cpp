@@ -30,11 +30,18 @@ std::size_t CopyAssets(const fs::path& from, const fs::path& to, std::error_code
   ec.clear();
   fs::create_directories(to, ec);
   if (ec) return copied;
+  // The target may lie inside the source folder; never copy it into itself.
+  const fs::path targetItself = fs::weakly_canonical(to, ec);
+  if (ec) return copied;
   for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     const fs::path target = to / fs::relative(it->path(), from, ec);
     if (ec) break;
     if (it->is_directory(ec)) {
+      if (fs::weakly_canonical(it->path(), ec) == targetItself) {
+        it.disable_recursion_pending();
+        continue;
+      }
       fs::create_directories(target, ec);
     } else if (!ec) {
       fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);

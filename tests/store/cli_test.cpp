@@ -1,0 +1,132 @@
+// Runs the real lanshan-cli binary, as users and scripts do.
+#include "store/startup_database.h"
+#include "store/upgrade.h"
+
+#include "store_test_support.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace lanshan::store::testing {
+namespace {
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+class CliTest : public ::testing::Test {
+protected:
+  // Exit status of `lanshan-cli args...`; its output lands in out_ and err_.
+  int Run(const std::string& args, const std::string& environment = "") {
+    const std::string command = environment + " " + Quote(LANSHAN_CLI_PATH) + " " + args + " >" +
+                                Quote(work_.File("out.txt")) + " 2>" + Quote(work_.File("err.txt"));
+    const int status = std::system(command.c_str());
+    out_ = ReadBytes(work_.File("out.txt"));
+    err_ = ReadBytes(work_.File("err.txt"));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  TempDir work_;
+  std::string out_;
+  std::string err_;
+};
+
+TEST_F(CliTest, InitMakesTheProgramFolder) {
+  const std::string assets = work_.File("assets");
+  std::filesystem::create_directories(assets + "/sub");
+  WriteBytes(assets + "/news.css", "new css");
+  WriteBytes(assets + "/sub/page.js", "js");
+  const std::string dir = work_.File("app");
+  std::filesystem::create_directories(dir + "/image");
+  WriteBytes(dir + "/image/news.css", "old css");
+  WriteBytes(dir + "/image/mine.txt", "user file");
+
+  ASSERT_EQ(Run("init " + Quote(dir), "LANSHAN_ASSETS=" + Quote(assets)), 0) << err_;
+
+  const auto opened = OpenNewsDatabase(dir + "/");
+  ASSERT_EQ(opened.kind, OpenOutcome::Kind::Opened) << opened.error;
+  EXPECT_TRUE(opened.db->HasTableOrView("clsfavorpage"));
+  EXPECT_EQ(opened.db->QueryInt("SELECT days FROM sysset"), 15);
+  EXPECT_EQ(ReadBytes(dir + "/image/news.css"), "new css");
+  EXPECT_EQ(ReadBytes(dir + "/image/sub/page.js"), "js");
+  EXPECT_EQ(ReadBytes(dir + "/image/mine.txt"), "user file");
+  EXPECT_EQ(ReadBytes(dir + "/news.ini"), "[sys]\n");
+  EXPECT_NE(out_.find("news.mdb"), std::string::npos) << out_;
+}
+
+TEST_F(CliTest, InitRefusesAFolderThatHasADatabase) {
+  const std::string assets = work_.File("assets");
+  std::filesystem::create_directories(assets);
+  const std::string dir = work_.File("app");
+  ASSERT_EQ(Run("init " + Quote(dir), "LANSHAN_ASSETS=" + Quote(assets)), 0) << err_;
+  WriteBytes(dir + "/news.ini", "[sys]\nzoom=120\n");
+  const std::string database = ReadBytes(dir + "/news.mdb");
+
+  EXPECT_EQ(Run("init " + Quote(dir), "LANSHAN_ASSETS=" + Quote(assets)), 1);
+  EXPECT_NE(err_.find("news.mdb"), std::string::npos) << err_;
+  EXPECT_EQ(ReadBytes(dir + "/news.mdb"), database);
+  EXPECT_EQ(ReadBytes(dir + "/news.ini"), "[sys]\nzoom=120\n");
+}
+
+TEST_F(CliTest, InitIntoAFolderInsideTheAssetsNeverCopiesItIntoItself) {
+  const std::string assets = work_.File("assets");
+  std::filesystem::create_directories(assets);
+  WriteBytes(assets + "/logo.gif", "gif");
+  const std::string dir = assets + "/app";
+  ASSERT_EQ(Run("init " + Quote(dir), "LANSHAN_ASSETS=" + Quote(assets)), 0) << err_;
+  EXPECT_EQ(ReadBytes(dir + "/image/logo.gif"), "gif");
+  EXPECT_FALSE(Exists(dir + "/image/app/image"));
+}
+
+TEST_F(CliTest, InitRefusesAMissingAssetsFolderItWasPointedAt) {
+  const std::string dir = work_.File("app");
+  EXPECT_EQ(Run("init " + Quote(dir), "LANSHAN_ASSETS=" + Quote(work_.File("nowhere"))), 1);
+  EXPECT_FALSE(Exists(dir + "/news.mdb"));
+}
+
+TEST_F(CliTest, UpgradeBringsAnOldFileUpToDate) {
+  const std::string path = work_.File("old.mdb");
+  CreateDeliveredDatabase(path);
+  EXPECT_EQ(Run("upgrade " + Quote(path)), 0) << err_;
+  Database db(path);
+  EXPECT_TRUE(db.HasColumn("newstab", "bt"));
+  EXPECT_EQ(Run("upgrade " + Quote(path)), 0) << err_;
+}
+
+TEST_F(CliTest, UpgradeFailureIsReportedWithTheUpgradeMessage) {
+  const std::string path = work_.File("old.mdb");
+  CreateDeliveredDatabase(path);
+  Database(path).ExecuteScript("DROP TABLE keystrings");
+  EXPECT_EQ(Run("upgrade " + Quote(path)), 1);
+  EXPECT_EQ(err_.rfind(kUpgradeFailedMessage, 0), 0u) << err_;
+  EXPECT_NE(err_.find("keystrings"), std::string::npos) << err_;
+}
+
+TEST_F(CliTest, UpgradeOfAFileThatCannotBeOpened) {
+  struct Case {
+    const char* what;
+    const char* bytes; // nullptr: no file at all
+  };
+  const Case cases[] = {{"missing", nullptr},
+                        {"not a database", "plain text, not a database at all........."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = work_.File("file.mdb");
+    std::filesystem::remove(path);
+    if (c.bytes) WriteBytes(path, c.bytes);
+    EXPECT_EQ(Run("upgrade " + Quote(path)), 1);
+    EXPECT_EQ(err_.rfind("打开数据文件出错:", 0), 0u) << err_;
+    EXPECT_EQ(Exists(path), c.bytes != nullptr);
+    if (c.bytes) {
+      EXPECT_EQ(ReadBytes(path), c.bytes);
+    }
+  }
+}
+
+} // namespace
+} // namespace lanshan::store::testing
