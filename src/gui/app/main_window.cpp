@@ -1,0 +1,512 @@
+#include "app/main_window.h"
+
+#include "app/app_folder.h"
+#include "app/artwork.h"
+#include "app/user_prompts.h"
+#include "app/version.h"
+#include "pages/browser.h"
+#include "pages/portal_page.h"
+#include "settings/ini_file.h"
+#include "settings/settings_loader.h"
+#include "settings/startup_rules.h"
+#include "store/startup_database.h"
+#include "store/upgrade.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+
+#include <malloc.h>
+
+#include <exception>
+
+namespace lanshan::gui {
+
+namespace {
+
+const QString kExitQuestion = QStringLiteral("     您确定要退出岚杉新闻定制系统么?     ");
+const QString kExitCaption = QStringLiteral("退出系统确认");
+const QString kHelpFile = QStringLiteral("岚杉新闻定制帮助.chm");
+
+// Stand-in until the common-website list has its own home in the catalogue:
+// the names of "select * from weblink order by id".
+QStringList CommonWebsiteNamesTemporary(store::Database& db) {
+  QStringList names;
+  auto query = db.Prepare("select webname from weblink order by id");
+  while (query.Step())
+    names << FromStd(query.Text(0));
+  return names;
+}
+
+QString HtmlEscaped(const QString& text) {
+  return text.toHtmlEscaped();
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
+    : QMainWindow(parent), appDir_(appDir), prompts_(prompts) {
+  FormCreate();
+  connect(browser_, &Browser::newWindowRequested, this, &TfrmMain::HandleNewWindow);
+  connect(browser_, &Browser::refreshRequested, this, &TfrmMain::RefreshCurrentView);
+  // The link under the mouse, for the pop-up menu's opening commands.
+  connect(browser_, &Browser::statusTextChanged, this, [this](const QString& text) {
+    view_.hoverLink = text.startsWith(QLatin1String("http:")) ? ToStd(text) : std::string();
+  });
+  connect(browser_, &Browser::documentComplete, this, [this] { view_.hoverLink.clear(); });
+  connect(browser_, &Browser::progressChanged, this, [this](int position, int maximum) {
+    ProgressBar1->setRange(0, maximum);
+    ProgressBar1->setValue(position);
+    ProgressBar1->setVisible(position != maximum);
+  });
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = geometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+}
+
+TfrmMain::~TfrmMain() = default;
+
+// ---- Start-up ----
+
+TfrmMain::StartState TfrmMain::InitSystem() {
+  ResetRunState();
+  setWindowTitle(ProgramTitle() + QStringLiteral("V") + FileVersionText());
+  CoolTrayIcon1->setToolTip(windowTitle());
+
+  if (!OpenDatabase()) return state_;
+  StartStartupBackup();
+  LoadKeywordTree();
+  LoadCommonWebsites();
+  LoadSettingsRow();
+  tmr1->setInterval(settings::Tmr1IntervalMs(settings_.Current()->autorefreshtime));
+  StartStartupPurge();
+  tmr3->start();
+  ApplyVisibilitySettings();
+  LoadReminderSound();
+  PrepareWindow();
+  state_ = StartState::Running;
+  return state_;
+}
+
+void TfrmMain::ResetRunState() {
+  view_ = pages::ViewState{};
+  receivedLinks_.clear();
+  unreadText_->clear();
+  collectionStatus_->clear();
+}
+
+bool TfrmMain::OpenDatabase() {
+  const std::string dir = ToStd(appDir_);
+  store::OpenOutcome outcome = store::OpenNewsDatabase(dir);
+  using Kind = store::OpenOutcome::Kind;
+  switch (outcome.kind) {
+  case Kind::Opened:
+    db_ = std::move(outcome.db);
+    return true;
+  case Kind::Missing:
+    prompts_.Inform(QStringLiteral("丢失文件:news.mdb!"));
+    state_ = StartState::Ending;
+    return false;
+  case Kind::UpgradeFailed:
+    prompts_.Inform(QString::fromUtf8(store::kUpgradeFailedMessage) + FromStd(outcome.error));
+    state_ = StartState::Ending;
+    return false;
+  case Kind::OpenFailed:
+    break;
+  }
+
+  prompts_.Inform(QStringLiteral("打开数据文件出错:") + FromStd(outcome.error));
+  if (store::BackupExists(dir) &&
+      prompts_.AskYesNo(QStringLiteral("检测到有备份数据库，是否需要将上次备份的数据库文件恢复？"),
+                        QStringLiteral("恢复库文件确认"))) {
+    const store::RestoreOutcome restore = store::RestoreBackup(dir);
+    if (restore.restored) {
+      prompts_.Inform(QStringLiteral("成功恢复数据库，需要退出后重新启动本软件!"));
+      state_ = StartState::Ending;
+      return false;
+    }
+    prompts_.Inform(QStringLiteral("恢复数据库失败:") + FromStd(restore.error));
+  }
+  ShowWithoutDatabase(FromStd(outcome.error));
+  return false;
+}
+
+void TfrmMain::ShowWithoutDatabase(const QString& reason) {
+  state_ = StartState::WithoutDatabase;
+  // Nothing that reads the database may run: no pages, no collection.
+  for (QAction* needsData : {btn2, btnTry, N16, N27})
+    needsData->setEnabled(false);
+  collectionStatus_->setText(QStringLiteral("数据库未打开，采集未启动"));
+  collectionStatus_->setStyleSheet(QStringLiteral("color: #c00000;"));
+  browser_->LoadHtml(
+      QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                     "<body style=\"font-family:sans-serif;margin:40px;color:#333\">"
+                     "<h2 style=\"color:#c00000\">未能打开数据库 news.mdb</h2>"
+                     "<p>%2</p>"
+                     "<p>程序目录：%3</p>"
+                     "<p>新闻采集没有启动，页面也无法生成。请修复或替换 news.mdb 后重新启动本软件。</p>"
+                     "</body></html>")
+          .arg(HtmlEscaped(ProgramTitle()), HtmlEscaped(reason), HtmlEscaped(appDir_)));
+}
+
+void TfrmMain::StartStartupBackup() {
+  startupBackup_ = std::jthread([dir = ToStd(appDir_)] { store::StartupBackup(dir); });
+}
+
+void TfrmMain::LoadKeywordTree() {
+  // The keyword tree is filled by the catalogue's window code when it arrives.
+}
+
+void TfrmMain::LoadCommonWebsites() {
+  ListView1->clear();
+  static const QIcon websiteIcon = GlyphIcon(QStringLiteral("网"), QColor(0x2f, 0x7f, 0xb8), 32);
+  try {
+    for (const QString& name : CommonWebsiteNamesTemporary(*db_))
+      new QListWidgetItem(websiteIcon, name, ListView1);
+  } catch (const std::exception& e) {
+    qWarning() << "common websites:" << e.what();
+  }
+}
+
+void TfrmMain::LoadSettingsRow() {
+  settings::Settings loaded = settings::LoadSettings(*db_);
+  view_.forumStyle = loaded.bbbsStyle;
+  view_.groupByKeyword = loaded.bClassbyKey;
+  settings_.Publish(std::move(loaded));
+}
+
+void TfrmMain::StartStartupPurge() {
+  // The start-up clean-up of old items runs here once data maintenance exists.
+}
+
+void TfrmMain::ApplyVisibilitySettings() {
+  const settings::SettingsSnapshot s = settings_.Current();
+  Panel5->setVisible(s->showweb);
+  if (Splitter2->count() > 1) Splitter2->handle(1)->setVisible(s->showweb);
+  for (QAction* stock : {btn4, ToolButton12, ToolButton8, ToolButton14, N17, N25, N26, N34, N37})
+    stock->setVisible(s->showstock);
+  btn10->setVisible(false);
+}
+
+void TfrmMain::LoadReminderSound() {
+  // The reminder chime is loaded with the reminder itself.
+}
+
+void TfrmMain::LoadSubscriptionTree() {
+  // The subscription tree is filled by the subscription window code when it arrives.
+}
+
+void TfrmMain::PrepareWindow() {
+  // Errors in this block leave the window as it is.
+  try {
+    const settings::SettingsSnapshot s = settings_.Current();
+    pgc1->setCurrentIndex(0);
+    Panel11->hide();
+    Panel10->hide();
+    browser_->SetZoom(100);
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->geometry().width() : 1400;
+    const std::string stored = settings::ReadIniValue(ToStd(appDir_) + settings::kIniFile, "sys", "zoom");
+    zoomText_ = FromStd(settings::ZoomTextFor(stored, screenWidth));
+
+    BuildPortalPage();
+    QCoreApplication::processEvents();
+    LoadSubscriptionTree();
+
+    opensMaximized_ = settings::OpensMaximized(s->mainwidth, s->mainheight);
+    if (!opensMaximized_) {
+      move(s->mainleft, s->maintop);
+      resize(s->mainwidth, s->mainheight);
+    }
+
+    const settings::Point info = settings::InfoSourceMonitorPlace(width(), height(), Panel10->width(),
+                                                                  Panel10->height(), StatusBar1->height());
+    Panel10->move(info.x, info.y);
+    const settings::Point main =
+        settings::MainMonitorPlace(width(), height(), Panel11->width(), Panel11->height());
+    Panel11->move(main.x, main.y);
+
+    if (s->p5height > 0) {
+      const QList<int> sizes = Splitter2->sizes();
+      const int total = sizes.value(0) + sizes.value(1);
+      Splitter2->setSizes({std::max(0, total - s->p5height), s->p5height});
+    }
+    if (s->p2width > 0) {
+      const QList<int> sizes = Splitter1->sizes();
+      const int total = sizes.value(0) + sizes.value(1);
+      Splitter1->setSizes({s->p2width, std::max(0, total - s->p2width)});
+    }
+
+    ListView1->setViewMode(s->st1 != 0 ? QListView::ListMode : QListView::IconMode);
+    if (s->st1 == 0) {
+      ListView1->setIconSize(QSize(32, 32));
+      ListView1->setGridSize(QSize(76, 64));
+      ListView1->setWordWrap(true);
+    }
+
+    switch (settings::ReminderIconFor(s->newstyle, s->newinfo)) {
+    case settings::ReminderIcon::Voice:
+      Image2->setPixmap(SpeakerPicture());
+      break;
+    case settings::ReminderIcon::Window:
+      Image2->setPixmap(PopupWindowPicture());
+      break;
+    case settings::ReminderIcon::Muted:
+      Image2->setPixmap(MutedSpeakerPicture());
+      break;
+    case settings::ReminderIcon::Unchanged:
+      break;
+    }
+  } catch (const std::exception& e) {
+    qWarning() << "preparing the window:" << e.what();
+  }
+}
+
+void TfrmMain::EnableEntryTimers() {
+  tmr1->start();
+  tmr2->start();
+  tmr5->start();
+}
+
+// ---- Pages ----
+
+void TfrmMain::BuildPortalPage() {
+  if (!db_) return;
+  const settings::SettingsSnapshot s = settings_.Current();
+  pages::PageEnvironment env{.db = *db_,
+                             .settings = *s,
+                             .view = view_,
+                             .display = *this,
+                             .appDir = ToStd(appDir_),
+                             .now = std::chrono::system_clock::now(),
+                             .topStrip = {}};
+  try {
+    pages::BuildPortalPage(env);
+  } catch (const std::exception& e) {
+    // The previous page stays; errors of page building are not shown.
+    qWarning() << "portal page:" << e.what();
+  }
+}
+
+int TfrmMain::BrowserWidth() const {
+  return browser_->Widget()->width();
+}
+
+void TfrmMain::ShowPageFile(const std::string& path) {
+  browser_->Navigate(FromStd(path));
+  QCoreApplication::processEvents();
+}
+
+void TfrmMain::SaveSnapshot(const std::vector<std::string>&) {
+  // Snapshots arrive with the history list; the newest page is the current one.
+  view_.historyCursor = -1;
+}
+
+// ---- Navigation ----
+
+void TfrmMain::HandleNewWindow(const QString& address) {
+  // The browser never opens the window; what the address means arrives with
+  // the navigation commands.
+  qInfo().noquote() << "HandleNewWindow:" << address;
+  receivedLinks_ << address;
+}
+
+void TfrmMain::RefreshCurrentView(bool* cancel) {
+  if (view_.viewKind == pages::ViewState::Outside) return; // the outside page or snapshot reloads itself
+  *cancel = true;
+  if (view_.viewKind == pages::ViewState::Portal && !view_.weiboMode) BuildPortalPage();
+}
+
+void TfrmMain::btn2Click() {
+  view_.pageNo = 1;
+  view_.weiboMode = false;
+  view_.filterClause = pages::SearchFilter{};
+  pgc1->setCurrentIndex(0);
+  BuildPortalPage();
+  Panel8->setVisible(true);
+  Panel7->setVisible(chk1->isChecked());
+}
+
+void TfrmMain::N16Click() {
+  btn2->trigger();
+}
+
+void TfrmMain::btnTryClick() {
+  browser_->Refresh();
+}
+
+// ---- Toolbar, help, tray ----
+
+void TfrmMain::N30Click() {
+  Panel1->setVisible(true);
+  N30->setChecked(true);
+  N31->setChecked(false);
+}
+
+void TfrmMain::N31Click() {
+  Panel1->setVisible(false);
+  N31->setChecked(true);
+  N30->setChecked(false);
+}
+
+void TfrmMain::N69Click() {
+  const QString path = appDir_ + kHelpFile;
+  if (QFileInfo::exists(path))
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  else
+    prompts_.Inform(QStringLiteral("帮助文件:") + path + QStringLiteral("不存在!"));
+}
+
+void TfrmMain::N112Click() {
+  // Restoring from the tray does not re-apply the start-up zoom.
+  showNormal();
+  raise();
+  activateWindow();
+  CoolTrayIcon1->hide();
+}
+
+void TfrmMain::N113Click() {
+  close();
+}
+
+void TfrmMain::SendToTray() {
+  CoolTrayIcon1->setToolTip(windowTitle());
+  CoolTrayIcon1->show();
+  hide();
+}
+
+// ---- Events ----
+
+void TfrmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (firstShowDone_) return;
+  firstShowDone_ = true;
+  browser_->SetZoom(settings::ZoomPercentFromText(ToStd(zoomText_)));
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+void TfrmMain::FormResize() {
+  ApplyStatusPanelWidths();
+}
+
+void TfrmMain::ApplyStatusPanelWidths() {
+  const std::array<int, 5> widths = settings::StatusPanelWidths(StatusBar1->width());
+  for (int i = 0; i < 5; ++i)
+    statusPanels_[i]->setFixedWidth(widths[static_cast<std::size_t>(i)]);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == StatusBar1 && event->type() == QEvent::Resize) ApplyStatusPanelWidths();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Minimized, the window lives in the tray, where there is one.
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && QSystemTrayIcon::isSystemTrayAvailable())
+    QTimer::singleShot(0, this, &TfrmMain::SendToTray);
+}
+
+// ---- Closing ----
+
+void TfrmMain::WriteZoomToIni() {
+  settings::WriteIniValue(ToStd(appDir_) + settings::kIniFile, "sys", "zoom",
+                          std::to_string(browser_->Zoom()));
+}
+
+bool TfrmMain::SaveWindowGeometry() {
+  if (!db_) return true; // nothing to save into
+  settings::MainWindowGeometry geometry;
+  geometry.maximized = isMaximized();
+  geometry.left = x();
+  geometry.top = y();
+  geometry.width = width();
+  geometry.height = height();
+  geometry.panel5Height = Panel5->height();
+  geometry.panel2Width = Panel2->width();
+  try {
+    settings::SaveMainWindowGeometry(*db_, geometry);
+    return true;
+  } catch (const std::exception& e) {
+    qWarning() << "saving the window geometry:" << e.what();
+    return false;
+  }
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  if (endingNow_) {
+    event->accept();
+    return;
+  }
+  WriteZoomToIni();
+  if (!prompts_.AskOkCancel(kExitQuestion, kExitCaption) || !SaveWindowGeometry()) {
+    // Cancelled, or the geometry could not be stored: the window stays open.
+    event->ignore();
+    return;
+  }
+  event->accept();
+  KillOwnProcess();
+}
+
+void TfrmMain::ToolButton11Click() {
+  WriteZoomToIni();
+  if (!prompts_.AskOkCancel(kExitQuestion, kExitCaption)) return;
+  KillOwnProcess(); // leaving by the command keeps the stored geometry
+}
+
+void TfrmMain::N53Click() {
+  ToolButton11->trigger();
+}
+
+void TfrmMain::KillOwnProcess() {
+  endingNow_ = true;
+  CoolTrayIcon1->hide();
+  if (endProgram_)
+    endProgram_();
+  else
+    QCoreApplication::exit(0);
+}
+
+// ---- Timers ----
+
+void TfrmMain::tmr1Timer() {
+  tmr1->stop();
+  // Collection never starts without a database.
+  if (!db_) return;
+  // The five collector lines start here once they exist.
+}
+
+void TfrmMain::tmr2Timer() {
+  // The one-second tick (clock, unread count, reminder) arrives with the reminder.
+}
+
+void TfrmMain::tmr3Timer() {
+  QCoreApplication::processEvents();
+  tmr1Timer();
+}
+
+void TfrmMain::tmr5Timer() {
+  malloc_trim(0);
+}
+
+} // namespace lanshan::gui

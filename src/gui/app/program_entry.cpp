@@ -1,0 +1,78 @@
+#include "app/program_entry.h"
+
+#include "app/app_folder.h"
+#include "app/artwork.h"
+#include "app/main_window.h"
+#include "app/single_instance.h"
+#include "app/splash_window.h"
+#include "app/user_prompts.h"
+#include "app/version.h"
+#include "pages/pseudo_addresses.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QThread>
+
+namespace lanshan::gui {
+
+namespace {
+
+// Compaction of a large, long-unpacked database belongs to data maintenance;
+// until it exists nothing is compacted.
+void CompactIfDue(const QString&) {}
+
+} // namespace
+
+int RunProgram(int argc, char** argv) {
+  // WebEngine needs the pseudo-address schemes and shared contexts before the application exists.
+  RegisterPseudoAddressSchemes();
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(ProgramTitle());
+  QApplication::setWindowIcon(ProgramIcon());
+
+  MessageBoxPrompts prompts;
+  const QString appDir = ProgramFolder();
+  SingleInstanceLock instance(appDir);
+  if (!instance.TryClaim()) {
+    prompts.Inform(QStringLiteral("系统已运行，请不要重复运行!"), QStringLiteral("提醒"));
+    return 0;
+  }
+
+  QPointer<TflashFrm> splash = new TflashFrm;
+  splash->show();
+  QCoreApplication::processEvents();
+
+  TfrmMain frmMain(appDir, prompts);
+  prompts.SetParent(&frmMain);
+  splash->SetProgress(20);
+  CompactIfDue(appDir);
+  QThread::msleep(300);
+
+  const TfrmMain::StartState state = frmMain.InitSystem();
+  if (state == TfrmMain::StartState::Ending) {
+    if (splash) splash->close();
+    return 0;
+  }
+  frmMain.EnableEntryTimers();
+  splash->SetProgress(80);
+  QThread::msleep(300);
+  splash->SetProgress(100);
+  QThread::msleep(300);
+
+  auto showMain = [&frmMain] {
+    if (frmMain.OpensMaximized()) {
+      // Without a window manager (a bare X server) maximizing does nothing;
+      // the screen's work area is the same thing.
+      if (const QScreen* screen = frmMain.screen()) frmMain.setGeometry(screen->availableGeometry());
+      frmMain.showMaximized();
+    } else
+      frmMain.show();
+  };
+  QObject::connect(splash, &TflashFrm::fadedOut, &frmMain, showMain);
+  splash->FadeOut();
+  return QApplication::exec();
+}
+
+} // namespace lanshan::gui

@@ -1,0 +1,23 @@
+#pragma once
+// One running copy per program folder: a lock file there, held until the process ends.
+
+#include <QLockFile>
+#include <QString>
+
+namespace lanshan::gui {
+
+inline constexpr char kInstanceLockFile[] = "hkOneCopy.lock";
+
+class SingleInstanceLock {
+public:
+  explicit SingleInstanceLock(const QString& appDir);
+
+  // False while another copy holds the lock. A lock left by a copy that died
+  // is taken over.
+  bool TryClaim();
+
+private:
+  QLockFile lock_;
+};
+
+} // namespace lanshan::gui

@@ -1,0 +1,30 @@
+#include "app/user_prompts.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+namespace lanshan::gui {
+
+namespace {
+
+QString CaptionOrTitle(const QString& caption) {
+  return caption.isEmpty() ? QCoreApplication::applicationName() : caption;
+}
+
+} // namespace
+
+void MessageBoxPrompts::Inform(const QString& text, const QString& caption) {
+  QMessageBox::information(parent_, CaptionOrTitle(caption), text, QMessageBox::Ok);
+}
+
+bool MessageBoxPrompts::AskYesNo(const QString& text, const QString& caption) {
+  return QMessageBox::question(parent_, CaptionOrTitle(caption), text, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool MessageBoxPrompts::AskOkCancel(const QString& text, const QString& caption) {
+  return QMessageBox::question(parent_, CaptionOrTitle(caption), text, QMessageBox::Ok | QMessageBox::Cancel,
+                               QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+} // namespace lanshan::gui

@@ -1,0 +1,33 @@
+#pragma once
+// Every message box of the windows goes through here, so tests can answer
+// them without a dialog on the screen.
+
+#include <QString>
+
+class QWidget;
+
+namespace lanshan::gui {
+
+class UserPrompts {
+public:
+  virtual ~UserPrompts() = default;
+  // An OK box; an empty caption shows the application title.
+  virtual void Inform(const QString& text, const QString& caption = QString()) = 0;
+  virtual bool AskYesNo(const QString& text, const QString& caption) = 0;
+  virtual bool AskOkCancel(const QString& text, const QString& caption) = 0;
+};
+
+class MessageBoxPrompts : public UserPrompts {
+public:
+  explicit MessageBoxPrompts(QWidget* parent = nullptr) : parent_(parent) {}
+  void SetParent(QWidget* parent) { parent_ = parent; }
+
+  void Inform(const QString& text, const QString& caption = QString()) override;
+  bool AskYesNo(const QString& text, const QString& caption) override;
+  bool AskOkCancel(const QString& text, const QString& caption) override;
+
+private:
+  QWidget* parent_;
+};
+
+} // namespace lanshan::gui

@@ -1,0 +1,6 @@
+// lanshan-news: the desktop program.
+#include "app/program_entry.h"
+
+int main(int argc, char** argv) {
+  return lanshan::gui::RunProgram(argc, argv);
+}
