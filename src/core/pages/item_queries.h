@@ -1,0 +1,41 @@
+#pragma once
+// Item reads and read marks of the news pages. Values are always bound.
+
+#include "pages/item_row.h"
+#include "pages/view_state.h"
+#include "store/database.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace lanshan::pages {
+
+// The newest items of one category among some kinds, exactly the rows of
+// "select top N … from clsnewstab where newstype in (…) and dtime>since F and
+// clsid=C order by dtime desc,id desc". Instead of one query over the whole
+// view it takes each keyword's newest N rows per kind through the
+// (keyword, newstype, dtime) index of the upgraded schema and merges them, so a block costs the same
+// however large the table grows.
+class CategoryItemReader {
+public:
+  // `since` is a "yyyy-mm-dd hh:mm:ss" text; only later items are read.
+  CategoryItemReader(store::Database& db, const SearchFilter& filter, std::string since, int limit);
+
+  std::vector<ItemRow> Newest(std::int64_t clsid, const std::vector<std::string>& kinds);
+
+private:
+  std::map<std::int64_t, std::vector<std::string>> keywordsByCategory_;
+  SearchFilter filter_;
+  std::string since_;
+  int limit_;
+  store::Statement query_;
+};
+
+// Stored items that are not microblogs, regardless of age and filter.
+std::int64_t CountNonWeiboItems(store::Database& db);
+
+void MarkItemRead(store::Database& db, std::int64_t id);
+
+} // namespace lanshan::pages

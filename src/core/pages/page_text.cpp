@@ -1,0 +1,174 @@
+#include "pages/page_text.h"
+
+#include "text/gbk_width.h"
+#include "text/utf8.h"
+
+#include <cctype>
+
+namespace lanshan::pages {
+
+namespace {
+
+constexpr int kTitleWidthLimit = 25;
+constexpr std::size_t kOccurrenceWindow = 2000;
+
+// Bytes the spec-era measure counts for one character (before halving).
+int CountedBytes(char32_t cp) {
+  if (cp <= 0x20) return 0;
+  return cp < 0x80 ? 1 : 2;
+}
+
+bool IsNbsp(std::string_view s) {
+  static constexpr std::string_view kNbsp = "&nbsp;";
+  if (s.size() != kNbsp.size()) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(s[i])) != kNbsp[i]) return false;
+  }
+  return true;
+}
+
+std::string RemoveNbsp(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '&' && i + 6 <= text.size() && IsNbsp(text.substr(i, 6))) {
+      i += 6;
+    } else {
+      out.push_back(text[i++]);
+    }
+  }
+  return out;
+}
+
+// Tags that open and close in turn, with no ">" outside a tag and no "<"
+// inside one: for such text StripTags keeps exactly the text between tags,
+// so widths can be kept up to date character by character.
+bool HasSimpleMarkup(std::string_view text) {
+  bool inTag = false;
+  for (const char c : text) {
+    if (c == '<') {
+      if (inTag) return false;
+      inTag = true;
+    } else if (c == '>') {
+      if (!inTag) return false;
+      inTag = false;
+    }
+  }
+  return true;
+}
+
+// Width of the text outside tags as it grows, with "&nbsp;" taken out.
+class RunningWidth {
+public:
+  void Add(char32_t cp) {
+    bytes_ += CountedBytes(cp);
+    if (cp >= 0x80) {
+      tail_.clear();
+      return;
+    }
+    tail_.push_back(static_cast<char>(cp));
+    if (tail_.size() > 6) tail_.erase(tail_.begin());
+    if (IsNbsp(tail_)) {
+      bytes_ -= 6;
+      tail_.clear();
+    }
+  }
+  int Width() const { return bytes_ / 2; }
+
+private:
+  int bytes_ = 0;
+  std::string tail_;
+};
+
+std::size_t CountPlain(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t pos = text.find(part); pos != std::string_view::npos;
+       pos = text.find(part, pos + part.size()))
+    ++count;
+  return count;
+}
+
+} // namespace
+
+std::string StripTags(std::string_view text) {
+  const std::size_t lastLess = text.rfind('<');
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '<') {
+      const std::size_t close = text.find('>', i + 1);
+      if (close == std::string_view::npos) {
+        out.append(text.substr(i));
+        break;
+      }
+      i = close + 1;
+      continue;
+    }
+    // A ">" ahead of every remaining "<" is dropped only while some "<" follows.
+    if (c == '>' && lastLess != std::string_view::npos && lastLess > i) {
+      ++i;
+      continue;
+    }
+    out.push_back(c);
+    ++i;
+  }
+  return RemoveNbsp(out);
+}
+
+int DisplayWidth(std::string_view text) {
+  const std::string stripped = StripTags(text);
+  int bytes = 0;
+  std::size_t pos = 0;
+  while (pos < stripped.size())
+    bytes += CountedBytes(text::NextCodePoint(stripped, pos));
+  return bytes / 2;
+}
+
+std::string ShortenTitle(std::string_view title, int sourceWidth) {
+  std::string result;
+  const bool simple = HasSimpleMarkup(title);
+  RunningWidth running;
+  std::size_t less = 0;
+  std::size_t greater = 0;
+  std::size_t pos = 0;
+  while (pos < title.size()) {
+    const std::size_t start = pos;
+    const char32_t cp = text::NextCodePoint(title, pos);
+    result.append(title.substr(start, pos - start));
+    if (cp == '<') {
+      ++less;
+    } else if (cp == '>') {
+      ++greater;
+    } else if (simple && less == greater) {
+      running.Add(cp);
+    }
+    if (less != greater) continue;
+    // Odd markup has no running measure; it is measured whole (rare, and only
+    // for text that did not pass the sanitizer).
+    const int width = simple ? running.Width() : DisplayWidth(result);
+    if (width + sourceWidth > kTitleWidthLimit) break;
+  }
+  if (CountPlain(result, "</em>") < CountPlain(result, "<em>")) result += "</em>";
+  return result;
+}
+
+int CountOccurrences(std::string_view part, std::string_view text) {
+  if (part.empty()) return 0;
+  int count = 0;
+  std::string_view window = text;
+  std::size_t offset = 0; // window's start within text
+  while (true) {
+    const std::size_t found = window.find(part);
+    if (found == std::string_view::npos) return count;
+    ++count;
+    std::size_t next = offset + found;
+    text::NextCodePoint(text, next); // one character past the match start
+    offset = next;
+    window = text::CutToGbkWidth(text.substr(offset), kOccurrenceWindow);
+  }
+}
+
+} // namespace lanshan::pages

@@ -1,0 +1,23 @@
+#pragma once
+// The portal page ("我的新闻"): per category, the newest news items and the
+// newest items of the other enabled kinds, written to image/news.htm.
+
+#include "pages/page_environment.h"
+#include "pages/page_lines.h"
+
+namespace lanshan::pages {
+
+// Sets the view to the portal, builds the page (or the forum layout when
+// view.forumStyle is on), marks shown unread items read and publishes it.
+// A database error other than the count's propagates before anything is
+// written; the previous page stays.
+void BuildPortalPage(PageEnvironment& env);
+
+// The forum layout of the home page. It is not written yet, so the portal
+// layout stands in for it.
+void BuildForumPage(PageEnvironment& env);
+
+// The portal page's lines; unread items among them are marked read.
+PageLines BuildPortalLines(PageEnvironment& env);
+
+} // namespace lanshan::pages

@@ -1,0 +1,23 @@
+#pragma once
+// Writing a page file and showing it.
+
+#include "pages/page_display.h"
+#include "pages/page_lines.h"
+
+#include <string>
+#include <string_view>
+
+namespace lanshan::pages {
+
+inline constexpr char kNewsPageFile[] = "image/news.htm";
+
+// Deletes the file, then writes the lines as GBK, each ended by CR LF;
+// characters GBK lacks become numeric character references. Throws
+// std::runtime_error when the file cannot be written.
+void WritePageFile(const std::string& path, const PageLines& lines);
+
+// appDir (with its trailing '/') + fileName: write, show, snapshot.
+void PublishPage(const std::string& appDir, PageDisplay& display, const PageLines& lines,
+                 std::string_view fileName = kNewsPageFile);
+
+} // namespace lanshan::pages

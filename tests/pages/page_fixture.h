@@ -1,0 +1,114 @@
+#pragma once
+// A program folder in a temporary directory with an upgraded delivered
+// database, plus helpers to fill the catalogue and items.
+
+#include "pages/page_display.h"
+#include "pages/page_environment.h"
+#include "store/database.h"
+#include "store/delivered_database.h"
+#include "store/upgrade.h"
+#include "text/date_time.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace lanshan::pages::testing {
+
+class RecordingDisplay : public PageDisplay {
+public:
+  int width = 1400;
+  std::vector<std::string> shown;
+  std::vector<std::vector<std::string>> snapshots;
+  int BrowserWidth() const override { return width; }
+  void ShowPageFile(const std::string& path) override { shown.push_back(path); }
+  void SaveSnapshot(const std::vector<std::string>& lines) override { snapshots.push_back(lines); }
+};
+
+struct NewItem {
+  std::string keyword;
+  std::string title = "标题";
+  std::string dtime;
+  std::string newstype = "新闻";
+  std::string url = "http://news.example.com/a";
+  std::string source = "新浪财经";
+  int zt = 0;
+  bool userdefine = false;
+};
+
+class PageFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::random_device device;
+    dir_ = std::filesystem::temp_directory_path() / ("lanshan-pages-" + std::to_string(device()));
+    std::filesystem::create_directories(dir_ / "image");
+    const std::string path = (dir_ / "news.mdb").string();
+    store::CreateDeliveredDatabase(path);
+    db_ = std::make_unique<store::Database>(path);
+    std::string error;
+    ASSERT_TRUE(store::UpgradeDatabase(*db_, &error)) << error;
+    settings_.clshomenum = 10;
+    settings_.days = 15;
+    settings_.bbs = settings_.tieba = settings_.blog = true;
+    settings_.showstock = false;
+  }
+
+  void TearDown() override {
+    db_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::string AppDir() const { return dir_.string() + "/"; }
+  std::string PagePath() const { return AppDir() + "image/news.htm"; }
+
+  // 2024-06-15 12:00:<second>, local time.
+  static std::chrono::system_clock::time_point At(int second) {
+    return text::FromLocalDateTime(text::LocalDateTime{2024, 6, 15, 12, 0, second});
+  }
+  static std::string Ago(int days, int seconds = 0) {
+    const auto base = text::AddDays(text::LocalDateTime{2024, 6, 15, 12, 0, 1}, -days);
+    return text::FormatDateTime(text::FromLocalDateTime(base) - std::chrono::seconds(seconds));
+  }
+
+  PageEnvironment Environment(int second = 1) {
+    return PageEnvironment{*db_, settings_, view_, display_, AppDir(), At(second), {}};
+  }
+
+  std::int64_t AddCategory(const std::string& name, int iord) {
+    db_->Execute("insert into clstab(cls, iord) values(?, ?)", name, iord);
+    return db_->LastInsertId();
+  }
+  void AddKeyword(const std::string& keyword, std::int64_t clsid) {
+    db_->Execute("insert into keystrings(keyword, clsid, isvalid, source) values(?, ?, 1, '全部')", keyword,
+                 clsid);
+  }
+  std::int64_t AddItem(const NewItem& item) {
+    db_->Execute("insert into newstab(keyword, title, bt, dtime, url, source, zt, newstype, userdefine) "
+                 "values(?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 item.keyword, item.title, item.title, item.dtime, item.url, item.source, item.zt,
+                 item.newstype, item.userdefine);
+    return db_->LastInsertId();
+  }
+
+  std::string ReadPageBytes() const {
+    std::ifstream in(PagePath(), std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<store::Database> db_;
+  settings::Settings settings_;
+  ViewState view_;
+  RecordingDisplay display_;
+};
+
+} // namespace lanshan::pages::testing

@@ -1,0 +1,106 @@
+#include "pages/page_lines.h"
+
+#include <gtest/gtest.h>
+
+namespace lanshan::pages {
+namespace {
+
+TEST(PageHeadTest, WritesTheTwelveHeadLines) {
+  PageLines lines;
+  PageHead(lines);
+  const PageLines expected{
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+      "\"http://www.w3.org/TR/html4/loose.dtd\">",
+      "<HTML  xmlns=\"http://www.w3.org/1999/xhtml\" ><HEAD><TITLE>岚杉新闻定制系统</TITLE> ",
+      "<META content=\"text/html;charset=gbk\";   http-equiv=Content-Type>",
+      "<META name=publishid content=114699.0.2> ",
+      "<META name=keywords",
+      "content=>",
+      "<style type=\"text/css\"> em {font-style:normal;color:#FF0000}</style>",
+      " <LINK rel=stylesheet ",
+      "type=text/css href=\"base.css\"><LINK rel=stylesheet",
+      "type=text/css href=\"frame.css\">                 ",
+      "<META name=GENERATOR content=\"MSHTML 8.00.6001.23507\"></HEAD>",
+      "<BODY>",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+TEST(PageHeadTest, OtherMetaLineReplacesLineThree) {
+  PageLines lines;
+  PageHead(lines, "<META x>");
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines[2], "<META x>");
+}
+
+const std::string kStart = "<center><div class=\"nav2\" ><span style=\"   font-size:12px;\"> </span> ";
+std::string Frame(const std::string& address) {
+  return "<iframe src=\"" + address +
+         "\" style=\"margin-top:0px;\" width=\"980\" height=\"20\" scrolling=\"no\" "
+         "frameborder=\"0\"></iframe></div> "
+         "</center>";
+}
+
+struct StripCase {
+  bool showstock;
+  bool bprox;
+  int second;
+  std::string address; // empty: no strip
+};
+
+class TopStripTest : public ::testing::TestWithParam<StripCase> {};
+
+TEST_P(TopStripTest, PicksTheStripBySecondAndSettings) {
+  settings::Settings s;
+  s.showstock = GetParam().showstock;
+  s.bprox = GetParam().bprox;
+  PageLines lines;
+  TopStrip(lines, s, GetParam().second, TopStripAddresses{"a.htm", "t.htm"});
+  if (GetParam().address.empty()) {
+    EXPECT_TRUE(lines.empty());
+  } else {
+    EXPECT_EQ(lines, (PageLines{kStart, Frame(GetParam().address)}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TopStripTest,
+    ::testing::Values(StripCase{true, false, 1, "t.htm"}, StripCase{true, false, 59, "t.htm"},
+                      StripCase{true, false, 0, "a.htm"}, StripCase{true, false, 57, "a.htm"},
+                      StripCase{false, false, 3, "a.htm"}, StripCase{false, false, 4, ""},
+                      StripCase{false, false, 58, ""}, StripCase{true, true, 0, ""},
+                      StripCase{true, true, 1, ""}, StripCase{false, true, 3, ""}));
+
+TEST(TopStripTest, AddressIsEscaped) {
+  settings::Settings s;
+  PageLines lines;
+  TopStrip(lines, s, 0, TopStripAddresses{"x\"onload=\"y", "t"});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], Frame("x&quot;onload=&quot;y"));
+}
+
+TEST(CountHeaderTest, PlacesTheCountByBrowserWidth) {
+  EXPECT_EQ(CountLineLeft(800), 270);
+  EXPECT_EQ(CountLineLeft(1120), 270);
+  EXPECT_EQ(CountLineLeft(1121), 270);
+  EXPECT_EQ(CountLineLeft(1400), 410);
+  EXPECT_EQ(CountLineLeft(0), 270);
+  PageLines lines;
+  CountHeader(lines, 1400, 630, "我的新闻当前信息数：", 1234);
+  EXPECT_EQ(lines, (PageLines{"<div style=\"position:absolute;top:90;left:410px;width:630px;border:0px solid "
+                              "black;FONT-SIZE:16px\" >我的新闻当前信息数：<em>1234</em> 条</div><DIV "
+                              "class=col_main></DIV>"}));
+}
+
+TEST(PageClosingTest, WritesTheSevenLines) {
+  PageLines lines;
+  PageClosing(lines);
+  EXPECT_EQ(lines,
+            (PageLines{" <DIV class=clear></DIV>  ", "<DIV id=webpage_content7> ", "<DIV class=col_main> ",
+                       "<DIV class=pl_lanmu3><SPAN><img src=\"x_title1.gif\" width=\"100%\" "
+                       "height=\"7\"></SPAN> </DIV> ",
+                       "<DIV class=col_main></DIV> ", "</DIV></DIV> ", "</DIV></BODY></HTML> "}));
+}
+
+} // namespace
+} // namespace lanshan::pages

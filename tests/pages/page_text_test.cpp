@@ -1,0 +1,194 @@
+#include "pages/page_text.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace lanshan::pages {
+namespace {
+
+// The removal loop exactly as the pages describe it, quadratic and obvious.
+std::string ReferenceStripTags(std::string text) {
+  while (text.find('<') != std::string::npos && text.find('>') != std::string::npos) {
+    const std::size_t less = text.find('<');
+    const std::size_t greater = text.find('>');
+    if (greater < less)
+      text.erase(greater, 1);
+    else
+      text.erase(less, greater - less + 1);
+  }
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    std::string six = text.substr(i, 6);
+    for (char& c : six)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (six == "&nbsp;") {
+      i += 6;
+    } else {
+      out.push_back(text[i++]);
+    }
+  }
+  return out;
+}
+
+// Whole characters appended one by one, the width measured from scratch.
+std::string ReferenceShortenTitle(const std::string& title, int sourceWidth) {
+  std::string result;
+  for (std::size_t i = 0; i < title.size();) {
+    const std::size_t length =
+        static_cast<unsigned char>(title[i]) < 0x80 ? 1 : 3; // test texts: ASCII and CJK
+    result += title.substr(i, length);
+    i += length;
+    const auto less = std::count(result.begin(), result.end(), '<');
+    const auto greater = std::count(result.begin(), result.end(), '>');
+    if (less == greater && DisplayWidth(result) + sourceWidth > 25) break;
+  }
+  std::size_t open = 0;
+  std::size_t close = 0;
+  for (std::size_t p = result.find("<em>"); p != std::string::npos; p = result.find("<em>", p + 1))
+    ++open;
+  for (std::size_t p = result.find("</em>"); p != std::string::npos; p = result.find("</em>", p + 1))
+    ++close;
+  if (close < open) result += "</em>";
+  return result;
+}
+
+std::string Repeat(const std::string& part, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i)
+    out += part;
+  return out;
+}
+
+std::string RandomText(std::mt19937& random, std::size_t length) {
+  static const std::vector<std::string> pieces{"<", ">",  "a", "&",    "n",     "b",      "s",     "p",
+                                               ";", "中", " ", "<em>", "</em>", "&nbsp;", "&NBSP;"};
+  std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i)
+    text += pieces[pick(random)];
+  return text;
+}
+
+struct StripCase {
+  std::string input;
+  std::string expected;
+};
+
+class StripTagsTest : public ::testing::TestWithParam<StripCase> {};
+
+TEST_P(StripTagsTest, RemovesTagsAndNbsp) {
+  EXPECT_EQ(StripTags(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StripTagsTest,
+                         ::testing::Values(StripCase{"<em>股票</em>大涨", "股票大涨"},
+                                           StripCase{"a>b<c", "ab<c"}, StripCase{"<a>b>c<d", "bc<d"},
+                                           StripCase{"<a<b>c", "c"}, StripCase{"a>b", "a>b"},
+                                           StripCase{"abc<", "abc<"}, StripCase{"x&nbsp;y&NbSp;z", "xyz"},
+                                           StripCase{"&nb<i>sp;", ""}, StripCase{"&nb&nbsp;sp;", "&nbsp;"},
+                                           StripCase{"", ""}));
+
+TEST(StripTagsTest, MatchesTheRemovalLoopOnRandomText) {
+  std::mt19937 random(7);
+  for (int i = 0; i < 3000; ++i) {
+    const std::string text = RandomText(random, i % 40);
+    ASSERT_EQ(StripTags(text), ReferenceStripTags(text)) << text;
+  }
+}
+
+TEST(StripTagsTest, LongRunsStayLinear) {
+  EXPECT_EQ(StripTags(std::string(2'000'000, '<') + "x"), std::string(2'000'000, '<') + "x");
+  EXPECT_EQ(StripTags(Repeat("<>", 1'000'000)), "");
+  EXPECT_EQ(StripTags(std::string(2'000'000, '>') + "<"), "<");
+}
+
+struct WidthCase {
+  std::string text;
+  int expected;
+};
+
+class DisplayWidthTest : public ::testing::TestWithParam<WidthCase> {};
+
+TEST_P(DisplayWidthTest, HalvesVisibleGbkBytes) {
+  EXPECT_EQ(DisplayWidth(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DisplayWidthTest,
+                         ::testing::Values(WidthCase{"", 0}, WidthCase{"中文", 2}, WidthCase{"ab", 1},
+                                           WidthCase{"abc", 1}, WidthCase{"a b c d", 2},
+                                           WidthCase{"\t\n\r ", 0}, WidthCase{"<em>中</em>国", 2},
+                                           WidthCase{"&nbsp;中", 1}, WidthCase{"新浪财", 3},
+                                           WidthCase{"a中", 1}, WidthCase{"😀", 1}, WidthCase{"\x7F\x7F", 1}));
+
+TEST(ShortenTitleTest, ThirtyChineseCharactersKeepTwentyThree) {
+  const std::string title = Repeat("股", 30);
+  EXPECT_EQ(ShortenTitle(title, DisplayWidth("新浪财")), Repeat("股", 23));
+}
+
+TEST(ShortenTitleTest, LatinTitleKeepsFortySixLetters) {
+  const std::string title = Repeat("abcdefghij", 6);
+  EXPECT_EQ(ShortenTitle(title, 3), title.substr(0, 46));
+}
+
+TEST(ShortenTitleTest, CutInsideEmGetsItClosed) {
+  const std::string title = Repeat("股", 20) + "<em>" + Repeat("涨", 10) + "</em>";
+  EXPECT_EQ(ShortenTitle(title, 3), Repeat("股", 20) + "<em>" + Repeat("涨", 3) + "</em>");
+}
+
+TEST(ShortenTitleTest, ShortTitlesStayWhole) {
+  for (const std::string title : {"", "股票", "<em>股票</em>大涨", "a \"quoted\" title"})
+    EXPECT_EQ(ShortenTitle(title, 3), title);
+}
+
+TEST(ShortenTitleTest, TagsDoNotCountAndAreNeverCut) {
+  const std::string title = "<em>" + Repeat("股", 10) + "</em>" + "<b>" + Repeat("市", 20) + "</b>";
+  EXPECT_EQ(ShortenTitle(title, 0), "<em>" + Repeat("股", 10) + "</em><b>" + Repeat("市", 16));
+}
+
+TEST(ShortenTitleTest, UnbalancedLessIsNotShortenedPastIt) {
+  const std::string title = "abc<" + Repeat("股", 40);
+  EXPECT_EQ(ShortenTitle(title, 3), title);
+}
+
+TEST(ShortenTitleTest, MatchesTheCharacterLoopOnRandomText) {
+  std::mt19937 random(11);
+  for (int i = 0; i < 3000; ++i) {
+    const std::string text = RandomText(random, i % 60);
+    const int width = i % 7;
+    ASSERT_EQ(ShortenTitle(text, width), ReferenceShortenTitle(text, width)) << text;
+  }
+}
+
+TEST(ShortenTitleTest, HugeTitlesFinish) {
+  EXPECT_EQ(ShortenTitle(Repeat("<b></b>", 20000), 3), Repeat("<b></b>", 20000));
+  EXPECT_EQ(DisplayWidth(ShortenTitle(Repeat("股", 50000), 3)), 23);
+}
+
+struct CountCase {
+  std::string part;
+  std::string text;
+  int expected;
+};
+
+class CountOccurrencesTest : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(CountOccurrencesTest, CountsOverlappingWithinTheWindow) {
+  EXPECT_EQ(CountOccurrences(GetParam().part, GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CountOccurrencesTest,
+                         ::testing::Values(CountCase{"aa", "aaaa", 3}, CountCase{"ab", "xabyab", 2},
+                                           CountCase{"", "abc", 0}, CountCase{"x", "", 0},
+                                           CountCase{"<em>", "<em>a</em><em>b</em>", 2},
+                                           CountCase{"股股", "股股股", 2},
+                                           CountCase{"a", "a" + std::string(1500, 'x') + "a", 2},
+                                           CountCase{"a", "a" + std::string(3000, 'x') + "a", 1},
+                                           CountCase{"a", "a" + Repeat("中", 999) + "a", 2},
+                                           CountCase{"a", "a" + Repeat("中", 1000) + "a", 1},
+                                           CountCase{"a", std::string(3000, 'x') + "aa", 2}));
+
+} // namespace
+} // namespace lanshan::pages
