@@ -1,0 +1,29 @@
+#pragma once
+// Turning page bodies of any encoding into UTF-8. Nothing here throws on bad
+// input: bytes that do not decode become U+FFFD and decoding goes on.
+
+#include <string>
+#include <string_view>
+
+namespace lanshan::net {
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view bytes);
+
+// The body as UTF-8 when it already is valid UTF-8 holding more than blanks;
+// otherwise the bytes are read as GB18030 (which covers GBK and GB2312).
+std::string DecodePageText(std::string_view raw);
+
+// Decodes by a charset name as a server states it. GB2312, GBK and GB18030
+// are all read as GB18030. An empty or unknown name, or a name of the UTF-8 or
+// GB family, means the DecodePageText rule. Any other ASCII-based charset is
+// honoured, except that a body which is valid UTF-8 with non-ASCII bytes is
+// kept as UTF-8 (servers often mislabel UTF-8 pages). UTF-16/32 names are
+// always honoured.
+std::string DecodeToUtf8(std::string_view bytes, std::string_view charsetName);
+
+// The charset parameter of a Content-Type header value, lower case and
+// unquoted; empty when there is none.
+std::string CharsetFromContentType(std::string_view contentType);
+
+} // namespace lanshan::net

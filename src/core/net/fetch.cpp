@@ -1,0 +1,201 @@
+#include "net/fetch.h"
+
+#include <algorithm>
+#include <chrono>
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+
+#include "net/charset.h"
+#include "net/line_breaks.h"
+
+namespace lanshan::net {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A whole request never runs longer than this, however slowly the server
+// trickles data; the per-wait time-out alone would not stop a slow drip.
+constexpr long kTransferCeilingMs = 120'000;
+constexpr long kMaxRedirects = 10;
+
+void GlobalInitOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct CurlDeleter {
+  void operator()(CURL* h) const { curl_easy_cleanup(h); }
+};
+using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
+
+struct Transfer {
+  std::string body;
+  std::size_t cap = kMaxBodyBytes;
+  bool overCap = false;
+  std::chrono::milliseconds idleLimit{0};
+  Clock::time_point lastActivity = Clock::now();
+  bool idleExpired = false;
+};
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const std::size_t n = size * count;
+  t->lastActivity = Clock::now();
+  if (n > t->cap - t->body.size()) {
+    t->overCap = true;
+    return 0; // makes libcurl stop with a write error
+  }
+  t->body.append(data, n);
+  return n;
+}
+
+std::size_t OnHeader(char*, std::size_t size, std::size_t count, void* user) {
+  static_cast<Transfer*>(user)->lastActivity = Clock::now();
+  return size * count;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* t = static_cast<Transfer*>(user);
+  if (Clock::now() - t->lastActivity > t->idleLimit) {
+    t->idleExpired = true;
+    return 1;
+  }
+  return 0;
+}
+
+std::string ProxyHost(const std::string& host) {
+  if (host.find(':') != std::string::npos && host.front() != '[') return "[" + host + "]";
+  return host;
+}
+
+[[noreturn]] void Fail(const std::string& url, const std::string& what) {
+  throw FetchError("fetch " + url + ": " + what);
+}
+
+std::string PageText(std::string_view raw) {
+  return NormaliseLineBreaks(DecodePageText(raw));
+}
+
+FetchOptions FallbackOptions() {
+  FetchOptions o;
+  o.timeoutMs = kFallbackTimeoutMs;
+  // The component this request stands in for follows redirects on its own.
+  o.followRedirects = true;
+  return o;
+}
+
+} // namespace
+
+FetchResponse FetchRaw(const std::string& url, const FetchOptions& options, const ProxySettings& proxy) {
+  GlobalInitOnce();
+  CurlHandle handle(curl_easy_init());
+  if (!handle) Fail(url, "could not create an HTTP client");
+  CURL* h = handle.get();
+
+  const long timeoutMs = std::max(options.timeoutMs, 1);
+  Transfer t;
+  t.cap = options.maxBodyBytes;
+  t.idleLimit = std::chrono::milliseconds(timeoutMs);
+  char errorText[CURL_ERROR_SIZE] = {};
+
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, options.followRedirects ? 1L : 0L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, std::max(kTransferCeilingMs, timeoutMs));
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+  // Only the program's own setting decides about a proxy; the environment's
+  // http_proxy / no_proxy are ignored so behaviour does not depend on the shell.
+  if (proxy.enabled) {
+    if (proxy.host.empty()) Fail(url, "proxy is enabled but has no host");
+    if (proxy.port <= 0 || proxy.port > 65535)
+      Fail(url, "proxy port " + std::to_string(proxy.port) + " is invalid");
+    const std::string host = ProxyHost(proxy.host);
+    curl_easy_setopt(h, CURLOPT_PROXY, host.c_str());
+    curl_easy_setopt(h, CURLOPT_PROXYPORT, static_cast<long>(proxy.port));
+    curl_easy_setopt(h, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
+    curl_easy_setopt(h, CURLOPT_NOPROXY, "");
+  } else {
+    curl_easy_setopt(h, CURLOPT_PROXY, "");
+  }
+
+  t.lastActivity = Clock::now();
+  const CURLcode rc = curl_easy_perform(h);
+
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  if (rc != CURLE_OK) {
+    if (t.overCap || rc == CURLE_FILESIZE_EXCEEDED)
+      Fail(url, "body larger than " + std::to_string(options.maxBodyBytes) + " bytes");
+    if (t.idleExpired) Fail(url, "no data for " + std::to_string(timeoutMs) + " ms");
+    if (rc == CURLE_HTTP_RETURNED_ERROR) Fail(url, "HTTP status " + std::to_string(status));
+    Fail(url, errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(rc)));
+  }
+  if (status >= 300 && status < 400)
+    Fail(url,
+         "HTTP status " + std::to_string(status) +
+             (options.followRedirects ? " (redirect without a usable target)" : " (redirect not followed)"));
+  if (status < 200 || status >= 300) Fail(url, "HTTP status " + std::to_string(status));
+
+  FetchResponse response;
+  response.body = std::move(t.body);
+  const char* contentType = nullptr;
+  if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+    response.contentType = contentType;
+  const char* finalUrl = nullptr;
+  if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl)
+    response.finalUrl = finalUrl;
+  return response;
+}
+
+std::string FetchDirect(const std::string& url, int timeoutMs, bool followRedirects,
+                        const ProxySettings& proxy) {
+  FetchOptions o;
+  o.timeoutMs = timeoutMs;
+  o.followRedirects = followRedirects;
+  return FetchRaw(url, o, proxy).body;
+}
+
+std::string FetchFallbackRaw(const std::string& url, const ProxySettings& proxy) {
+  return FetchRaw(url, FallbackOptions(), proxy).body;
+}
+
+std::string FetchFallback(const std::string& url, const ProxySettings& proxy) {
+  FetchResponse r = FetchRaw(url, FallbackOptions(), proxy);
+  return DecodeToUtf8(r.body, CharsetFromContentType(r.contentType));
+}
+
+std::string FetchPage(const std::string& url, const ProxySettings& proxy) {
+  std::string text;
+  try {
+    text = PageText(FetchFallbackRaw(url, proxy));
+  } catch (const FetchError&) {
+    // The first attempt is allowed to fail; the next ones decide.
+  }
+  if (!text.empty()) return text;
+  return FetchPageRetry(url, proxy);
+}
+
+std::string FetchPageRetry(const std::string& url, const ProxySettings& proxy) {
+  try {
+    return PageText(FetchDirect(url, kFallbackTimeoutMs, true, proxy));
+  } catch (const FetchError&) {
+    return PageText(FetchFallbackRaw(url, proxy));
+  }
+}
+
+} // namespace lanshan::net

@@ -1,0 +1,65 @@
+#pragma once
+// Page requests of the collectors. Every call makes one libcurl handle of its
+// own and releases it before returning, so any thread may call any of these at
+// any time. No header, cookie or user-agent of ours is sent.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+#include "net/proxy_settings.h"
+
+namespace lanshan::net {
+
+// Any failed request: no connection, a time-out, a status outside 2xx, a body
+// over the size cap, a scheme other than http or https, a bad proxy setting.
+class FetchError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr std::size_t kMaxBodyBytes = 16u * 1024u * 1024u;
+// Time-out of the secondary request and of FetchPage's own attempts.
+inline constexpr int kFallbackTimeoutMs = 5000;
+
+struct FetchOptions {
+  // Bounds the connection set-up and every wait for more data.
+  int timeoutMs = kFallbackTimeoutMs;
+  bool followRedirects = false;
+  std::size_t maxBodyBytes = kMaxBodyBytes;
+};
+
+struct FetchResponse {
+  std::string body;        // raw bytes as sent
+  std::string contentType; // the Content-Type header of the final response, or empty
+  std::string finalUrl;    // the address answered last (differs after redirects)
+};
+
+// One GET request. Throws FetchError; never returns part of a failed body.
+FetchResponse FetchRaw(const std::string& url, const FetchOptions& options, const ProxySettings& proxy);
+
+// The collectors' primary request: the raw body bytes (callers decode them).
+std::string FetchDirect(const std::string& url, int timeoutMs, bool followRedirects,
+                        const ProxySettings& proxy);
+inline std::string FetchDirect(const std::string& url, int timeoutMs, const ProxySettings& proxy) {
+  return FetchDirect(url, timeoutMs, false, proxy);
+}
+
+// The secondary request: 5000 ms time-outs, redirects followed, raw bytes.
+std::string FetchFallbackRaw(const std::string& url, const ProxySettings& proxy);
+
+// The secondary request decoded to UTF-8 by the charset the response names,
+// else by the DecodePageText rule.
+std::string FetchFallback(const std::string& url, const ProxySettings& proxy);
+
+// The shared general fetch: the secondary request (errors swallowed) decoded
+// by DecodePageText; when that text is empty, a direct request with redirects
+// followed; when that fails, the secondary request once more, whose error
+// reaches the caller. Line breaks come out as CR LF, the text ends with CR LF.
+std::string FetchPage(const std::string& url, const ProxySettings& proxy);
+
+// FetchPage from its direct request on: for callers that have already made
+// (and judged) the first secondary request themselves.
+std::string FetchPageRetry(const std::string& url, const ProxySettings& proxy);
+
+} // namespace lanshan::net
