@@ -8,15 +8,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path BuiltInAssetsDir() {
-#ifdef LANSHAN_ASSETS_DIR
-  return fs::path(LANSHAN_ASSETS_DIR);
-#else
-  // The build passes absolute source paths, so this file's own location
-  // (src/cli/) leads to the source tree's assets/image.
-  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "image";
-#endif
-}
+// The build names the source tree's assets/image.
+fs::path BuiltInAssetsDir() { return fs::path(LANSHAN_ASSETS_DIR); }
 
 } // namespace
 
