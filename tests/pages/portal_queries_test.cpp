@@ -1,3 +1,4 @@
+#include "pages/item_counter.h"
 #include "pages/item_queries.h"
 
 #include "page_fixture.h"
@@ -116,6 +117,85 @@ TEST_F(CategoryItemReaderTest, MarkItemReadAndCount) {
   MarkItemRead(*db_, a);
   EXPECT_EQ(db_->QueryInt("select zt from newstab where id=?", a), 1);
   EXPECT_EQ(db_->QueryInt("select count(*) from newstab where zt=0"), 2);
+}
+
+} // namespace
+} // namespace lanshan::pages
+
+namespace lanshan::pages {
+namespace {
+
+class ItemCounterTest : public testing::PageFixture {
+protected:
+  std::int64_t FullCount() { return db_->QueryInt("select count(1) from newstab where newstype<>'微博'"); }
+};
+
+TEST_F(ItemCounterTest, StartsFromTheStoredItemsAndFollowsEveryChange) {
+  AddItem({.keyword = "k", .dtime = Ago(1)});
+  AddItem({.keyword = "k", .dtime = Ago(1), .newstype = "微博"});
+  InstallItemCounter(*db_);
+  InstallItemCounter(*db_); // idempotent
+  EXPECT_EQ(CountNonWeiboItems(*db_), 1);
+
+  const auto forum = AddItem({.keyword = "k", .dtime = Ago(1), .newstype = "论坛"});
+  const auto weibo = AddItem({.keyword = "k", .dtime = Ago(1), .newstype = "微博"});
+  db_->Execute("insert into newstab(keyword, dtime) values('k', ?)", Ago(1)); // no kind: not counted
+  EXPECT_EQ(CountNonWeiboItems(*db_), 2);
+  db_->Execute("update newstab set newstype='微博' where id=?", forum);
+  EXPECT_EQ(CountNonWeiboItems(*db_), 1);
+  db_->Execute("update newstab set newstype='博客' where id=?", weibo);
+  db_->Execute("update newstab set newstype='新闻' where newstype is null");
+  db_->Execute("update newstab set zt=1");
+  EXPECT_EQ(CountNonWeiboItems(*db_), 3);
+  db_->Execute("delete from newstab where newstype<>'新闻'");
+  EXPECT_EQ(CountNonWeiboItems(*db_), FullCount());
+  db_->Execute("delete from newstab");
+  EXPECT_EQ(CountNonWeiboItems(*db_), 0);
+}
+
+TEST_F(ItemCounterTest, RandomChangesKeepTheCountExact) {
+  InstallItemCounter(*db_);
+  std::mt19937 random(5);
+  const std::vector<std::string> kinds{"新闻", "论坛", "微博", "博客"};
+  for (int i = 0; i < 500; ++i) {
+    const int action = static_cast<int>(random() % 4);
+    const std::string kind = kinds[random() % kinds.size()];
+    if (action < 2)
+      AddItem({.keyword = "k", .dtime = Ago(1), .newstype = kind});
+    else if (action == 2)
+      db_->Execute("delete from newstab where id=(select max(id) from newstab)");
+    else
+      db_->Execute("update newstab set newstype=? where id=(select min(id) from newstab)", kind);
+  }
+  EXPECT_EQ(CountNonWeiboItems(*db_), FullCount());
+}
+
+TEST_F(ItemCounterTest, PortalCountLineReadsTheCounter) {
+  AddItem({.keyword = "k", .dtime = Ago(1)});
+  InstallItemCounter(*db_);
+  db_->Execute("update newstabcount set nonweibo=42"); // proves where the number comes from
+  EXPECT_EQ(CountNonWeiboItems(*db_), 42);
+}
+
+} // namespace
+} // namespace lanshan::pages
+
+namespace lanshan::pages {
+namespace {
+
+TEST_F(CategoryItemReaderTest, CategoryWithManyKeywordsGivesTheSameRows) {
+  const auto clsid = AddCategory("big", 1);
+  std::mt19937 random(9);
+  for (int k = 0; k < 300; ++k)
+    AddKeyword("k" + std::to_string(k), clsid);
+  for (int i = 0; i < 2000; ++i)
+    AddItem({.keyword = "k" + std::to_string(random() % 300),
+             .dtime = Ago(static_cast<int>(random() % 10)),
+             .newstype = random() % 2 ? "新闻" : "论坛"});
+  CategoryItemReader reader(*db_, SearchFilter{}, Ago(15), 25);
+  EXPECT_EQ(Ids(reader.Newest(clsid, {"新闻"})), ViewRows(clsid, {"新闻"}, Ago(15), 25, SearchFilter{}));
+  EXPECT_EQ(Ids(reader.Newest(clsid, {"论坛", "博客"})),
+            ViewRows(clsid, {"论坛", "博客"}, Ago(15), 25, SearchFilter{}));
 }
 
 } // namespace

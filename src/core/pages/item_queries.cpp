@@ -8,6 +8,8 @@ namespace lanshan::pages {
 
 namespace {
 
+constexpr std::size_t kMaxOpenReads = 256;
+
 std::string ItemQuerySql(const SearchFilter& filter) {
   // Conditions of the search panel are fixed fragments with '?' placeholders.
   return "select id,keyword,userdefine,title,bt,dtime,url,source,zt,newstype from newstab"
@@ -34,42 +36,92 @@ ItemRow ReadRow(const store::Statement& row) {
 
 CategoryItemReader::CategoryItemReader(store::Database& db, const SearchFilter& filter, std::string since,
                                        int limit)
-    : filter_(filter), since_(std::move(since)), limit_(std::max(limit, 0)),
-      query_(db.Prepare(ItemQuerySql(filter))) {
+    : db_(db), filter_(filter), sql_(ItemQuerySql(filter)), since_(std::move(since)),
+      limit_(std::max(limit, 0)) {
   // Every keyword row counts, duplicates included, as in the view's join.
   auto keywords = db.Prepare("select keyword,clsid from keystrings");
   while (keywords.Step())
     keywordsByCategory_[keywords.Int(1)].push_back(keywords.Text(0));
 }
 
+store::Statement& CategoryItemReader::Stream(std::size_t index) {
+  while (streams_.size() <= index)
+    streams_.push_back(db_.Prepare(sql_));
+  return streams_[index];
+}
+
 std::vector<ItemRow> CategoryItemReader::Newest(std::int64_t clsid, const std::vector<std::string>& kinds) {
   std::vector<ItemRow> rows;
   const auto found = keywordsByCategory_.find(clsid);
   if (found == keywordsByCategory_.end() || limit_ == 0) return rows;
+
+  // Head of each open read: its current row's order key. dtime and id sit in
+  // the index, so reading them does not touch the table row.
+  struct Head {
+    std::string dtime;
+    std::int64_t id;
+    std::size_t stream;
+  };
+  const auto olderFirst = [](const Head& a, const Head& b) {
+    return a.dtime != b.dtime ? a.dtime < b.dtime : a.id < b.id;
+  };
+  // A category with very many keywords would hold as many open statements;
+  // past a bound the reads run one after another through a single statement.
+  const bool lazy = found->second.size() * kinds.size() <= kMaxOpenReads;
+  std::vector<Head> heads;
+  std::vector<ItemRow> eager;
+  std::size_t used = 0;
   for (const std::string& keyword : found->second) {
     for (const std::string& kind : kinds) {
-      query_.Reset();
-      query_.Bind(1, keyword);
-      query_.Bind(2, kind);
-      query_.Bind(3, since_);
+      store::Statement& stream = Stream(lazy ? used : 0);
+      stream.Bind(1, keyword);
+      stream.Bind(2, kind);
+      stream.Bind(3, since_);
       int index = 3;
       for (const std::string& parameter : filter_.parameters)
-        query_.Bind(++index, parameter);
-      query_.Bind(index + 1, limit_);
-      while (query_.Step())
-        rows.push_back(ReadRow(query_));
+        stream.Bind(++index, parameter);
+      stream.Bind(index + 1, limit_);
+      if (!lazy) {
+        while (stream.Step())
+          eager.push_back(ReadRow(stream));
+        stream.Reset();
+        continue;
+      }
+      if (stream.Step()) heads.push_back({stream.Text(5), stream.Int(0), used});
+      ++used;
     }
   }
-  const auto newerFirst = [](const ItemRow& a, const ItemRow& b) {
-    return a.dtime != b.dtime ? a.dtime > b.dtime : a.id > b.id;
-  };
-  const std::size_t keep = std::min(rows.size(), static_cast<std::size_t>(limit_));
-  std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(keep), rows.end(), newerFirst);
-  rows.resize(keep);
+  if (!lazy) {
+    const auto newerFirst = [](const ItemRow& a, const ItemRow& b) {
+      return a.dtime != b.dtime ? a.dtime > b.dtime : a.id > b.id;
+    };
+    const std::size_t keep = std::min(eager.size(), static_cast<std::size_t>(limit_));
+    std::partial_sort(eager.begin(), eager.begin() + static_cast<std::ptrdiff_t>(keep), eager.end(),
+                      newerFirst);
+    eager.resize(keep);
+    return eager;
+  }
+  std::make_heap(heads.begin(), heads.end(), olderFirst);
+  while (!heads.empty() && rows.size() < static_cast<std::size_t>(limit_)) {
+    std::pop_heap(heads.begin(), heads.end(), olderFirst);
+    Head head = std::move(heads.back());
+    heads.pop_back();
+    store::Statement& stream = streams_[head.stream];
+    rows.push_back(ReadRow(stream));
+    if (stream.Step()) {
+      heads.push_back({stream.Text(5), stream.Int(0), head.stream});
+      std::push_heap(heads.begin(), heads.end(), olderFirst);
+    }
+  }
+  for (std::size_t i = 0; i < used; ++i)
+    streams_[i].Reset();
   return rows;
 }
 
 std::int64_t CountNonWeiboItems(store::Database& db) {
+  // The trigger-kept counter when the schema has it; the full count otherwise.
+  auto counter = db.Prepare("select name from sqlite_master where type='table' and name='newstabcount'");
+  if (counter.Step()) return db.QueryInt("select nonweibo from newstabcount where id=1");
   return db.QueryInt("select count(1) as tot from newstab where newstype<>?", kKindWeibo);
 }
 

@@ -15,9 +15,10 @@ namespace lanshan::pages {
 // The newest items of one category among some kinds, exactly the rows of
 // "select top N … from clsnewstab where newstype in (…) and dtime>since F and
 // clsid=C order by dtime desc,id desc". Instead of one query over the whole
-// view it takes each keyword's newest N rows per kind through the
-// (keyword, newstype, dtime) index of the upgraded schema and merges them, so a block costs the same
-// however large the table grows.
+// view it opens one ordered read per keyword and kind through the
+// (keyword, newstype, dtime) index of the upgraded schema and merges them
+// lazily: only each read's head (index only) and the N winners' rows are
+// fetched, so a block costs the same however large the table grows.
 class CategoryItemReader {
 public:
   // `since` is a "yyyy-mm-dd hh:mm:ss" text; only later items are read.
@@ -26,14 +27,19 @@ public:
   std::vector<ItemRow> Newest(std::int64_t clsid, const std::vector<std::string>& kinds);
 
 private:
+  store::Statement& Stream(std::size_t index);
+
+  store::Database& db_;
   std::map<std::int64_t, std::vector<std::string>> keywordsByCategory_;
   SearchFilter filter_;
+  std::string sql_;
   std::string since_;
   int limit_;
-  store::Statement query_;
+  std::vector<store::Statement> streams_; // one open read per keyword and kind
 };
 
-// Stored items that are not microblogs, regardless of age and filter.
+// Stored items that are not microblogs, regardless of age and filter; read
+// from the trigger-kept counter when installed (see item_counter.h).
 std::int64_t CountNonWeiboItems(store::Database& db);
 
 void MarkItemRead(store::Database& db, std::int64_t id);
