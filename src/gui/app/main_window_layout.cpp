@@ -339,17 +339,13 @@ void TfrmMain::BuildStatusBar(QWidget* panel4) {
   StatusBar1 = Named(new QFrame(panel4), "StatusBar1");
   StatusBar1->setToolTip(QStringLiteral("鼠标右键点击状态栏可以弹出[打开新消息窗口]的菜单"));
   box->addWidget(StatusBar1);
-  auto* row = new QHBoxLayout(StatusBar1);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
+  // The panels are placed by hand on every resize (no layout), so their
+  // widths never hold the window at a minimum size.
   for (int i = 0; i < 5; ++i) {
     statusPanels_[i] = new QFrame(StatusBar1);
     statusPanels_[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
     statusPanels_[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    statusPanels_[i]->setMinimumWidth(0);
-    row->addWidget(statusPanels_[i]);
   }
-  row->addStretch(1);
 
   auto fill = [](QFrame* panel, QWidget* content, const QMargins& margins) {
     auto* layout = new QHBoxLayout(panel);

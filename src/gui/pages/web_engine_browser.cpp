@@ -8,12 +8,15 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -30,6 +33,28 @@ bool IsLocalPath(const QString& address) {
   return address.startsWith(QLatin1Char('/'));
 }
 
+// Local page files may load the stylesheets, pictures and scripts beside
+// them, and nothing else from the disk: no script reads (XMLHttpRequest,
+// fetch) of any file, and no file outside the page's own folder.
+class LocalFileGuard : public QWebEngineUrlRequestInterceptor {
+public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    const QUrl url = info.requestUrl();
+    if (!url.isLocalFile()) return;
+    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) return;
+    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr) {
+      info.block(true);
+      return;
+    }
+    const QUrl page = info.firstPartyUrl();
+    const QString folder = QFileInfo(page.toLocalFile()).absolutePath() + QLatin1Char('/');
+    const QString wanted = QFileInfo(url.toLocalFile()).absoluteFilePath();
+    if (!page.isLocalFile() || !wanted.startsWith(folder)) info.block(true);
+  }
+};
+
 } // namespace
 
 QWebEngineProfile* ProgramBrowserProfile() {
@@ -41,10 +66,12 @@ QWebEngineProfile* ProgramBrowserProfile() {
   QWebEngineSettings* settings = profile->settings();
   settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
   settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-  // Generated pages are local files; their scripts may not read other files
-  // nor reach out to the network on a file's behalf. Stylesheets and pictures
-  // beside the page still load (those are not script access).
-  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+  // Generated pages are local files and need their folder's stylesheets and
+  // pictures (which the engine ties to this switch); what scripts may read is
+  // narrowed by LocalFileGuard. Local pages never reach the network on a
+  // script's behalf.
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  profile->setUrlRequestInterceptor(new LocalFileGuard(profile));
   settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
   settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
   settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);

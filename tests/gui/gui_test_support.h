@@ -1,0 +1,129 @@
+#pragma once
+// Helpers of the window tests: waiting on the event loop, reading what a page
+// shows, answering message boxes, and program folders with a database.
+
+#include "app/user_prompts.h"
+#include "pages/page_lines.h"
+#include "pages/publish.h"
+#include "store/database.h"
+#include "store/delivered_database.h"
+#include "store/upgrade.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace lanshan::gui::testing {
+
+// Generous: the first page of a run starts the whole engine.
+inline constexpr int kPageTimeoutMs = 60000;
+
+// Runs a script and waits for its result; an empty variant after the time-out.
+inline QVariant RunScript(QWebEnginePage* page, const QString& script) {
+  auto result = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
+  page->runJavaScript(script, [result](const QVariant& value) {
+    result->second = value;
+    result->first = true;
+  });
+  if (!QTest::qWaitFor([&] { return result->first; }, kPageTimeoutMs)) return QVariant();
+  return result->second;
+}
+
+inline QString BodyText(QWebEnginePage* page) {
+  return RunScript(page, QStringLiteral("document.body ? document.body.innerText : ''")).toString();
+}
+
+// True once the page's text contains the given text.
+inline bool WaitForBodyText(QWebEnginePage* page, const QString& text) {
+  return QTest::qWaitFor([&] { return BodyText(page).contains(text); }, kPageTimeoutMs);
+}
+
+// Answers message boxes from a script and records what was shown.
+class ScriptedPrompts : public UserPrompts {
+public:
+  QStringList informed;
+  QStringList asked;
+  std::deque<bool> answers; // an empty queue answers No / Cancel
+
+  void Inform(const QString& text, const QString& caption = QString()) override {
+    informed << (caption.isEmpty() ? text : caption + QStringLiteral("|") + text);
+  }
+  bool AskYesNo(const QString& text, const QString& caption) override { return Answer(text, caption); }
+  bool AskOkCancel(const QString& text, const QString& caption) override { return Answer(text, caption); }
+
+private:
+  bool Answer(const QString& text, const QString& caption) {
+    asked << caption + QStringLiteral("|") + text;
+    if (answers.empty()) return false;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+// A program folder in a temporary directory.
+class ProgramFolder {
+public:
+  ProgramFolder() { QDir(dir_.path()).mkpath(QStringLiteral("image")); }
+
+  QString Path() const { return dir_.path() + QLatin1Char('/'); }
+  std::string StdPath() const { return Path().toStdString(); }
+  std::string File(const char* name) const { return StdPath() + name; }
+
+  // news.mdb as the program delivers it, brought to the current layout.
+  std::unique_ptr<store::Database> CreateDatabase(const char* name = "news.mdb") const {
+    store::CreateDeliveredDatabase(File(name));
+    auto db = std::make_unique<store::Database>(File(name));
+    std::string error;
+    EXPECT_TRUE(store::UpgradeDatabase(*db, &error)) << error;
+    return db;
+  }
+
+  void WriteText(const char* name, const QByteArray& bytes) const {
+    QFile file(QString::fromStdString(File(name)));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+  }
+
+private:
+  QTemporaryDir dir_;
+};
+
+// A category with one keyword and one fresh news item.
+inline void AddNewsItem(store::Database& db, const std::string& category, const std::string& keyword,
+                        const std::string& title) {
+  db.Execute("insert into clstab(cls, iord) values(?, ?)", category, 1);
+  const auto clsid = db.LastInsertId();
+  db.Execute("insert into keystrings(keyword, clsid, isvalid, source) values(?, ?, 1, '全部')", keyword,
+             clsid);
+  const std::string dtime = QDateTime::currentDateTime()
+                                .addSecs(-3600)
+                                .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                .toStdString();
+  db.Execute("insert into newstab(keyword, title, bt, dtime, url, source, zt, newstype, userdefine) "
+             "values(?, ?, ?, ?, ?, ?, 0, '新闻', 0)",
+             keyword, title, title, dtime, std::string("http://127.0.0.1:1/item"), std::string("测试来源"));
+}
+
+// A page file written the way the page builders write theirs (GBK, CR LF).
+inline std::string WriteLinkPage(const ProgramFolder& folder, const pages::PageLines& body) {
+  pages::PageLines lines{"<html><head>", std::string(pages::kPortalMetaLine), "</head><body>"};
+  lines.insert(lines.end(), body.begin(), body.end());
+  lines.push_back("</body></html>");
+  const std::string path = folder.File("image/links.htm");
+  pages::WritePageFile(path, lines);
+  return path;
+}
+
+} // namespace lanshan::gui::testing
