@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "case_name.h"
-
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "case_name.h"
 #include "local_server.h"
 #include "net/charset.h"
 
@@ -332,6 +332,25 @@ TEST_F(FetchTest, PageWithEmptyFirstAnswerAsksDirectly) {
   server.Start();
   EXPECT_EQ(FetchPage(server.Url("/late"), kNoProxy), "second\r\n");
   EXPECT_EQ(requests, 2);
+}
+
+TEST_F(FetchTest, ThreadsFetchAtTheSameTime) {
+  Serve(server.Http(), "/gbk", kNewsGbk, "text/html; charset=gbk");
+  server.Start();
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 5;
+  std::atomic<int> good{0};
+  {
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < kThreads; ++i)
+      threads.emplace_back([&] {
+        for (int round = 0; round < kRounds; ++round) {
+          if (FetchDirect(server.Url("/gbk"), 5000, kNoProxy) == kNewsGbk) ++good;
+          if (FetchPage(server.Url("/gbk"), kNoProxy) == kNewsUtf8 + "\r\n") ++good;
+        }
+      });
+  }
+  EXPECT_EQ(good, 2 * kThreads * kRounds);
 }
 
 // The proxy is a second local server: it sees the absolute-form target and

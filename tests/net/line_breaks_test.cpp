@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "case_name.h"
-
 #include <string>
+
+#include "case_name.h"
 
 namespace lanshan::net {
 namespace {

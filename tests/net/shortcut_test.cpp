@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "case_name.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
+
+#include "case_name.h"
 
 namespace lanshan::net {
 namespace {
