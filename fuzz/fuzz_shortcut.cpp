@@ -1,0 +1,14 @@
+// Shortcut files are user-chosen and may be truncated or hostile: reading them
+// must never go out of bounds.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "net/shortcut.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  (void)lanshan::net::LnkTargetPath(bytes);
+  (void)lanshan::net::DesktopExecProgram(bytes);
+  return 0;
+}
