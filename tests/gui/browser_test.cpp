@@ -59,6 +59,21 @@ TEST_F(BrowserTest, ReloadAsksTheOwnerFirst) {
   EXPECT_EQ(asked, 2);
 }
 
+TEST_F(BrowserTest, F5InThePageAsksTheOwnerFirst) {
+  ASSERT_TRUE(ShowPage("按键"));
+  host_.activateWindow();
+  if (!QTest::qWaitForWindowActive(&host_)) GTEST_SKIP() << "no window activation on this display";
+  int asked = 0;
+  QObject::connect(browser_, &Browser::refreshRequested, &host_, [&asked](bool* cancel) {
+    ++asked;
+    *cancel = true;
+  });
+  QWidget* target = browser_->View()->focusProxy() ? browser_->View()->focusProxy() : browser_->View();
+  target->setFocus();
+  QTest::keyClick(target, Qt::Key_F5);
+  EXPECT_EQ(asked, 1);
+}
+
 TEST_F(BrowserTest, ZoomStaysWithinTenToFiveHundred) {
   browser_->SetZoom(5);
   EXPECT_EQ(browser_->Zoom(), 10);

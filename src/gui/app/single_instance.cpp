@@ -10,7 +10,10 @@ SingleInstanceLock::SingleInstanceLock(const QString& appDir)
 }
 
 bool SingleInstanceLock::TryClaim() {
-  return lock_.isLocked() || lock_.tryLock(0);
+  if (lock_.isLocked() || lock_.tryLock(0)) return true;
+  // A folder where no lock can be made (read-only, say) cannot tell whether
+  // another copy runs; only a lock actually held by another copy refuses.
+  return lock_.error() != QLockFile::LockFailedError;
 }
 
 } // namespace lanshan::gui

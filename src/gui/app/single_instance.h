@@ -13,7 +13,7 @@ public:
   explicit SingleInstanceLock(const QString& appDir);
 
   // False while another copy holds the lock. A lock left by a copy that died
-  // is taken over.
+  // is taken over; a folder that cannot hold a lock file does not stop the start.
   bool TryClaim();
 
 private:
