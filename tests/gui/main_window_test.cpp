@@ -175,9 +175,14 @@ TEST_F(MainWindowTest, ControlsCarryTheirDesignNamesAndOrder) {
   auto* statusBar = window->findChild<QFrame*>(QStringLiteral("StatusBar1"));
   statusBar->resize(1000, 33);
   QList<int> widths;
-  for (int i = 0; i < 5; ++i)
-    widths << window->findChild<QFrame*>(QStringLiteral("StatusBar1Panel%1").arg(i))->width();
+  QList<int> lefts;
+  for (int i = 0; i < 5; ++i) {
+    const auto* panel = window->findChild<QFrame*>(QStringLiteral("StatusBar1Panel%1").arg(i));
+    widths << panel->width();
+    lefts << panel->x();
+  }
   EXPECT_EQ(widths, QList<int>({300, 300, 150, 150, 100}));
+  EXPECT_EQ(lefts, QList<int>({0, 300, 600, 750, 900}));
 
   // Toolbar hide and show.
   auto* panel1 = window->findChild<QWidget*>(QStringLiteral("Panel1"));

@@ -411,8 +411,11 @@ void TfrmMain::FormResize() {
 
 void TfrmMain::ApplyStatusPanelWidths() {
   const std::array<int, 5> widths = settings::StatusPanelWidths(StatusBar1->width());
-  for (int i = 0; i < 5; ++i)
-    statusPanels_[i]->setFixedWidth(widths[static_cast<std::size_t>(i)]);
+  int left = 0;
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    statusPanels_[i]->setGeometry(left, 0, widths[i], StatusBar1->height());
+    left += widths[i];
+  }
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
