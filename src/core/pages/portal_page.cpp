@@ -7,6 +7,7 @@
 #include "text/date_time.h"
 #include "text/html_escape.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace lanshan::pages {
@@ -106,6 +107,8 @@ PageLines BuildPortalLines(PageEnvironment& env) {
   PageClosing(lines);
 
   // An item carries the new marker on the first page that shows it only.
+  // In id order the writes touch neighbouring pages together.
+  std::sort(unread.begin(), unread.end());
   store::Transaction transaction(env.db);
   for (const std::int64_t id : unread)
     MarkItemRead(env.db, id);
