@@ -1,6 +1,7 @@
 // The WebEngine browser on its own: fresh page files, refresh event, zoom bounds.
 #include "gui_test_support.h"
 #include "pages/browser_page.h"
+#include "pages/pseudo_addresses.h"
 #include "pages/web_engine_browser.h"
 
 #include <QSignalSpy>
@@ -118,6 +119,20 @@ TEST_F(BrowserTest, ScriptDialogsNeverBlock) {
                                                    "document.write('脚本已结束');</script>"});
   browser_->Navigate(QString::fromStdString(path));
   EXPECT_TRUE(WaitForBodyText(browser_->Page(), QStringLiteral("脚本已结束")));
+}
+
+TEST(LinkAddressTextTest, PseudoAddressesComeBackAsThePageWroteThem) {
+  // Chromium's form: lower-case scheme, UTF-8 escapes.
+  EXPECT_EQ(LinkAddressText(QUrl::fromEncoded("class:%E5%AE%8F%E8%A7%82%E7%BB%8F%E6%B5%8E")),
+            QStringLiteral("CLASS:宏观经济"));
+  EXPECT_EQ(LinkAddressText(QUrl::fromEncoded("keyword:A%20B")), QStringLiteral("KEYWORD:A B"));
+  EXPECT_EQ(LinkAddressText(QUrl::fromEncoded("bbs:ALL")), QStringLiteral("BBS:ALL"));
+  EXPECT_EQ(LinkAddressText(QUrl::fromEncoded("last:1")), QStringLiteral("LAST:1"));
+  // Real addresses stay encoded, ready to be opened.
+  EXPECT_EQ(LinkAddressText(QUrl::fromEncoded("http://example.com/a%20b?q=%E4%B8%AD")),
+            QStringLiteral("http://example.com/a%20b?q=%E4%B8%AD"));
+  EXPECT_FALSE(IsPseudoAddress(QUrl(QStringLiteral("https://example.com/"))));
+  EXPECT_TRUE(IsPseudoAddress(QUrl(QStringLiteral("NEXT:1"))));
 }
 
 } // namespace
