@@ -8,7 +8,6 @@
 //   read  - every shown item is already read: queries, lines and file write.
 //   marks - before each build (untimed) the ~1,000 items the page shows are
 //           made unread again, so every build also marks them read.
-#include "pages/item_counter.h"
 #include "pages/page_display.h"
 #include "pages/portal_page.h"
 #include "store/database.h"
@@ -112,7 +111,6 @@ std::unique_ptr<Fixture> MakeFixture(std::int64_t rows) {
   }
   transaction.Commit();
   if (!store::UpgradeDatabase(db)) throw std::runtime_error("re-indexing failed");
-  pages::InstallItemCounter(db);
   db.ExecuteScript("analyze");
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::fprintf(stderr, "filled %lld rows in %.1f s\n", static_cast<long long>(rows), seconds);

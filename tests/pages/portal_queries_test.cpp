@@ -1,4 +1,3 @@
-#include "pages/item_counter.h"
 #include "pages/item_queries.h"
 
 #include "page_fixture.h"
@@ -133,8 +132,6 @@ protected:
 TEST_F(ItemCounterTest, StartsFromTheStoredItemsAndFollowsEveryChange) {
   AddItem({.keyword = "k", .dtime = Ago(1)});
   AddItem({.keyword = "k", .dtime = Ago(1), .newstype = "微博"});
-  InstallItemCounter(*db_);
-  InstallItemCounter(*db_); // idempotent
   EXPECT_EQ(CountNonWeiboItems(*db_), 1);
 
   const auto forum = AddItem({.keyword = "k", .dtime = Ago(1), .newstype = "论坛"});
@@ -154,7 +151,6 @@ TEST_F(ItemCounterTest, StartsFromTheStoredItemsAndFollowsEveryChange) {
 }
 
 TEST_F(ItemCounterTest, RandomChangesKeepTheCountExact) {
-  InstallItemCounter(*db_);
   std::mt19937 random(5);
   const std::vector<std::string> kinds{"新闻", "论坛", "微博", "博客"};
   for (int i = 0; i < 500; ++i) {
@@ -172,7 +168,6 @@ TEST_F(ItemCounterTest, RandomChangesKeepTheCountExact) {
 
 TEST_F(ItemCounterTest, PortalCountLineReadsTheCounter) {
   AddItem({.keyword = "k", .dtime = Ago(1)});
-  InstallItemCounter(*db_);
   db_->Execute("update newstabcount set nonweibo=42"); // proves where the number comes from
   EXPECT_EQ(CountNonWeiboItems(*db_), 42);
 }

@@ -60,6 +60,7 @@ const std::vector<ObjectLayout> kFinalLayout = {
     {"favorPage", "table", {"id", "clsid", "pagetitle", "pageurl"}},
     {"urllist", "table", {"id", "bt", "url"}},
     {"urlvisited", "table", {"id", "url"}},
+    {"newstabcount", "table", {"id", "nonweibo"}},
     {"sysset",
      "table",
      {"autorefreshtime",
@@ -292,6 +293,8 @@ TEST_F(UpgradeTest, RowsOfOlderEditionsReceiveTheirValuesInOneRun) {
   EXPECT_EQ(db->QueryInt("SELECT count(*) FROM clstab WHERE iord=clsid"), 2);
   EXPECT_EQ(Columns(*db, "clsnewstab"), LayoutOf("clsnewstab"));
   EXPECT_EQ(db->QueryText("SELECT cls FROM clsnewstab WHERE title='二' AND newstype='新闻'"), "体育");
+  // The item counter starts from the rows already there.
+  EXPECT_EQ(db->QueryInt("SELECT nonweibo FROM newstabcount"), 2);
 }
 
 TEST_F(UpgradeTest, FileLackingOnlyTheShortTitleGetsOnlyThatAndTheCurrentView) {

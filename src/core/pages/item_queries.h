@@ -39,7 +39,7 @@ private:
 };
 
 // Stored items that are not microblogs, regardless of age and filter; read
-// from the trigger-kept counter when installed (see item_counter.h).
+// from the trigger-kept counter the upgrade installs.
 std::int64_t CountNonWeiboItems(store::Database& db);
 
 void MarkItemRead(store::Database& db, std::int64_t id);

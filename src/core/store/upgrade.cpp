@@ -118,6 +118,20 @@ constexpr std::string_view kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS keystringsclsid ON keystrings(clsid)",
 };
 
+// An exact count of the non-microblog items for the portal's count line, kept
+// by triggers so that line costs the same at any table size. A NULL kind is
+// not counted, just as "newstype<>'微博'" would not count it.
+constexpr std::string_view kItemCounter =
+    "CREATE TABLE newstabcount(id INTEGER PRIMARY KEY CHECK(id=1), nonweibo INTEGER NOT NULL);"
+    "CREATE TRIGGER newstabcount_insert AFTER INSERT ON newstab "
+    "WHEN new.newstype<>'微博' BEGIN UPDATE newstabcount SET nonweibo=nonweibo+1; END;"
+    "CREATE TRIGGER newstabcount_delete AFTER DELETE ON newstab "
+    "WHEN old.newstype<>'微博' BEGIN UPDATE newstabcount SET nonweibo=nonweibo-1; END;"
+    "CREATE TRIGGER newstabcount_update AFTER UPDATE OF newstype ON newstab "
+    "BEGIN UPDATE newstabcount SET nonweibo=nonweibo+coalesce(new.newstype<>'微博',0)"
+    "-coalesce(old.newstype<>'微博',0); END;"
+    "INSERT INTO newstabcount(id, nonweibo) SELECT 1, count(1) FROM newstab WHERE newstype<>'微博';";
+
 bool Contains(const std::vector<std::string>& names, std::string_view name) {
   return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return EqualsNoCase(n, name); });
 }
@@ -137,6 +151,7 @@ public:
     SubscribedPagesView();
     for (const auto sql : kIndexes)
       Execute(sql);
+    ItemCounter();
   }
 
 private:
@@ -273,6 +288,12 @@ private:
     // IF EXISTS: a file whose first vworderpage never came into being gets
     // the current one instead of failing at every start.
     Atomically({"DROP VIEW IF EXISTS vworderpage", kOrderPageFinal});
+  }
+
+  // Created and filled in one immediate transaction, so no insert is missed.
+  void ItemCounter() {
+    if (Contains(db_.TableAndViewNames(), "newstabcount")) return;
+    Atomically({kItemCounter});
   }
 
   Database& db_;
