@@ -1,0 +1,40 @@
+#include "collect/crawl_fetch.h"
+
+#include "collect/link_paths.h"
+#include "collect/page_scan.h"
+#include "net/charset.h"
+#include "net/fetch.h"
+#include "net/line_breaks.h"
+#include "text/gbk_width.h"
+#include "text/text_search.h"
+
+namespace lanshan::collect {
+
+namespace {
+
+std::string PageText(const std::string& url, const net::ProxySettings& proxy) {
+  return net::NormaliseLineBreaks(net::DecodePageText(net::FetchFallbackRaw(url, proxy)));
+}
+
+} // namespace
+
+std::string FetchCrawlPage(const std::string& url, std::string& finalUrl, const net::ProxySettings& proxy) {
+  std::string text;
+  try {
+    text = PageText(url, proxy);
+  } catch (const net::FetchError&) {
+    // The first attempt may fail; the retries below decide.
+  }
+  if (!text.empty() && text::GbkWidth(text) < kRedirectStubLimit && text::ContainsNoCase(text, "location=")) {
+    const std::string target = ScriptRedirectTarget(BaseDirectory(url), text);
+    // A "location=" without a quoted target is no redirect: keep the page.
+    if (!target.empty()) {
+      text = PageText(target, proxy);
+      if (!text.empty()) finalUrl = target;
+    }
+  }
+  if (text.empty()) text = net::FetchPageRetry(url, proxy);
+  return CutToBody(text);
+}
+
+} // namespace lanshan::collect
