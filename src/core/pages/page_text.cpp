@@ -10,7 +10,6 @@ namespace lanshan::pages {
 namespace {
 
 constexpr int kTitleWidthLimit = 25;
-constexpr std::size_t kOccurrenceWindow = 2000;
 
 // Bytes the spec-era measure counts for one character (before halving).
 int CountedBytes(char32_t cp) {
@@ -25,20 +24,6 @@ bool IsNbsp(std::string_view s) {
     if (std::tolower(static_cast<unsigned char>(s[i])) != kNbsp[i]) return false;
   }
   return true;
-}
-
-std::string RemoveNbsp(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == '&' && i + 6 <= text.size() && IsNbsp(text.substr(i, 6))) {
-      i += 6;
-    } else {
-      out.push_back(text[i++]);
-    }
-  }
-  return out;
 }
 
 // Tags that open and close in turn, with no ">" outside a tag and no "<"
@@ -91,33 +76,6 @@ std::size_t CountPlain(std::string_view text, std::string_view part) {
 
 } // namespace
 
-std::string StripTags(std::string_view text) {
-  const std::size_t lastLess = text.rfind('<');
-  std::string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c == '<') {
-      const std::size_t close = text.find('>', i + 1);
-      if (close == std::string_view::npos) {
-        out.append(text.substr(i));
-        break;
-      }
-      i = close + 1;
-      continue;
-    }
-    // A ">" ahead of every remaining "<" is dropped only while some "<" follows.
-    if (c == '>' && lastLess != std::string_view::npos && lastLess > i) {
-      ++i;
-      continue;
-    }
-    out.push_back(c);
-    ++i;
-  }
-  return RemoveNbsp(out);
-}
-
 int DisplayWidth(std::string_view text) {
   const std::string stripped = StripTags(text);
   int bytes = 0;
@@ -153,22 +111,6 @@ std::string ShortenTitle(std::string_view title, int sourceWidth) {
   }
   if (CountPlain(result, "</em>") < CountPlain(result, "<em>")) result += "</em>";
   return result;
-}
-
-int CountOccurrences(std::string_view part, std::string_view text) {
-  if (part.empty()) return 0;
-  int count = 0;
-  std::string_view window = text;
-  std::size_t offset = 0; // window's start within text
-  while (true) {
-    const std::size_t found = window.find(part);
-    if (found == std::string_view::npos) return count;
-    ++count;
-    std::size_t next = offset + found;
-    text::NextCodePoint(text, next); // one character past the match start
-    offset = next;
-    window = text::CutToGbkWidth(text.substr(offset), kOccurrenceWindow);
-  }
 }
 
 } // namespace lanshan::pages

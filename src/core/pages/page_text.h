@@ -7,12 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "text/tag_removal.h"
+#include "text/text_search.h"
+
 namespace lanshan::pages {
 
-// Removes tags the way the pages always have: while the text holds both "<"
-// and ">", a ">" before the first "<" goes, otherwise the first "<" through
-// the first ">" goes; then every "&nbsp;" (any case) goes. Linear time.
-std::string StripTags(std::string_view text);
+// StripTags and CountOccurrences serve the crawlers as well; they live with
+// the other text helpers.
+using text::CountOccurrences;
+using text::StripTags;
 
 // Half the GBK byte count of the visible characters of StripTags(text);
 // spaces and control characters do not count.
@@ -21,9 +24,5 @@ int DisplayWidth(std::string_view text);
 // Keeps characters until, outside a tag, the kept text's width plus
 // sourceWidth exceeds 25; never splits a character; closes an <em> left open.
 std::string ShortenTitle(std::string_view title, int sourceWidth);
-
-// Overlapping occurrences of `part`; after each match only the next 2000
-// bytes (GBK width) are searched further.
-int CountOccurrences(std::string_view part, std::string_view text);
 
 } // namespace lanshan::pages
