@@ -229,5 +229,14 @@ TEST(PageScanBadInputTest, HugeAndBrokenPages) {
   EXPECT_EQ(anchors[0].link, std::string("http://e.com/\xFF\0.html", 20));
 }
 
+// Found by fuzzing: a page without an address and a link of one invalid
+// byte, whose width (not its byte count) passes the link rule.
+TEST(PageScanBadInputTest, FuzzedPageWithoutAddress) {
+  const std::string page = "htt.html\"><frame src=a.htm><28lect><a href=\xfe>y</a></select>"
+                           "<script>location=\"x.html\"</script></a>2013-1-2";
+  const std::vector<Anchor> expected = {{"http:///\xfe", "y"}};
+  EXPECT_EQ(ExtractAnchors(page, ""), expected);
+}
+
 } // namespace
 } // namespace lanshan::collect

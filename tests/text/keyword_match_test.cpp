@@ -66,8 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HighlightCase{"SpelledAsInKeyword", "st股票与ST", "ST", "<em>ST</em>股票与<em>ST</em>"},
                       HighlightCase{"EachWordInTurn", "股票基金", "股票 基金", "<em>股票</em><em>基金</em>"},
                       HighlightCase{"NoMatch", "abc", "x", "abc"},
-                      // A later word is searched in the text the earlier ones made.
-                      HighlightCase{"LaterWordSeesEarlierTags", "a", "a em", "<<em>em</em>>a</<em>em</em>>"}),
+                      HighlightCase{"LaterWordSkipsEarlierTags", "a em", "a em", "<em>a</em> <em>em</em>"},
+                      HighlightCase{"LaterWordSkipsEarlierWords", "股票行情", "股票 股", "<em>股票</em>行情"},
+                      HighlightCase{"RepeatedWord", "a<b", "< < <", "a<em><</em>b"}),
     CaseName);
 
 TEST(KeywordBadInputTest, HugeAndBrokenText) {
@@ -75,6 +76,27 @@ TEST(KeywordBadInputTest, HugeAndBrokenText) {
   EXPECT_TRUE(ContainsAllWords("A", big));
   EXPECT_FALSE(ContainsAllWords("ab", big));
   EXPECT_EQ(HighlightWords(std::string("\xFF\0st", 4), "ST"), std::string("\xFF\0<em>ST</em>", 13));
+  // Many repeated words that match the inserted tags do not grow the text.
+  std::string words;
+  for (int i = 0; i < 200; ++i)
+    words += "< e m / > ";
+  EXPECT_EQ(HighlightWords("<", words), "<em><</em>");
+  EXPECT_EQ(HighlightWords(std::string(100'000, 'a'), words).size(), 100'000u);
+}
+
+// A keyword found by fuzzing whose repeated words used to double the text
+// with every pass.
+TEST(KeywordBadInputTest, FuzzedRepeatedWords) {
+  const std::string input(
+      "\x5f\x1d\x20\x41\x20\x3c\x20\x3c\x20\x41\x20\x61\x7c\x61\x20\x01\x00\x60\x70\x00\x65\x14\x4a\x41"
+      "\x20\x3c\x20\x41\x20\x61\x20\x41\x20\x41\x20\x3c\x20\x3c\x20\x3c\x20\x41\x70\x00\x65\x14\x4a\x41"
+      "\x20\x3c\x20\x41\x20\x61\x20\x41\x20\x41\x20\x3c\x20\x3c\x20\x3c\x20\x41\x3a\x20\x01\x00\x00\x60"
+      "\x61\x20\x41\x20\x3c\x20\x3e\x00\x41\x20\x3c\x0a\x61\x7c\x61\x20\x61\x20\x41\x20\xfe\x20\x3c",
+      95);
+  const std::size_t cut = input.find('\n');
+  const std::string text = input.substr(cut + 1);
+  const std::string result = HighlightWords(text, input.substr(0, cut));
+  EXPECT_LE(result.size(), text.size() * 10);
 }
 
 } // namespace

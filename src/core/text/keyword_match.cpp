@@ -47,9 +47,41 @@ bool ContainsAllWords(std::string_view keyword, std::string_view text) {
 }
 
 std::string HighlightWords(std::string_view text, std::string_view keyword) {
-  std::string result(text);
-  for (const std::string& word : SplitKeywordWords(keyword))
-    result = ReplaceAllNoCase(result, word, "<em>" + word + "</em>");
+  const std::vector<std::string> words = SplitKeywordWords(keyword);
+  // The text as plain pieces and highlighted words; later words search only
+  // the plain pieces, so no word is found inside the tags another inserted.
+  struct Piece {
+    std::string_view plain;
+    const std::string* word = nullptr;
+  };
+  std::vector<Piece> pieces{{text}};
+  for (const std::string& word : words) {
+    std::vector<Piece> next;
+    next.reserve(pieces.size());
+    for (const Piece& piece : pieces) {
+      if (piece.word) {
+        next.push_back(piece);
+        continue;
+      }
+      std::size_t pos = 0;
+      for (std::size_t hit = FindTextNoCase(word, piece.plain); hit != kNotFound;
+           hit = FindTextNoCase(word, piece.plain, pos)) {
+        if (hit > pos) next.push_back({piece.plain.substr(pos, hit - pos)});
+        next.push_back({{}, &word});
+        pos = hit + word.size();
+      }
+      if (pos < piece.plain.size()) next.push_back({piece.plain.substr(pos)});
+    }
+    pieces = std::move(next);
+  }
+  std::string result;
+  result.reserve(text.size());
+  for (const Piece& piece : pieces) {
+    if (piece.word)
+      result.append("<em>").append(*piece.word).append("</em>");
+    else
+      result.append(piece.plain);
+  }
   return result;
 }
 

@@ -16,7 +16,9 @@ std::vector<std::string> SplitKeywordWords(std::string_view keyword);
 bool ContainsAllWords(std::string_view keyword, std::string_view text);
 
 // Each word in turn: every occurrence becomes "<em>" + word + "</em>", the
-// word spelled as in the keyword.
+// word spelled as in the keyword. A later word is not searched inside what an
+// earlier one highlighted, so the result stays proportional to the text
+// however many words repeat or match the tags.
 std::string HighlightWords(std::string_view text, std::string_view keyword);
 
 } // namespace lanshan::text
