@@ -4,7 +4,9 @@
 #include "app/artwork.h"
 #include "app/user_prompts.h"
 #include "app/version.h"
+#include "catalog/common_websites.h"
 #include "pages/browser.h"
+#include "pages/hover_link.h"
 #include "pages/portal_page.h"
 #include "settings/ini_file.h"
 #include "settings/settings_loader.h"
@@ -41,16 +43,6 @@ const QString kExitQuestion = QStringLiteral("     您确定要退出岚杉新�
 const QString kExitCaption = QStringLiteral("退出系统确认");
 const QString kHelpFile = QStringLiteral("岚杉新闻定制帮助.chm");
 
-// Stand-in until the common-website list has its own home in the catalogue:
-// the names of "select * from weblink order by id".
-QStringList CommonWebsiteNamesTemporary(store::Database& db) {
-  QStringList names;
-  auto query = db.Prepare("select webname from weblink order by id");
-  while (query.Step())
-    names << FromStd(query.Text(0));
-  return names;
-}
-
 QString HtmlEscaped(const QString& text) {
   return text.toHtmlEscaped();
 }
@@ -63,9 +55,8 @@ TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
   connect(browser_, &Browser::newWindowRequested, this, &TfrmMain::HandleNewWindow);
   connect(browser_, &Browser::refreshRequested, this, &TfrmMain::RefreshCurrentView);
   // The link under the mouse, for the pop-up menu's opening commands.
-  connect(browser_, &Browser::statusTextChanged, this, [this](const QString& text) {
-    view_.hoverLink = text.startsWith(QLatin1String("http:")) ? ToStd(text) : std::string();
-  });
+  connect(browser_, &Browser::statusTextChanged, this,
+          [this](const QString& text) { view_.hoverLink = pages::HoverLinkFromStatus(ToStd(text)); });
   connect(browser_, &Browser::documentComplete, this, [this] { view_.hoverLink.clear(); });
   connect(browser_, &Browser::progressChanged, this, [this](int position, int maximum) {
     ProgressBar1->setRange(0, maximum);
@@ -176,8 +167,8 @@ void TfrmMain::LoadCommonWebsites() {
   ListView1->clear();
   static const QIcon websiteIcon = GlyphIcon(QStringLiteral("网"), QColor(0x2f, 0x7f, 0xb8), 32);
   try {
-    for (const QString& name : CommonWebsiteNamesTemporary(*db_))
-      new QListWidgetItem(websiteIcon, name, ListView1);
+    for (const auto& website : catalog::LoadCommonWebsites(*db_))
+      new QListWidgetItem(websiteIcon, FromStd(website.name), ListView1);
   } catch (const std::exception& e) {
     qWarning() << "common websites:" << e.what();
   }
