@@ -43,6 +43,27 @@ INSTANTIATE_TEST_SUITE_P(Table, IsExecutableProgramTest,
                                            ExecutableCase{"system_shell", "/bin/sh", true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+struct ChoiceCase {
+  const char* name;
+  const char* path;
+  bool offered;
+};
+
+class IsProgramChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(IsProgramChoiceTest, ProgramsAndShortcutsAreOffered) {
+  ProgramFiles files;
+  EXPECT_EQ(IsProgramChoice(files.Expand(GetParam().path)), GetParam().offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IsProgramChoiceTest,
+                         ::testing::Values(ChoiceCase{"program", "@trade", true},
+                                           ChoiceCase{"desktop_file", "@trade.desktop", true},
+                                           ChoiceCase{"lnk_file", "@broken.LNK", true},
+                                           ChoiceCase{"plain_file", "@notes.exe", false},
+                                           ChoiceCase{"folder", "@folder", false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 struct ChosenCase {
   const char* name;
   const char* chosen;

@@ -14,11 +14,14 @@ namespace {
 bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
   if (text.size() < suffix.size()) return false;
   const std::string_view tail = text.substr(text.size() - suffix.size());
-  for (std::size_t i = 0; i < suffix.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i < suffix.size(); ++i)
     if (lower(tail[i]) != lower(suffix[i])) return false;
-  }
   return true;
+}
+
+bool IsShortcutFile(std::string_view path) {
+  return EndsWithNoCase(path, ".lnk") || EndsWithNoCase(path, ".desktop");
 }
 
 } // namespace
@@ -39,9 +42,12 @@ bool IsExecutableProgram(const std::string& path) {
   return ::access(path.c_str(), X_OK) == 0;
 }
 
+bool IsProgramChoice(const std::string& path) {
+  return IsShortcutFile(path) || IsExecutableProgram(path);
+}
+
 std::string ChosenProgramPath(const std::string& chosen) {
-  if (EndsWithNoCase(chosen, ".lnk") || EndsWithNoCase(chosen, ".desktop"))
-    return net::ShortcutTargetPath(chosen);
+  if (IsShortcutFile(chosen)) return net::ShortcutTargetPath(chosen);
   return chosen;
 }
 

@@ -14,6 +14,10 @@ std::string TrimmedText(std::string_view text);
 // the ".exe" name test of the program's Windows origins.
 bool IsExecutableProgram(const std::string& path);
 
+// Whether a file is offered when the user picks a program: a program or a
+// shortcut file.
+bool IsProgramChoice(const std::string& path);
+
 // The path a chosen file stands for: a shortcut (".lnk" or ".desktop", letter
 // case ignored) gives the program it starts, empty when it cannot be read;
 // any other file is taken as it is.

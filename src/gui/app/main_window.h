@@ -93,6 +93,7 @@ public:
   void N30Click();
   void N31Click();
   void ToolButton11Click();
+  void ToolButton7Click();
   void N53Click();
   void N69Click();
   void N112Click();
@@ -128,6 +129,7 @@ private:
   void LoadSettingsRow();
   void StartStartupPurge();
   void ApplyVisibilitySettings();
+  void UpdateReminderIcon();
   void LoadReminderSound();
   void PrepareWindow();
   void LoadSubscriptionTree();

@@ -177,11 +177,12 @@ void TfrmMain::BuildToolBar(QWidget* panel1) {
   for (QAction* stock : {btn4, ToolButton12, ToolButton8, ToolButton14})
     stock->setVisible(false);
 
-  for (QAction* built : {btn2, btnTry, ToolButton11})
+  for (QAction* built : {btn2, btnTry, ToolButton7, ToolButton11})
     built->setEnabled(true);
   connect(btn2, &QAction::triggered, this, &TfrmMain::btn2Click);
   connect(btnTry, &QAction::triggered, this, &TfrmMain::btnTryClick);
   connect(ToolButton11, &QAction::triggered, this, &TfrmMain::ToolButton11Click);
+  connect(ToolButton7, &QAction::triggered, this, &TfrmMain::ToolButton7Click);
 
   // The search switch of the search panel.
   Panel8 = Named(new QWidget(panel1), "Panel8");
@@ -463,7 +464,8 @@ void TfrmMain::BuildMenus() {
   MenuItem(tools, "N106", QStringLiteral("订阅栏目设置&"));
   MenuItem(tools, "N107", QStringLiteral("订阅网页管理&"));
   MenuSeparator(tools);
-  MenuItem(tools, "N23", QStringLiteral("系统设置&"));
+  QAction* N23 = MenuItem(tools, "N23", QStringLiteral("系统设置&"), true);
+  connect(N23, &QAction::triggered, ToolButton7, &QAction::trigger);
   MenuSeparator(tools);
   MenuItem(tools, "N90", QStringLiteral("监测主采集程序&"));
   MenuItem(tools, "N64", QStringLiteral("监测自定义信息源采集&"));
