@@ -2,13 +2,14 @@
 // Turning page bodies of any encoding into UTF-8. Nothing here throws on bad
 // input: bytes that do not decode become U+FFFD and decoding goes on.
 
+#include "text/utf8.h"
+
 #include <string>
 #include <string_view>
 
 namespace lanshan::net {
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view bytes);
+using text::IsValidUtf8;
 
 // The body as UTF-8 when it already is valid UTF-8 holding more than blanks;
 // otherwise the bytes are read as GB18030 (which covers GBK and GB2312).

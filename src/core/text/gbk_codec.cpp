@@ -12,11 +12,11 @@ namespace {
 
 class Converter {
 public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1))
-      throw std::runtime_error(std::string("iconv_open failed: ") + from);
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (usable()) iconv_close(cd_);
   }
-  ~Converter() { iconv_close(cd_); }
+  bool usable() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
@@ -39,6 +39,15 @@ public:
     return true;
   }
 
+  // Writes what a converter with shift state still holds.
+  void Flush(std::string& out) {
+    char buffer[64];
+    char* outPtr = buffer;
+    std::size_t outLeft = sizeof buffer;
+    iconv(cd_, nullptr, nullptr, &outPtr, &outLeft);
+    out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+  }
+
 private:
   iconv_t cd_;
 };
@@ -48,6 +57,7 @@ private:
 std::string ToGbkWithReferences(std::string_view utf8) {
   const std::string valid = MakeValidUtf8(utf8);
   Converter converter("GBK", "UTF-8");
+  if (!converter.usable()) throw std::runtime_error("iconv cannot write GBK");
   std::string out;
   out.reserve(valid.size());
   const char* in = valid.data();
@@ -62,18 +72,25 @@ std::string ToGbkWithReferences(std::string_view utf8) {
   return out;
 }
 
-std::string GbkToUtf8(std::string_view gbk) {
-  Converter converter("UTF-8", "GB18030");
+std::optional<std::string> DecodeCharset(std::string_view bytes, const char* charset) {
+  Converter converter("UTF-8", charset);
+  if (!converter.usable()) return std::nullopt;
   std::string out;
-  out.reserve(gbk.size() * 3 / 2);
-  const char* in = gbk.data();
-  std::size_t inLeft = gbk.size();
+  out.reserve(bytes.size() * 3 / 2);
+  const char* in = bytes.data();
+  std::size_t inLeft = bytes.size();
   while (!converter.Convert(in, inLeft, out)) {
     AppendUtf8(out, kReplacementChar);
     ++in;
     --inLeft;
   }
+  converter.Flush(out);
   return out;
+}
+
+std::string GbkToUtf8(std::string_view gbk) {
+  // GB18030, the superset, reads every GBK and GB2312 byte sequence.
+  return DecodeCharset(gbk, "GB18030").value_or(MakeValidUtf8(gbk));
 }
 
 } // namespace lanshan::text

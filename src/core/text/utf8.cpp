@@ -68,6 +68,25 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+namespace {
+
+// A U+FFFD that was not written as such in the text marks a bad sequence.
+bool IsBadSequence(char32_t cp, std::string_view bytes) {
+  return cp == kReplacementChar && bytes != "\xEF\xBF\xBD";
+}
+
+} // namespace
+
+bool IsValidUtf8(std::string_view s) {
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    const std::size_t start = pos;
+    const char32_t cp = NextCodePoint(s, pos);
+    if (IsBadSequence(cp, s.substr(start, pos - start))) return false;
+  }
+  return true;
+}
+
 std::string MakeValidUtf8(std::string_view s) {
   std::string out;
   out.reserve(s.size());
@@ -75,11 +94,10 @@ std::string MakeValidUtf8(std::string_view s) {
   while (pos < s.size()) {
     const std::size_t start = pos;
     const char32_t cp = NextCodePoint(s, pos);
-    if (cp == kReplacementChar && !(pos - start == 3 && s.substr(start, 3) == "\xEF\xBF\xBD")) {
+    if (IsBadSequence(cp, s.substr(start, pos - start)))
       AppendUtf8(out, kReplacementChar);
-    } else {
+    else
       out.append(s.substr(start, pos - start));
-    }
   }
   return out;
 }

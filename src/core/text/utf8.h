@@ -15,6 +15,9 @@ char32_t NextCodePoint(std::string_view s, std::size_t& pos);
 
 void AppendUtf8(std::string& out, char32_t cp);
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view s);
+
 // The text with every invalid sequence replaced by U+FFFD.
 std::string MakeValidUtf8(std::string_view s);
 
