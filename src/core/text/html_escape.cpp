@@ -34,60 +34,53 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 } // namespace
 
-std::string EscapeText(std::string_view value) {
+namespace {
+
+// Text content keeps its line breaks; an attribute value also needs its quotes escaped.
+std::string Escape(std::string_view value, bool attribute) {
   std::string out;
   out.reserve(value.size());
   ForEachCodePoint(value, [&](char32_t cp, std::string_view bytes) {
-    if (IsDroppedControl(cp, true)) return;
+    if (IsDroppedControl(cp, !attribute)) return;
     switch (cp) {
     case '&':
       out += "&amp;";
-      break;
+      return;
     case '<':
       out += "&lt;";
-      break;
+      return;
     case '>':
       out += "&gt;";
+      return;
+    case '"':
+      if (attribute) {
+        out += "&quot;";
+        return;
+      }
       break;
-    default:
-      if (cp == kReplacementChar)
-        AppendUtf8(out, cp);
-      else
-        out.append(bytes);
+    case '\'':
+      if (attribute) {
+        out += "&#39;";
+        return;
+      }
+      break;
+    case kReplacementChar:
+      AppendUtf8(out, cp);
+      return;
     }
+    out.append(bytes);
   });
   return out;
 }
 
+} // namespace
+
+std::string EscapeText(std::string_view value) {
+  return Escape(value, false);
+}
+
 std::string EscapeAttribute(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  ForEachCodePoint(value, [&](char32_t cp, std::string_view bytes) {
-    if (IsDroppedControl(cp, false)) return;
-    switch (cp) {
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    case '"':
-      out += "&quot;";
-      break;
-    case '\'':
-      out += "&#39;";
-      break;
-    default:
-      if (cp == kReplacementChar)
-        AppendUtf8(out, cp);
-      else
-        out.append(bytes);
-    }
-  });
-  return out;
+  return Escape(value, true);
 }
 
 std::string DecodeAttributeReferences(std::string_view value) {
