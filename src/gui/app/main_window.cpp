@@ -251,19 +251,7 @@ void TfrmMain::PrepareWindow() {
       ListView1->setWordWrap(true);
     }
 
-    switch (settings::ReminderIconFor(s->newstyle, s->newinfo)) {
-    case settings::ReminderIcon::Voice:
-      Image2->setPixmap(SpeakerPicture());
-      break;
-    case settings::ReminderIcon::Window:
-      Image2->setPixmap(PopupWindowPicture());
-      break;
-    case settings::ReminderIcon::Muted:
-      Image2->setPixmap(MutedSpeakerPicture());
-      break;
-    case settings::ReminderIcon::Unchanged:
-      break;
-    }
+    UpdateReminderIcon();
   } catch (const std::exception& e) {
     qWarning() << "preparing the window:" << e.what();
   }
