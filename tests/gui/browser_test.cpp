@@ -1,6 +1,7 @@
 // The WebEngine browser on its own: fresh page files, refresh event, zoom bounds.
 #include "gui_test_support.h"
 #include "pages/browser_page.h"
+#include "pages/default_browser.h"
 #include "pages/pseudo_addresses.h"
 #include "pages/web_engine_browser.h"
 
@@ -133,6 +134,12 @@ TEST(LinkAddressTextTest, PseudoAddressesComeBackAsThePageWroteThem) {
             QStringLiteral("http://example.com/a%20b?q=%E4%B8%AD"));
   EXPECT_FALSE(IsPseudoAddress(QUrl(QStringLiteral("https://example.com/"))));
   EXPECT_TRUE(IsPseudoAddress(QUrl(QStringLiteral("NEXT:1"))));
+}
+
+// Only web addresses leave the program; nothing is launched for these.
+TEST(DefaultBrowser, RefusesEverythingButWebAddresses) {
+  for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "CLASS:宏观经济", "", "not a url"})
+    EXPECT_FALSE(OpenInDefaultBrowser(QString::fromUtf8(address))) << address;
 }
 
 } // namespace
