@@ -52,14 +52,13 @@ int RunPage(const std::vector<std::string>& args) {
     view.forumStyle = settings.bbbsStyle;
     view.groupByKeyword = settings.bClassbyKey;
     PathRecorder display;
-    pages::PageEnvironment env{*opened.db, settings, view, display, appDir, std::chrono::system_clock::now(),
-                               {}};
-    // news.ini may point the strips elsewhere (a local server in tests).
-    const std::string ini = appDir + settings::kIniFile;
-    if (auto value = settings::ReadIniValue(ini, "hosts", "announcement"); !value.empty())
-      env.topStrip.announcement = value;
-    if (auto value = settings::ReadIniValue(ini, "hosts", "ticker"); !value.empty())
-      env.topStrip.ticker = value;
+    pages::PageEnvironment env{*opened.db,
+                               settings,
+                               view,
+                               display,
+                               appDir,
+                               std::chrono::system_clock::now(),
+                               pages::LoadTopStripAddresses(appDir + settings::kIniFile)};
     pages::BuildPortalPage(env);
     std::printf("%s\n", display.path().c_str());
     return 0;

@@ -1,5 +1,7 @@
 #include "pages/page_lines.h"
 
+#include "settings/ini_file.h"
+
 #include "text/html_escape.h"
 
 #include <algorithm>
@@ -84,6 +86,15 @@ void PageClosing(PageLines& lines) {
                                 "</DIV></DIV> ",
                                 "</DIV></BODY></HTML> ",
                             });
+}
+
+TopStripAddresses LoadTopStripAddresses(const std::string& iniPath) {
+  TopStripAddresses addresses;
+  if (auto value = settings::ReadIniValue(iniPath, "hosts", "announcement"); !value.empty())
+    addresses.announcement = std::move(value);
+  if (auto value = settings::ReadIniValue(iniPath, "hosts", "ticker"); !value.empty())
+    addresses.ticker = std::move(value);
+  return addresses;
 }
 
 } // namespace lanshan::pages

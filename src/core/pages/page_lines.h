@@ -27,6 +27,9 @@ struct TopStripAddresses {
   std::string ticker = "ticker.htm";
 };
 
+// The addresses news.ini names in [hosts] ("announcement", "ticker"), else our own pages.
+TopStripAddresses LoadTopStripAddresses(const std::string& iniPath);
+
 // Nothing when a proxy is set; otherwise the ticker (showstock, seconds not a
 // multiple of 3) or the announcement (seconds a multiple of 3).
 void TopStrip(PageLines& lines, const settings::Settings& settings, int second,

@@ -175,6 +175,7 @@ void TfrmMain::LoadCommonWebsites() {
 }
 
 void TfrmMain::LoadSettingsRow() {
+  topStrip_ = pages::LoadTopStripAddresses(ToStd(appDir_) + settings::kIniFile);
   settings::Settings loaded = settings::LoadSettings(*db_);
   view_.forumStyle = loaded.bbbsStyle;
   view_.groupByKeyword = loaded.bClassbyKey;
@@ -274,7 +275,7 @@ void TfrmMain::BuildPortalPage() {
                              .display = *this,
                              .appDir = ToStd(appDir_),
                              .now = std::chrono::system_clock::now(),
-                             .topStrip = {}};
+                             .topStrip = topStrip_};
   try {
     pages::BuildPortalPage(env);
   } catch (const std::exception& e) {

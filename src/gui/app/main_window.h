@@ -8,6 +8,7 @@
 #include "settings/settings_store.h"
 
 #include "pages/page_display.h"
+#include "pages/page_lines.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -158,6 +159,7 @@ private:
   std::unique_ptr<store::Database> db_;
   settings::SettingsStore settings_;
   pages::ViewState view_;
+  pages::TopStripAddresses topStrip_;
   QString zoomText_;
   bool opensMaximized_ = false;
   bool firstShowDone_ = false;
