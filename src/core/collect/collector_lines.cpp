@@ -1,0 +1,174 @@
+#include "collect/collector_lines.h"
+
+#include <condition_variable>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace lanshan::collect {
+
+namespace {
+
+// Collectors share the machine with the window: let the window win.
+void LowerOwnPriority() noexcept {
+  const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
+  (void)::setpriority(PRIO_PROCESS, tid, 10);
+}
+
+} // namespace
+
+CollectorLines::CollectorLines(const settings::SettingsStore& settings, CollectorEvents& events,
+                               Options options)
+    : settings_(settings), events_(events), options_(std::move(options)) {
+  for (std::size_t i = 0; i < kLineNames.size(); ++i) {
+    Line& line = lines_[i];
+    line.name = kLineNames[i];
+    line.everyWebsiteOnly = line.name == kDownloadLine || line.name == kBbsLine;
+    line.endsWhenNothingToDo = line.name == kDownloadLine;
+  }
+}
+
+CollectorLines::~CollectorLines() {
+  StopAll();
+}
+
+CollectorLines::Line* CollectorLines::Find(const std::string& lineName) {
+  for (Line& line : lines_)
+    if (line.name == lineName) return &line;
+  return nullptr;
+}
+
+const CollectorLines::Line* CollectorLines::Find(const std::string& lineName) const {
+  for (const Line& line : lines_)
+    if (line.name == lineName) return &line;
+  return nullptr;
+}
+
+void CollectorLines::SetPass(const std::string& lineName, PassFunction pass) {
+  std::lock_guard lock(mutex_);
+  Line* line = Find(lineName);
+  if (!line) throw std::invalid_argument("unknown collector line: " + lineName);
+  line->pass = std::move(pass);
+}
+
+void CollectorLines::SetNewKeyPass(NewKeyPassFunction pass) {
+  std::lock_guard lock(mutex_);
+  newKeyPass_ = std::move(pass);
+}
+
+bool CollectorLines::GateOpen() const {
+  return settings_.Current()->bk0 == kEveryWebsite;
+}
+
+bool CollectorLines::StartCollector(const std::string& lineName) {
+  std::lock_guard lock(mutex_);
+  Line* line = Find(lineName);
+  if (stopped_ || !line || !line->pass) return false;
+  if (line->everyWebsiteOnly && !GateOpen()) return false;
+  if (line->state.load(std::memory_order_acquire) != LineState::Idle) return true;
+  // The previous worker has left its loop; collect it before starting anew.
+  if (line->worker.joinable()) {
+    if (line->worker.get_id() == std::this_thread::get_id()) return true;
+    line->worker.join();
+  }
+  line->state.store(LineState::Passing, std::memory_order_release);
+  line->worker = std::jthread(
+      [this, line, pass = line->pass](std::stop_token stop) { RunLine(std::move(stop), *line, pass); });
+  if (options_.lineStarted) options_.lineStarted(line->name);
+  return true;
+}
+
+void CollectorLines::StartAll() {
+  for (const char* name : kLineNames)
+    StartCollector(name);
+}
+
+LineState CollectorLines::State(const std::string& lineName) const {
+  const Line* line = Find(lineName);
+  return line ? line->state.load(std::memory_order_acquire) : LineState::Idle;
+}
+
+void CollectorLines::RunLine(std::stop_token stop, Line& line, PassFunction pass) {
+  LowerOwnPriority();
+  while (!stop.stop_requested()) {
+    // A change of bk0 takes effect here, between passes.
+    if (line.everyWebsiteOnly && !GateOpen()) break;
+    line.state.store(LineState::Passing, std::memory_order_release);
+    const PassResult result = RunOnePass(stop, pass);
+    if (result == PassResult::Stopped || stop.stop_requested()) break;
+    if (result == PassResult::NothingToDo && line.endsWhenNothingToDo) break;
+    if (result == PassResult::NothingToDo || result == PassResult::ConnectionFailed) {
+      line.state.store(LineState::Pausing, std::memory_order_release);
+      Pause(stop);
+    } else {
+      std::this_thread::yield();
+    }
+  }
+  line.state.store(LineState::Idle, std::memory_order_release);
+}
+
+PassResult CollectorLines::RunOnePass(std::stop_token stop, const PassFunction& pass) {
+  std::unique_ptr<store::Database> db;
+  try {
+    if (options_.openConnection) db = options_.openConnection();
+  } catch (const std::exception&) {
+    db.reset();
+  }
+  if (!db) return PassResult::ConnectionFailed;
+  CollectorContext context{*db, settings_, events_, options_.hosts, std::move(stop)};
+  try {
+    return pass(context);
+  } catch (const std::exception&) {
+    // A pass that breaks off is retried after the pause, like a lost connection.
+    return PassResult::ConnectionFailed;
+  }
+}
+
+void CollectorLines::Pause(std::stop_token stop) {
+  std::mutex mutex;
+  std::condition_variable_any wake;
+  std::unique_lock lock(mutex);
+  wake.wait_for(lock, stop, options_.idlePause, [] { return false; });
+}
+
+bool CollectorLines::StartNewKeyCollector(int keywordCount) {
+  std::lock_guard lock(mutex_);
+  if (stopped_ || !newKeyPass_) return false;
+  // One at a time: it read its keywords when it began, later ones wait for the lines.
+  if (newKeyState_.load(std::memory_order_acquire) == NewKeyState::Running) return false;
+  if (newKeyWorker_.joinable()) newKeyWorker_.join();
+  newKeyState_.store(NewKeyState::Running, std::memory_order_release);
+  newKeyWorker_ = std::jthread([this, pass = newKeyPass_, keywordCount](std::stop_token stop) {
+    LowerOwnPriority();
+    RunOnePass(std::move(stop),
+               [&pass, keywordCount](CollectorContext& context) { return pass(context, keywordCount); });
+    newKeyState_.store(NewKeyState::Ended, std::memory_order_release);
+  });
+  return true;
+}
+
+void CollectorLines::StopAll() {
+  std::vector<std::jthread> workers;
+  {
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+    for (Line& line : lines_)
+      if (line.worker.joinable()) workers.push_back(std::move(line.worker));
+    if (newKeyWorker_.joinable()) workers.push_back(std::move(newKeyWorker_));
+  }
+  for (std::jthread& worker : workers)
+    worker.request_stop();
+  for (std::jthread& worker : workers)
+    worker.join();
+}
+
+ConnectionOpener OpenNewsConnection(const std::string& appDir) {
+  return [path = appDir + "news.mdb"] { return std::make_unique<store::Database>(path); };
+}
+
+} // namespace lanshan::collect

@@ -1,0 +1,132 @@
+#pragma once
+// The collector lines: one long-lived worker per line name that runs its pass
+// back to back, plus the new-keyword collector. Lines one and two run only
+// while the settings collect from every website; a line that ended does not
+// come back until StartCollector is called for it again.
+
+#include "collect/collector_context.h"
+#include "settings/settings_store.h"
+#include "store/database.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace lanshan::collect {
+
+inline constexpr char kDownloadLine[] = "downloadthread";     // line one
+inline constexpr char kWebLine[] = "webthread";               // info-source websites
+inline constexpr char kBbsLine[] = "bbsthread";               // line two
+inline constexpr char kUserDefineLine[] = "userdefinethread"; // info-source site search
+inline constexpr char kOrderLine[] = "orderthread";           // subscribed pages
+
+// The order in which the program starts them.
+inline constexpr std::array<const char*, 5> kLineNames = {kDownloadLine, kWebLine, kBbsLine, kUserDefineLine,
+                                                          kOrderLine};
+
+// bk0's value under which lines one and two run.
+inline constexpr char kEveryWebsite[] = "不限网站";
+
+using PassFunction = std::function<PassResult(CollectorContext&)>;
+using NewKeyPassFunction = std::function<PassResult(CollectorContext&, int keywordCount)>;
+using ConnectionOpener = std::function<std::unique_ptr<store::Database>()>;
+
+// What one line is doing now.
+enum class LineState {
+  Idle,    // never started, or ended (bk0 gate, no keyword, stop)
+  Passing, // inside a pass (or opening its connection)
+  Pausing, // waiting after a pass that found nothing to do or no connection
+};
+
+// The new-keyword collector's state, numbered as callers expect.
+enum class NewKeyState {
+  NeverStarted = 3,
+  Running = 1,
+  Ended = 2,
+};
+
+class CollectorLines {
+public:
+  struct Options {
+    // Each line opens its own connection through this at the start of every pass.
+    ConnectionOpener openConnection;
+    // Pause after a pass that found nothing to do or could not connect, so an
+    // empty line does not spin. Interrupted by StopAll.
+    std::chrono::milliseconds idlePause{std::chrono::seconds(30)};
+    std::map<std::string, std::string> hosts;
+    // Told, in the starting thread, each time a line's worker starts.
+    std::function<void(const std::string& lineName)> lineStarted;
+  };
+
+  CollectorLines(const settings::SettingsStore& settings, CollectorEvents& events, Options options);
+  // Stops and joins every line.
+  ~CollectorLines();
+  CollectorLines(const CollectorLines&) = delete;
+  CollectorLines& operator=(const CollectorLines&) = delete;
+
+  // Registers the pass a line runs; a line without one is named but starts
+  // nothing. Throws std::invalid_argument for an unknown line name.
+  void SetPass(const std::string& lineName, PassFunction pass);
+  void SetNewKeyPass(NewKeyPassFunction pass);
+
+  // Starts the named line unless it runs already; lines one and two only
+  // while bk0 is kEveryWebsite. Returns whether the line runs afterwards.
+  // Callable from any thread, but not from inside a pass.
+  bool StartCollector(const std::string& lineName);
+  // The first start: every line, in kLineNames order.
+  void StartAll();
+
+  LineState State(const std::string& lineName) const;
+  bool Running(const std::string& lineName) const { return State(lineName) != LineState::Idle; }
+
+  // Starts the new-keyword collector for the `keywordCount` newest enabled
+  // keywords unless one runs. Returns whether one was started.
+  bool StartNewKeyCollector(int keywordCount);
+  NewKeyState CollectorState() const { return newKeyState_.load(std::memory_order_acquire); }
+
+  // Asks every line and the new-keyword collector to stop, waits for them, and
+  // refuses later starts. Passes stop between entries, never inside a write.
+  void StopAll();
+
+private:
+  struct Line {
+    std::string name;
+    bool everyWebsiteOnly = false;
+    bool endsWhenNothingToDo = false; // line one: no keyword ends the line
+    PassFunction pass;
+    std::jthread worker;
+    std::atomic<LineState> state{LineState::Idle};
+  };
+
+  Line* Find(const std::string& lineName);
+  const Line* Find(const std::string& lineName) const;
+  bool GateOpen() const;
+  void RunLine(std::stop_token stop, Line& line, PassFunction pass);
+  PassResult RunOnePass(std::stop_token stop, const PassFunction& pass);
+  void Pause(std::stop_token stop);
+
+  const settings::SettingsStore& settings_;
+  CollectorEvents& events_;
+  const Options options_;
+
+  mutable std::mutex mutex_; // guards starting and joining, never held by a worker
+  bool stopped_ = false;
+  std::array<Line, kLineNames.size()> lines_;
+  NewKeyPassFunction newKeyPass_;
+  std::jthread newKeyWorker_;
+  std::atomic<NewKeyState> newKeyState_{NewKeyState::NeverStarted};
+};
+
+// Opens appDir + news.mdb as an existing database for one line.
+ConnectionOpener OpenNewsConnection(const std::string& appDir);
+
+// Registers every collector pass this build contains.
+void InstallBuiltPasses(CollectorLines& lines);
+
+} // namespace lanshan::collect

@@ -1,0 +1,354 @@
+// The collector lines with stand-in passes: start order, the bk0 gate, pauses,
+// the new-keyword collector and stopping. Waits are on conditions only.
+#include "collect/collector_lines.h"
+
+#include "settings/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lanshan::collect {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kGenerousLimit = 60s;
+const std::string kCustomOnly = "仅限自定义信息源网站";
+
+// What the stand-in passes saw, shared with the test thread.
+class Journal {
+public:
+  void Note(const std::string& line, int value = 0) {
+    {
+      std::lock_guard lock(mutex_);
+      ++counts_[line];
+      values_[line].push_back(value);
+    }
+    changed_.notify_all();
+  }
+  int Count(const std::string& line) const {
+    std::lock_guard lock(mutex_);
+    auto found = counts_.find(line);
+    return found == counts_.end() ? 0 : found->second;
+  }
+  std::vector<int> Values(const std::string& line) const {
+    std::lock_guard lock(mutex_);
+    auto found = values_.find(line);
+    return found == values_.end() ? std::vector<int>{} : found->second;
+  }
+  bool WaitForCount(const std::string& line, int atLeast) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kGenerousLimit, [&] { return counts_[line] >= atLeast; });
+  }
+
+private:
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<std::string, int> counts_;
+  std::map<std::string, std::vector<int>> values_;
+};
+
+// A gate the test opens; passes wait on it or on their stop token.
+class Gate {
+public:
+  void Open() {
+    {
+      std::lock_guard lock(mutex_);
+      open_ = true;
+    }
+    changed_.notify_all();
+  }
+  bool WaitOpen(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, stop, [&] { return open_; });
+    return open_;
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable_any changed_;
+  bool open_ = false;
+};
+
+// Polls a state that has no notification of its own, within a generous limit.
+bool Eventually(const std::function<bool()>& condition) {
+  const auto until = std::chrono::steady_clock::now() + kGenerousLimit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+settings::Settings WithScope(const std::string& bk0) {
+  settings::Settings s;
+  s.bk0 = bk0;
+  return s;
+}
+
+class SchedulerTest : public ::testing::Test {
+protected:
+  SchedulerTest() { store::Database(dir_.File("news.mdb"), store::Database::OpenMode::CreateIfMissing); }
+
+  std::unique_ptr<CollectorLines> MakeLines(std::chrono::milliseconds pause = 1h) {
+    CollectorLines::Options options;
+    options.openConnection = [this] {
+      opened_.Note("open");
+      return std::make_unique<store::Database>(dir_.File("news.mdb"));
+    };
+    options.idlePause = pause;
+    options.lineStarted = [this](const std::string& name) { started_.push_back(name); };
+    return std::make_unique<CollectorLines>(settings_, events_, std::move(options));
+  }
+
+  // A pass that notes itself and returns the given result, slowed a little so
+  // back-to-back passes do not flood the journal.
+  PassFunction Returning(const std::string& line, PassResult result) {
+    return [this, line, result](CollectorContext& context) {
+      journal_.Note(line);
+      if (result == PassResult::Worked) {
+        std::mutex mutex;
+        std::condition_variable_any idle;
+        std::unique_lock lock(mutex);
+        idle.wait_for(lock, context.stop, 1ms, [] { return false; });
+      }
+      return result;
+    };
+  }
+
+  // A pass that works until it is asked to stop, checking between "entries".
+  PassFunction UntilStopped(const std::string& line) {
+    return [this, line](CollectorContext& context) {
+      journal_.Note(line);
+      gate_.WaitOpen(context.stop);
+      return context.stop.stop_requested() ? PassResult::Stopped : PassResult::Worked;
+    };
+  }
+
+  TempDir dir_;
+  settings::SettingsStore settings_;
+  SilentEvents events_;
+  Journal journal_;
+  Journal opened_;
+  Gate gate_;
+  std::vector<std::string> started_; // written under the lines' start lock, read after StopAll
+};
+
+TEST_F(SchedulerTest, FirstStartRunsEveryLineInOrder) {
+  auto lines = MakeLines();
+  for (const char* name : kLineNames)
+    lines->SetPass(name, UntilStopped(name));
+  lines->StartAll();
+  for (const char* name : kLineNames)
+    ASSERT_TRUE(journal_.WaitForCount(name, 1)) << name;
+  for (const char* name : kLineNames)
+    EXPECT_TRUE(lines->Running(name)) << name;
+  lines->StopAll();
+  EXPECT_EQ(started_, (std::vector<std::string>{"downloadthread", "webthread", "bbsthread",
+                                                "userdefinethread", "orderthread"}));
+  for (const char* name : kLineNames)
+    EXPECT_FALSE(lines->Running(name)) << name;
+}
+
+TEST_F(SchedulerTest, CustomSourcesOnlyKeepsLinesOneAndTwoIdle) {
+  settings_.Publish(WithScope(kCustomOnly));
+  auto lines = MakeLines();
+  for (const char* name : kLineNames)
+    lines->SetPass(name, UntilStopped(name));
+  lines->StartAll();
+  EXPECT_FALSE(lines->StartCollector(kDownloadLine));
+  EXPECT_FALSE(lines->StartCollector(kBbsLine));
+  for (const char* name : {kWebLine, kUserDefineLine, kOrderLine})
+    ASSERT_TRUE(journal_.WaitForCount(name, 1)) << name;
+  lines->StopAll();
+  EXPECT_EQ(started_, (std::vector<std::string>{"webthread", "userdefinethread", "orderthread"}));
+  EXPECT_EQ(journal_.Count(kDownloadLine), 0);
+  EXPECT_EQ(journal_.Count(kBbsLine), 0);
+}
+
+TEST_F(SchedulerTest, ScopeChangeEndsLinesOneAndTwoWithoutComingBack) {
+  auto lines = MakeLines();
+  lines->SetPass(kDownloadLine, Returning(kDownloadLine, PassResult::Worked));
+  lines->SetPass(kBbsLine, Returning(kBbsLine, PassResult::Worked));
+  lines->SetPass(kWebLine, Returning(kWebLine, PassResult::Worked));
+  lines->StartAll();
+  ASSERT_TRUE(journal_.WaitForCount(kDownloadLine, 2));
+  ASSERT_TRUE(journal_.WaitForCount(kBbsLine, 2));
+
+  settings_.Publish(WithScope(kCustomOnly));
+  ASSERT_TRUE(Eventually([&] { return !lines->Running(kDownloadLine) && !lines->Running(kBbsLine); }));
+  const int downloadPasses = journal_.Count(kDownloadLine);
+  const int bbsPasses = journal_.Count(kBbsLine);
+
+  // Back to every website: the ended lines stay ended while the others go on.
+  settings_.Publish(WithScope(kEveryWebsite));
+  const int webPasses = journal_.Count(kWebLine);
+  ASSERT_TRUE(journal_.WaitForCount(kWebLine, webPasses + 5));
+  EXPECT_FALSE(lines->Running(kDownloadLine));
+  EXPECT_FALSE(lines->Running(kBbsLine));
+  EXPECT_EQ(journal_.Count(kDownloadLine), downloadPasses);
+  EXPECT_EQ(journal_.Count(kBbsLine), bbsPasses);
+
+  // Only a new start brings a line back.
+  EXPECT_TRUE(lines->StartCollector(kDownloadLine));
+  EXPECT_TRUE(journal_.WaitForCount(kDownloadLine, downloadPasses + 1));
+  lines->StopAll();
+}
+
+TEST_F(SchedulerTest, NothingToDoPausesBeforeTheNextPass) {
+  auto lines = MakeLines(1h);
+  lines->SetPass(kOrderLine, Returning(kOrderLine, PassResult::NothingToDo));
+  ASSERT_TRUE(lines->StartCollector(kOrderLine));
+  ASSERT_TRUE(Eventually([&] { return lines->State(kOrderLine) == LineState::Pausing; }));
+  EXPECT_EQ(journal_.Count(kOrderLine), 1);
+  EXPECT_TRUE(lines->StartCollector(kOrderLine)); // already running: nothing new
+  EXPECT_EQ(journal_.Count(kOrderLine), 1);
+  lines->StopAll(); // interrupts the hour-long pause
+  EXPECT_EQ(lines->State(kOrderLine), LineState::Idle);
+  EXPECT_EQ(journal_.Count(kOrderLine), 1);
+}
+
+TEST_F(SchedulerTest, AfterThePauseTheLineGoesOn) {
+  auto lines = MakeLines(2ms);
+  lines->SetPass(kWebLine, Returning(kWebLine, PassResult::NothingToDo));
+  ASSERT_TRUE(lines->StartCollector(kWebLine));
+  EXPECT_TRUE(journal_.WaitForCount(kWebLine, 3));
+  EXPECT_TRUE(lines->Running(kWebLine));
+  lines->StopAll();
+}
+
+TEST_F(SchedulerTest, LineOneWithoutKeywordEndsWithoutSuccessor) {
+  auto lines = MakeLines(2ms);
+  lines->SetPass(kDownloadLine, Returning(kDownloadLine, PassResult::NothingToDo));
+  lines->SetPass(kWebLine, Returning(kWebLine, PassResult::Worked));
+  ASSERT_TRUE(lines->StartCollector(kDownloadLine));
+  ASSERT_TRUE(lines->StartCollector(kWebLine));
+  ASSERT_TRUE(Eventually([&] { return !lines->Running(kDownloadLine); }));
+  ASSERT_TRUE(journal_.WaitForCount(kWebLine, journal_.Count(kWebLine) + 5));
+  EXPECT_EQ(journal_.Count(kDownloadLine), 1);
+  EXPECT_TRUE(lines->StartCollector(kDownloadLine));
+  EXPECT_TRUE(journal_.WaitForCount(kDownloadLine, 2));
+  lines->StopAll();
+}
+
+TEST_F(SchedulerTest, LostConnectionIsRetriedAfterThePause) {
+  CollectorLines::Options options;
+  options.openConnection = [this]() -> std::unique_ptr<store::Database> {
+    opened_.Note("open");
+    return std::make_unique<store::Database>(dir_.File("missing/news.mdb")); // throws
+  };
+  options.idlePause = 2ms;
+  CollectorLines lines(settings_, events_, std::move(options));
+  lines.SetPass(kOrderLine, Returning(kOrderLine, PassResult::Worked));
+  ASSERT_TRUE(lines.StartCollector(kOrderLine));
+  ASSERT_TRUE(opened_.WaitForCount("open", 3));
+  EXPECT_TRUE(lines.Running(kOrderLine));
+  lines.StopAll();
+  EXPECT_EQ(journal_.Count(kOrderLine), 0);
+}
+
+TEST_F(SchedulerTest, EachPassOpensItsOwnConnection) {
+  auto lines = MakeLines();
+  lines->SetPass(kOrderLine, [this](CollectorContext& context) {
+    journal_.Note(kOrderLine, static_cast<int>(context.db.QueryInt("SELECT 7")));
+    return journal_.Count(kOrderLine) >= 3 ? PassResult::NothingToDo : PassResult::Worked;
+  });
+  ASSERT_TRUE(lines->StartCollector(kOrderLine));
+  ASSERT_TRUE(Eventually([&] { return lines->State(kOrderLine) == LineState::Pausing; }));
+  EXPECT_EQ(journal_.Values(kOrderLine), (std::vector<int>{7, 7, 7}));
+  EXPECT_EQ(opened_.Count("open"), 3);
+  lines->StopAll();
+}
+
+TEST_F(SchedulerTest, ABrokenPassIsRetriedLikeAFailedOne) {
+  auto lines = MakeLines(2ms);
+  lines->SetPass(kUserDefineLine, [this](CollectorContext&) -> PassResult {
+    journal_.Note(kUserDefineLine);
+    throw store::DatabaseError("disk I/O error");
+  });
+  ASSERT_TRUE(lines->StartCollector(kUserDefineLine));
+  EXPECT_TRUE(journal_.WaitForCount(kUserDefineLine, 3));
+  lines->StopAll();
+}
+
+TEST_F(SchedulerTest, LinesWithoutPassStartNothing) {
+  auto lines = MakeLines();
+  EXPECT_FALSE(lines->StartCollector(kBbsLine));
+  EXPECT_FALSE(lines->StartCollector("nosuchthread"));
+  EXPECT_THROW(lines->SetPass("nosuchthread", Returning("x", PassResult::Worked)), std::invalid_argument);
+  lines->StartAll();
+  for (const char* name : kLineNames)
+    EXPECT_FALSE(lines->Running(name)) << name;
+  EXPECT_EQ(opened_.Count("open"), 0);
+}
+
+TEST_F(SchedulerTest, NewKeywordCollectorNeverRunsTwice) {
+  auto lines = MakeLines();
+  EXPECT_FALSE(lines->StartNewKeyCollector(1)); // no pass registered
+  lines->SetNewKeyPass([this](CollectorContext& context, int keywordCount) {
+    journal_.Note("newkey", keywordCount);
+    gate_.WaitOpen(context.stop);
+    return PassResult::Worked;
+  });
+  EXPECT_EQ(lines->CollectorState(), NewKeyState::NeverStarted);
+  ASSERT_TRUE(lines->StartNewKeyCollector(1));
+  EXPECT_EQ(lines->CollectorState(), NewKeyState::Running);
+  ASSERT_TRUE(journal_.WaitForCount("newkey", 1));
+  EXPECT_FALSE(lines->StartNewKeyCollector(2));
+  gate_.Open();
+  ASSERT_TRUE(Eventually([&] { return lines->CollectorState() == NewKeyState::Ended; }));
+  ASSERT_TRUE(lines->StartNewKeyCollector(3));
+  ASSERT_TRUE(journal_.WaitForCount("newkey", 2));
+  lines->StopAll();
+  EXPECT_EQ(journal_.Values("newkey"), (std::vector<int>{1, 3}));
+}
+
+TEST_F(SchedulerTest, StopAllJoinsEveryWorkerAndRefusesNewStarts) {
+  auto lines = MakeLines();
+  for (const char* name : kLineNames)
+    lines->SetPass(name, UntilStopped(name));
+  lines->SetNewKeyPass([this](CollectorContext& context, int) {
+    journal_.Note("newkey");
+    gate_.WaitOpen(context.stop);
+    return PassResult::Stopped;
+  });
+  lines->StartAll();
+  ASSERT_TRUE(lines->StartNewKeyCollector(1));
+  for (const char* name : kLineNames)
+    ASSERT_TRUE(journal_.WaitForCount(name, 1)) << name;
+  ASSERT_TRUE(journal_.WaitForCount("newkey", 1));
+
+  lines->StopAll();
+  for (const char* name : kLineNames)
+    EXPECT_EQ(lines->State(name), LineState::Idle) << name;
+  EXPECT_EQ(lines->CollectorState(), NewKeyState::Ended);
+  EXPECT_FALSE(lines->StartCollector(kOrderLine));
+  EXPECT_FALSE(lines->StartNewKeyCollector(1));
+  lines->StopAll(); // twice is harmless
+}
+
+TEST_F(SchedulerTest, StartsFromManyThreadsGiveOneWorkerPerLine) {
+  auto lines = MakeLines();
+  lines->SetPass(kOrderLine, UntilStopped(kOrderLine));
+  {
+    std::vector<std::jthread> callers;
+    for (int i = 0; i < 8; ++i)
+      callers.emplace_back([&] { lines->StartCollector(kOrderLine); });
+  }
+  ASSERT_TRUE(journal_.WaitForCount(kOrderLine, 1));
+  gate_.Open(); // further passes go straight through
+  ASSERT_TRUE(journal_.WaitForCount(kOrderLine, 3));
+  lines->StopAll();
+  EXPECT_EQ(started_.size(), 1u);
+}
+
+} // namespace
+} // namespace lanshan::collect
