@@ -12,7 +12,8 @@ void PrintUsage() {
              "  lanshan-cli init DIR               create DIR/news.mdb, DIR/image and DIR/news.ini\n"
              "  lanshan-cli upgrade FILE           bring a database up to the current layout\n"
              "  lanshan-cli page DIR portal        build DIR/image/news.htm and print its path\n"
-             "  lanshan-cli demo DIR               add sample categories, keywords and items\n",
+             "  lanshan-cli demo DIR               add sample categories, keywords and items\n"
+             "  lanshan-cli daemon DIR             run every collector line until SIGINT/SIGTERM\n",
              stderr);
 }
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   if (command == "upgrade") return lanshan::cli::RunUpgrade(args);
   if (command == "page") return lanshan::cli::RunPage(args);
   if (command == "demo") return lanshan::cli::RunDemo(args);
+  if (command == "daemon") return lanshan::cli::RunDaemon(args);
   PrintUsage();
   return 2;
 }

@@ -164,78 +164,79 @@ TEST_F(SchedulerTest, CustomSourcesOnlyKeepsLinesOneAndTwoIdle) {
   for (const char* name : kLineNames)
     lines->SetPass(name, UntilStopped(name));
   lines->StartAll();
-  EXPECT_FALSE(lines->StartCollector(kDownloadLine));
-  EXPECT_FALSE(lines->StartCollector(kBbsLine));
-  for (const char* name : {kWebLine, kUserDefineLine, kOrderLine})
+  EXPECT_FALSE(lines->StartCollector(kDownloadLineName));
+  EXPECT_FALSE(lines->StartCollector(kBbsLineName));
+  for (const char* name : {kWebLineName, kUserDefineLineName, kOrderLineName})
     ASSERT_TRUE(journal_.WaitForCount(name, 1)) << name;
   lines->StopAll();
   EXPECT_EQ(started_, (std::vector<std::string>{"webthread", "userdefinethread", "orderthread"}));
-  EXPECT_EQ(journal_.Count(kDownloadLine), 0);
-  EXPECT_EQ(journal_.Count(kBbsLine), 0);
+  EXPECT_EQ(journal_.Count(kDownloadLineName), 0);
+  EXPECT_EQ(journal_.Count(kBbsLineName), 0);
 }
 
 TEST_F(SchedulerTest, ScopeChangeEndsLinesOneAndTwoWithoutComingBack) {
   auto lines = MakeLines();
-  lines->SetPass(kDownloadLine, Returning(kDownloadLine, PassResult::Worked));
-  lines->SetPass(kBbsLine, Returning(kBbsLine, PassResult::Worked));
-  lines->SetPass(kWebLine, Returning(kWebLine, PassResult::Worked));
+  lines->SetPass(kDownloadLineName, Returning(kDownloadLineName, PassResult::Worked));
+  lines->SetPass(kBbsLineName, Returning(kBbsLineName, PassResult::Worked));
+  lines->SetPass(kWebLineName, Returning(kWebLineName, PassResult::Worked));
   lines->StartAll();
-  ASSERT_TRUE(journal_.WaitForCount(kDownloadLine, 2));
-  ASSERT_TRUE(journal_.WaitForCount(kBbsLine, 2));
+  ASSERT_TRUE(journal_.WaitForCount(kDownloadLineName, 2));
+  ASSERT_TRUE(journal_.WaitForCount(kBbsLineName, 2));
 
   settings_.Publish(WithScope(kCustomOnly));
-  ASSERT_TRUE(Eventually([&] { return !lines->Running(kDownloadLine) && !lines->Running(kBbsLine); }));
-  const int downloadPasses = journal_.Count(kDownloadLine);
-  const int bbsPasses = journal_.Count(kBbsLine);
+  ASSERT_TRUE(
+      Eventually([&] { return !lines->Running(kDownloadLineName) && !lines->Running(kBbsLineName); }));
+  const int downloadPasses = journal_.Count(kDownloadLineName);
+  const int bbsPasses = journal_.Count(kBbsLineName);
 
   // Back to every website: the ended lines stay ended while the others go on.
   settings_.Publish(WithScope(kEveryWebsite));
-  const int webPasses = journal_.Count(kWebLine);
-  ASSERT_TRUE(journal_.WaitForCount(kWebLine, webPasses + 5));
-  EXPECT_FALSE(lines->Running(kDownloadLine));
-  EXPECT_FALSE(lines->Running(kBbsLine));
-  EXPECT_EQ(journal_.Count(kDownloadLine), downloadPasses);
-  EXPECT_EQ(journal_.Count(kBbsLine), bbsPasses);
+  const int webPasses = journal_.Count(kWebLineName);
+  ASSERT_TRUE(journal_.WaitForCount(kWebLineName, webPasses + 5));
+  EXPECT_FALSE(lines->Running(kDownloadLineName));
+  EXPECT_FALSE(lines->Running(kBbsLineName));
+  EXPECT_EQ(journal_.Count(kDownloadLineName), downloadPasses);
+  EXPECT_EQ(journal_.Count(kBbsLineName), bbsPasses);
 
   // Only a new start brings a line back.
-  EXPECT_TRUE(lines->StartCollector(kDownloadLine));
-  EXPECT_TRUE(journal_.WaitForCount(kDownloadLine, downloadPasses + 1));
+  EXPECT_TRUE(lines->StartCollector(kDownloadLineName));
+  EXPECT_TRUE(journal_.WaitForCount(kDownloadLineName, downloadPasses + 1));
   lines->StopAll();
 }
 
 TEST_F(SchedulerTest, NothingToDoPausesBeforeTheNextPass) {
   auto lines = MakeLines(1h);
-  lines->SetPass(kOrderLine, Returning(kOrderLine, PassResult::NothingToDo));
-  ASSERT_TRUE(lines->StartCollector(kOrderLine));
-  ASSERT_TRUE(Eventually([&] { return lines->State(kOrderLine) == LineState::Pausing; }));
-  EXPECT_EQ(journal_.Count(kOrderLine), 1);
-  EXPECT_TRUE(lines->StartCollector(kOrderLine)); // already running: nothing new
-  EXPECT_EQ(journal_.Count(kOrderLine), 1);
+  lines->SetPass(kOrderLineName, Returning(kOrderLineName, PassResult::NothingToDo));
+  ASSERT_TRUE(lines->StartCollector(kOrderLineName));
+  ASSERT_TRUE(Eventually([&] { return lines->State(kOrderLineName) == LineState::Pausing; }));
+  EXPECT_EQ(journal_.Count(kOrderLineName), 1);
+  EXPECT_TRUE(lines->StartCollector(kOrderLineName)); // already running: nothing new
+  EXPECT_EQ(journal_.Count(kOrderLineName), 1);
   lines->StopAll(); // interrupts the hour-long pause
-  EXPECT_EQ(lines->State(kOrderLine), LineState::Idle);
-  EXPECT_EQ(journal_.Count(kOrderLine), 1);
+  EXPECT_EQ(lines->State(kOrderLineName), LineState::Idle);
+  EXPECT_EQ(journal_.Count(kOrderLineName), 1);
 }
 
 TEST_F(SchedulerTest, AfterThePauseTheLineGoesOn) {
   auto lines = MakeLines(2ms);
-  lines->SetPass(kWebLine, Returning(kWebLine, PassResult::NothingToDo));
-  ASSERT_TRUE(lines->StartCollector(kWebLine));
-  EXPECT_TRUE(journal_.WaitForCount(kWebLine, 3));
-  EXPECT_TRUE(lines->Running(kWebLine));
+  lines->SetPass(kWebLineName, Returning(kWebLineName, PassResult::NothingToDo));
+  ASSERT_TRUE(lines->StartCollector(kWebLineName));
+  EXPECT_TRUE(journal_.WaitForCount(kWebLineName, 3));
+  EXPECT_TRUE(lines->Running(kWebLineName));
   lines->StopAll();
 }
 
 TEST_F(SchedulerTest, LineOneWithoutKeywordEndsWithoutSuccessor) {
   auto lines = MakeLines(2ms);
-  lines->SetPass(kDownloadLine, Returning(kDownloadLine, PassResult::NothingToDo));
-  lines->SetPass(kWebLine, Returning(kWebLine, PassResult::Worked));
-  ASSERT_TRUE(lines->StartCollector(kDownloadLine));
-  ASSERT_TRUE(lines->StartCollector(kWebLine));
-  ASSERT_TRUE(Eventually([&] { return !lines->Running(kDownloadLine); }));
-  ASSERT_TRUE(journal_.WaitForCount(kWebLine, journal_.Count(kWebLine) + 5));
-  EXPECT_EQ(journal_.Count(kDownloadLine), 1);
-  EXPECT_TRUE(lines->StartCollector(kDownloadLine));
-  EXPECT_TRUE(journal_.WaitForCount(kDownloadLine, 2));
+  lines->SetPass(kDownloadLineName, Returning(kDownloadLineName, PassResult::NothingToDo));
+  lines->SetPass(kWebLineName, Returning(kWebLineName, PassResult::Worked));
+  ASSERT_TRUE(lines->StartCollector(kDownloadLineName));
+  ASSERT_TRUE(lines->StartCollector(kWebLineName));
+  ASSERT_TRUE(Eventually([&] { return !lines->Running(kDownloadLineName); }));
+  ASSERT_TRUE(journal_.WaitForCount(kWebLineName, journal_.Count(kWebLineName) + 5));
+  EXPECT_EQ(journal_.Count(kDownloadLineName), 1);
+  EXPECT_TRUE(lines->StartCollector(kDownloadLineName));
+  EXPECT_TRUE(journal_.WaitForCount(kDownloadLineName, 2));
   lines->StopAll();
 }
 
@@ -247,41 +248,41 @@ TEST_F(SchedulerTest, LostConnectionIsRetriedAfterThePause) {
   };
   options.idlePause = 2ms;
   CollectorLines lines(settings_, events_, std::move(options));
-  lines.SetPass(kOrderLine, Returning(kOrderLine, PassResult::Worked));
-  ASSERT_TRUE(lines.StartCollector(kOrderLine));
+  lines.SetPass(kOrderLineName, Returning(kOrderLineName, PassResult::Worked));
+  ASSERT_TRUE(lines.StartCollector(kOrderLineName));
   ASSERT_TRUE(opened_.WaitForCount("open", 3));
-  EXPECT_TRUE(lines.Running(kOrderLine));
+  EXPECT_TRUE(lines.Running(kOrderLineName));
   lines.StopAll();
-  EXPECT_EQ(journal_.Count(kOrderLine), 0);
+  EXPECT_EQ(journal_.Count(kOrderLineName), 0);
 }
 
 TEST_F(SchedulerTest, EachPassOpensItsOwnConnection) {
   auto lines = MakeLines();
-  lines->SetPass(kOrderLine, [this](CollectorContext& context) {
-    journal_.Note(kOrderLine, static_cast<int>(context.db.QueryInt("SELECT 7")));
-    return journal_.Count(kOrderLine) >= 3 ? PassResult::NothingToDo : PassResult::Worked;
+  lines->SetPass(kOrderLineName, [this](CollectorContext& context) {
+    journal_.Note(kOrderLineName, static_cast<int>(context.db.QueryInt("SELECT 7")));
+    return journal_.Count(kOrderLineName) >= 3 ? PassResult::NothingToDo : PassResult::Worked;
   });
-  ASSERT_TRUE(lines->StartCollector(kOrderLine));
-  ASSERT_TRUE(Eventually([&] { return lines->State(kOrderLine) == LineState::Pausing; }));
-  EXPECT_EQ(journal_.Values(kOrderLine), (std::vector<int>{7, 7, 7}));
+  ASSERT_TRUE(lines->StartCollector(kOrderLineName));
+  ASSERT_TRUE(Eventually([&] { return lines->State(kOrderLineName) == LineState::Pausing; }));
+  EXPECT_EQ(journal_.Values(kOrderLineName), (std::vector<int>{7, 7, 7}));
   EXPECT_EQ(opened_.Count("open"), 3);
   lines->StopAll();
 }
 
 TEST_F(SchedulerTest, ABrokenPassIsRetriedLikeAFailedOne) {
   auto lines = MakeLines(2ms);
-  lines->SetPass(kUserDefineLine, [this](CollectorContext&) -> PassResult {
-    journal_.Note(kUserDefineLine);
+  lines->SetPass(kUserDefineLineName, [this](CollectorContext&) -> PassResult {
+    journal_.Note(kUserDefineLineName);
     throw store::DatabaseError("disk I/O error");
   });
-  ASSERT_TRUE(lines->StartCollector(kUserDefineLine));
-  EXPECT_TRUE(journal_.WaitForCount(kUserDefineLine, 3));
+  ASSERT_TRUE(lines->StartCollector(kUserDefineLineName));
+  EXPECT_TRUE(journal_.WaitForCount(kUserDefineLineName, 3));
   lines->StopAll();
 }
 
 TEST_F(SchedulerTest, LinesWithoutPassStartNothing) {
   auto lines = MakeLines();
-  EXPECT_FALSE(lines->StartCollector(kBbsLine));
+  EXPECT_FALSE(lines->StartCollector(kBbsLineName));
   EXPECT_FALSE(lines->StartCollector("nosuchthread"));
   EXPECT_THROW(lines->SetPass("nosuchthread", Returning("x", PassResult::Worked)), std::invalid_argument);
   lines->StartAll();
@@ -330,22 +331,22 @@ TEST_F(SchedulerTest, StopAllJoinsEveryWorkerAndRefusesNewStarts) {
   for (const char* name : kLineNames)
     EXPECT_EQ(lines->State(name), LineState::Idle) << name;
   EXPECT_EQ(lines->CollectorState(), NewKeyState::Ended);
-  EXPECT_FALSE(lines->StartCollector(kOrderLine));
+  EXPECT_FALSE(lines->StartCollector(kOrderLineName));
   EXPECT_FALSE(lines->StartNewKeyCollector(1));
   lines->StopAll(); // twice is harmless
 }
 
 TEST_F(SchedulerTest, StartsFromManyThreadsGiveOneWorkerPerLine) {
   auto lines = MakeLines();
-  lines->SetPass(kOrderLine, UntilStopped(kOrderLine));
+  lines->SetPass(kOrderLineName, UntilStopped(kOrderLineName));
   {
     std::vector<std::jthread> callers;
     for (int i = 0; i < 8; ++i)
-      callers.emplace_back([&] { lines->StartCollector(kOrderLine); });
+      callers.emplace_back([&] { lines->StartCollector(kOrderLineName); });
   }
-  ASSERT_TRUE(journal_.WaitForCount(kOrderLine, 1));
+  ASSERT_TRUE(journal_.WaitForCount(kOrderLineName, 1));
   gate_.Open(); // further passes go straight through
-  ASSERT_TRUE(journal_.WaitForCount(kOrderLine, 3));
+  ASSERT_TRUE(journal_.WaitForCount(kOrderLineName, 3));
   lines->StopAll();
   EXPECT_EQ(started_.size(), 1u);
 }

@@ -28,8 +28,8 @@ CollectorLines::CollectorLines(const settings::SettingsStore& settings, Collecto
   for (std::size_t i = 0; i < kLineNames.size(); ++i) {
     Line& line = lines_[i];
     line.name = kLineNames[i];
-    line.everyWebsiteOnly = line.name == kDownloadLine || line.name == kBbsLine;
-    line.endsWhenNothingToDo = line.name == kDownloadLine;
+    line.everyWebsiteOnly = line.name == kDownloadLineName || line.name == kBbsLineName;
+    line.endsWhenNothingToDo = line.name == kDownloadLineName;
   }
 }
 

@@ -20,15 +20,15 @@
 
 namespace lanshan::collect {
 
-inline constexpr char kDownloadLine[] = "downloadthread";     // line one
-inline constexpr char kWebLine[] = "webthread";               // info-source websites
-inline constexpr char kBbsLine[] = "bbsthread";               // line two
-inline constexpr char kUserDefineLine[] = "userdefinethread"; // info-source site search
-inline constexpr char kOrderLine[] = "orderthread";           // subscribed pages
+inline constexpr char kDownloadLineName[] = "downloadthread";     // line one
+inline constexpr char kWebLineName[] = "webthread";               // info-source websites
+inline constexpr char kBbsLineName[] = "bbsthread";               // line two
+inline constexpr char kUserDefineLineName[] = "userdefinethread"; // info-source site search
+inline constexpr char kOrderLineName[] = "orderthread";           // subscribed pages
 
 // The order in which the program starts them.
-inline constexpr std::array<const char*, 5> kLineNames = {kDownloadLine, kWebLine, kBbsLine, kUserDefineLine,
-                                                          kOrderLine};
+inline constexpr std::array<const char*, 5> kLineNames = {kDownloadLineName, kWebLineName, kBbsLineName,
+                                                          kUserDefineLineName, kOrderLineName};
 
 // bk0's value under which lines one and two run.
 inline constexpr char kEveryWebsite[] = "不限网站";

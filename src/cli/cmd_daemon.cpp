@@ -1,0 +1,100 @@
+// lanshan-cli daemon DIR: every collector line of this build runs until
+// SIGINT or SIGTERM; monitor lines go to standard output.
+#include "cli_install.h"
+#include "collect/collector_lines.h"
+#include "commands.h"
+#include "settings/settings_loader.h"
+#include "store/startup_database.h"
+
+#ifdef LANSHAN_HAVE_SERVICE_HOSTS
+#include "collect/service_hosts.h"
+#endif
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <string>
+
+#include <pthread.h>
+
+namespace lanshan::cli {
+
+namespace {
+
+// Monitoring is always on: the terminal is the monitor.
+class PrintingEvents final : public collect::CollectorEvents {
+public:
+  void MonitorLine(const std::string& lineName, const std::string& text) override {
+    Print("[" + lineName + "] " + text);
+  }
+  bool Monitoring(const std::string&) const override { return true; }
+  void StatusText(const std::string& text) override { Print("[状态] " + text); }
+
+  void Print(const std::string& line) {
+    std::lock_guard lock(mutex_);
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+
+private:
+  std::mutex mutex_;
+};
+
+} // namespace
+
+int RunDaemon(const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    std::fputs("usage: lanshan-cli daemon DIR\n", stderr);
+    return 2;
+  }
+  const std::string appDir = AppDirOf(args[0]);
+
+  settings::Settings loaded;
+  {
+    store::OpenOutcome opened = store::OpenNewsDatabase(appDir);
+    if (opened.kind != store::OpenOutcome::Kind::Opened) {
+      std::fprintf(stderr, "无法打开 %s%s: %s\n", appDir.c_str(), store::kDatabaseFile, opened.error.c_str());
+      return 1;
+    }
+    try {
+      loaded = settings::LoadSettings(*opened.db);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "读取系统设置失败: %s\n", e.what());
+      return 1;
+    }
+  }
+  const settings::SettingsStore settingsStore(std::move(loaded));
+
+  // Blocked before any worker exists, so every thread inherits the mask and
+  // the signals arrive only at sigwait below.
+  sigset_t endSignals;
+  sigemptyset(&endSignals);
+  sigaddset(&endSignals, SIGINT);
+  sigaddset(&endSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+
+  PrintingEvents events;
+  collect::CollectorLines::Options options;
+  options.openConnection = collect::OpenNewsConnection(appDir);
+#ifdef LANSHAN_HAVE_SERVICE_HOSTS
+  options.hosts = collect::LoadServiceHosts(appDir + "news.ini");
+#endif
+  options.lineStarted = [&events](const std::string& name) { events.Print("[启动] " + name); };
+  collect::CollectorLines lines(settingsStore, events, std::move(options));
+  collect::InstallBuiltPasses(lines);
+  lines.StartAll();
+  for (const char* name : collect::kLineNames)
+    if (!lines.Running(name)) events.Print(std::string("[未启动] ") + name);
+  events.Print("采集守护进程已运行 (SIGINT/SIGTERM 结束)");
+
+  int received = 0;
+  sigwait(&endSignals, &received);
+  events.Print(std::string("收到 ") + (received == SIGINT ? "SIGINT" : "SIGTERM") + ", 正在停止采集线");
+  lines.StopAll();
+  events.Print("采集已停止");
+  return 0;
+}
+
+} // namespace lanshan::cli
