@@ -1,0 +1,21 @@
+#pragma once
+// Line one ("downloadthread", TDownLoadThread): for every enabled keyword of
+// source 全部, least recently collected first, the news searches (360 News or
+// Baidu News) and, when blogs are on, the Sina blog and Sogou searches; each
+// keyword is then stamped as collected.
+
+#include "collect/collector_context.h"
+#include "collect/item_rules.h"
+
+namespace lanshan::collect {
+
+inline constexpr char kDownloadLine[] = "downloadthread";
+
+// One pass over the keywords. NothingToDo when no keyword is enabled;
+// ConnectionFailed when the keyword list cannot be read.
+PassResult RunDownloadPass(CollectorContext& ctx);
+// The same with the time taken from `clock` (the service choice, the age
+// limit, the stamps).
+PassResult RunDownloadPass(CollectorContext& ctx, const Clock& clock);
+
+} // namespace lanshan::collect

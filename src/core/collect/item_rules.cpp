@@ -1,0 +1,164 @@
+#include "collect/item_rules.h"
+
+#include "net/query_encoding.h"
+#include "text/date_extraction.h"
+#include "text/keyword_match.h"
+#include "text/text_search.h"
+#include "text/title_similarity.h"
+
+#include <cstdio>
+
+namespace lanshan::collect {
+
+Clock SystemClock() {
+  return [] { return std::chrono::system_clock::now(); };
+}
+
+std::string BareTitle(std::string_view title) {
+  return text::ReplaceAllNoCase(text::ReplaceAllNoCase(title, "<em>", ""), "</em>", "");
+}
+
+namespace {
+
+std::string QuoteWordsWhenExact(std::string keyword, const settings::Settings& settings) {
+  if (settings.wbuser == kExactMatch) keyword = "\"" + text::ReplaceAll(keyword, " ", "\" \"") + "\"";
+  return net::EncodeQueryValue(keyword);
+}
+
+} // namespace
+
+std::optional<std::string> PrepareQueryKeyword(std::string_view keyword, const settings::Settings& settings) {
+  std::string unquoted = text::ReplaceAll(text::TrimBlanks(keyword), "\"", "");
+  std::string trimmed(text::TrimBlanks(unquoted));
+  if (trimmed.empty()) return std::nullopt;
+  return QuoteWordsWhenExact(std::move(trimmed), settings);
+}
+
+std::string PrepareQueryKeywordKeepQuotes(std::string_view keyword, const settings::Settings& settings) {
+  return QuoteWordsWhenExact(std::string(text::TrimBlanks(keyword)), settings);
+}
+
+bool PassesMatchFilter(const settings::Settings& settings, std::string_view keyword, std::string_view title,
+                       std::string_view summary, bool highlightCaseIgnored) {
+  const bool titleRegion = settings.wbpwd == kTitleMatch;
+  if (titleRegion) {
+    const bool highlighted = highlightCaseIgnored ? text::ContainsNoCase(title, "<em>")
+                                                  : title.find("<em>") != std::string_view::npos;
+    if (!highlighted) return false;
+  }
+  if (settings.wbuser == kExactMatch) {
+    if (titleRegion) return text::ContainsAllWords(keyword, title);
+    if (settings.wbpwd == kFullTextMatch) {
+      std::string whole(title);
+      whole.append(summary);
+      return text::ContainsAllWords(keyword, whole);
+    }
+  }
+  return true;
+}
+
+std::optional<text::LocalDateTime> ConvertDateText(std::string_view raw) {
+  const std::string_view value = text::TrimBlanks(raw);
+  if (!text::IsLooseDateTime(value)) return std::nullopt;
+  int fields[6] = {1970, 1, 1, 0, 0, 0};
+  int count = 0;
+  std::size_t i = 0;
+  while (i < value.size() && count < 6) {
+    if (value[i] < '0' || value[i] > '9') {
+      ++i;
+      continue;
+    }
+    int number = 0;
+    while (i < value.size() && value[i] >= '0' && value[i] <= '9')
+      number = number * 10 + (value[i++] - '0');
+    fields[count++] = number;
+  }
+  return text::LocalDateTime{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
+}
+
+bool OlderThanLimit(const text::LocalDateTime& date, const text::LocalDateTime& now, int days) {
+  return text::FromLocalDateTime(date) < text::FromLocalDateTime(text::AddDays(now, -days));
+}
+
+std::string TimeText(const text::LocalDateTime& now) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", now.hour % 100, now.minute % 100, now.second % 100);
+  return buffer;
+}
+
+DuplicateRules LineOneRules(const settings::Settings& settings, SimilarityFamily family, ExactTest exact) {
+  DuplicateRules rules;
+  const bool once = settings.multiKey == kCollectOnce;
+  rules.exact = exact;
+  rules.exactLimitedToKeyword = exact == ExactTest::UrlTitleOrBareTitle && !once;
+  rules.similarity = settings.simnum < 98;
+  rules.family = family;
+  rules.similarityLimitedToKeyword = !once;
+  rules.simnum = settings.simnum;
+  return rules;
+}
+
+namespace {
+
+bool ExactDuplicate(store::Database& db, const NewItem& item, const std::string& bare,
+                    const DuplicateRules& rules) {
+  if (rules.exact == ExactTest::UrlOnly) {
+    auto query = db.Prepare("SELECT id FROM newstab WHERE url=? LIMIT 1");
+    query.BindAll(item.url);
+    return query.Step();
+  }
+  if (rules.exactLimitedToKeyword) {
+    auto query = db.Prepare("SELECT id FROM newstab WHERE keyword=? AND (url=? OR title=? OR bt=?) LIMIT 1");
+    query.BindAll(item.keyword, item.url, item.title, bare);
+    return query.Step();
+  }
+  auto query = db.Prepare("SELECT id FROM newstab WHERE (url=? OR title=? OR bt=?) LIMIT 1");
+  query.BindAll(item.url, item.title, bare);
+  return query.Step();
+}
+
+store::Statement SimilarityQuery(store::Database& db, const NewItem& item, const DuplicateRules& rules) {
+  std::string sql = "SELECT title FROM newstab WHERE ";
+  switch (rules.family) {
+  case SimilarityFamily::News:
+    sql += "newstype=?1";
+    break;
+  case SimilarityFamily::BlogLike:
+    sql += "newstype<>?1 AND newstype<>?2";
+    break;
+  case SimilarityFamily::EverythingButNews:
+    sql += "newstype<>?1";
+    break;
+  }
+  if (rules.similarityLimitedToKeyword) sql += " AND keyword=?3";
+  sql += " ORDER BY id DESC LIMIT 1000";
+  auto query = db.Prepare(sql);
+  query.Bind(1, kKindNews);
+  if (rules.family == SimilarityFamily::BlogLike) query.Bind(2, "微博");
+  if (rules.similarityLimitedToKeyword) query.Bind(3, item.keyword);
+  return query;
+}
+
+bool NearDuplicate(store::Database& db, const NewItem& item, const DuplicateRules& rules) {
+  auto query = SimilarityQuery(db, item, rules);
+  while (query.Step())
+    if (text::TitleSimilarity(item.title, query.Text(0)) * 100 >= rules.simnum) return true;
+  return false;
+}
+
+} // namespace
+
+StoreOutcome StoreIfNew(store::Database& db, const NewItem& item, const DuplicateRules& rules) {
+  const std::string bare = BareTitle(item.title);
+  store::Transaction transaction(db);
+  if (ExactDuplicate(db, item, bare, rules)) return StoreOutcome::Duplicate;
+  if (rules.similarity && NearDuplicate(db, item, rules)) return StoreOutcome::NearDuplicate;
+  db.Execute("INSERT INTO newstab (keyword, keyid, newstype, title, bt, dtime, nrzy, url, source, cjdate) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             item.keyword, item.keyid, item.newstype, item.title, bare, item.dtime, item.nrzy, item.url,
+             item.source, item.cjdate);
+  transaction.Commit();
+  return StoreOutcome::Stored;
+}
+
+} // namespace lanshan::collect

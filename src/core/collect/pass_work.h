@@ -1,0 +1,58 @@
+#pragma once
+// What one pass of a search collector carries from keyword to keyword: its
+// context, the clock, the monitor and the page requests.
+
+#include "collect/collector_context.h"
+#include "collect/item_rules.h"
+#include "net/proxy_settings.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace lanshan::collect {
+
+struct KeywordRow {
+  std::int64_t id = 0;
+  std::string keyword;
+};
+
+// How a service's run over its pages ended for one keyword.
+enum class ServiceEnd { Done, Stopped };
+
+class PassWork {
+public:
+  PassWork(CollectorContext& ctx, Clock clock, std::string lineName)
+      : ctx_(ctx), clock_(std::move(clock)), lineName_(std::move(lineName)) {}
+
+  CollectorContext& Context() { return ctx_; }
+  store::Database& Db() { return ctx_.db; }
+  bool Stopping() const { return ctx_.stop.stop_requested(); }
+  settings::SettingsSnapshot Settings() const { return ctx_.settings.Current(); }
+  text::LocalDateTime Now() const { return text::ToLocalDateTime(clock_()); }
+  std::string Time() const { return TimeText(Now()); }
+  std::string Base(const std::string& key) const;
+  net::ProxySettings Proxy() const;
+
+  bool Monitoring() const { return !lineName_.empty() && ctx_.events.Monitoring(lineName_); }
+  void Log(const std::string& text) {
+    if (Monitoring()) ctx_.events.MonitorLine(lineName_, text);
+  }
+
+  // The primary request's body, or nothing when it failed.
+  std::optional<std::string> FetchPrimary(const std::string& url, int timeoutMs) const;
+  // The primary request decoded to UTF-8, else the secondary request's text,
+  // else nothing.
+  std::optional<std::string> FetchWithFallback(const std::string& url, int timeoutMs) const;
+
+private:
+  CollectorContext& ctx_;
+  Clock clock_;
+  std::string lineName_;
+};
+
+// The item to store for an entry of a keyword.
+NewItem ItemFor(const KeywordRow& keyword, const ResultEntry& entry, const char* kind,
+                const text::LocalDateTime& date, const text::LocalDateTime& now);
+
+} // namespace lanshan::collect
