@@ -1,18 +1,20 @@
 // Title similarity against a store of titles, and the crawler's page scan.
 // Ratios matter, not absolute times:
-//   - bit-parallel against the classic table (same titles, same cleaning);
+//   - the prepared matchers (and the one-pair calls) against the classic
+//     table, same titles, same cleaning; the ratios are printed at the end;
 //   - a page ten times larger against the smaller one.
 //
-//   bench_text --benchmark_counters_tabular=true
+//   bench_text --benchmark_filter='Title|Edit' --benchmark_repetitions=5
 #include "collect/article_check.h"
 #include "collect/page_scan.h"
 #include "text/edit_distance_reference.h" // tests/text
-#include "text/gbk_width.h"
 #include "text/title_similarity.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,16 +71,30 @@ TitleSet MakeTitles(bool nearLength) {
   return set;
 }
 
-// TitleSimilarity with the classic table in place of the bit-parallel distance.
+// The classic table on the same cleaned titles the fast paths see.
 double ClassicTitleSimilarity(std::string_view newTitle, std::string_view storedTitle) {
-  const std::string a = text::CleanNewTitle(newTitle);
-  const std::string b = text::CleanStoredTitle(storedTitle);
-  const std::size_t wa = text::GbkWidth(a);
-  const std::size_t wb = text::GbkWidth(b);
-  if ((wa > wb ? wa - wb : wb - wa) > text::kTitleWidthSlack) return 0.5;
-  const std::size_t longer = std::max<std::size_t>({wa, wb, 1});
-  return 1.0 - static_cast<double>(text::testing::ClassicEditDistance(a, b)) / static_cast<double>(longer);
+  return text::testing::ReferenceSimilarityOfCleaned(
+      text::CleanNewTitle(newTitle), text::CleanStoredTitle(storedTitle), text::kTitleWidthSlack);
 }
+
+void CountTitles(benchmark::State& state, std::size_t titles) {
+  state.counters["titles/s"] =
+      benchmark::Counter(static_cast<double>(titles), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The way the collectors compare: one matcher per new title.
+void BM_TitleMatcherAgainstStore(benchmark::State& state) {
+  const TitleSet set = MakeTitles(state.range(0) != 0);
+  for (auto _ : state) {
+    const text::TitleMatcher matcher(set.newTitle);
+    double best = 0;
+    for (const std::string& stored : set.stored)
+      best = std::max(best, matcher.SimilarityTo(stored));
+    benchmark::DoNotOptimize(best);
+  }
+  CountTitles(state, set.stored.size());
+}
+BENCHMARK(BM_TitleMatcherAgainstStore)->Name("TitleSimilarity/matcher")->Arg(0)->Arg(1);
 
 template <double (*Similarity)(std::string_view, std::string_view)>
 void BM_TitleAgainstStore(benchmark::State& state) {
@@ -89,32 +105,56 @@ void BM_TitleAgainstStore(benchmark::State& state) {
       best = std::max(best, Similarity(set.newTitle, stored));
     benchmark::DoNotOptimize(best);
   }
-  state.counters["titles/s"] = benchmark::Counter(static_cast<double>(set.stored.size()),
-                                                  benchmark::Counter::kIsIterationInvariantRate);
+  CountTitles(state, set.stored.size());
 }
 
-double FastTitleSimilarity(std::string_view a, std::string_view b) {
+double PairTitleSimilarity(std::string_view a, std::string_view b) {
   return text::TitleSimilarity(a, b);
 }
 
-BENCHMARK(BM_TitleAgainstStore<FastTitleSimilarity>)->Name("TitleSimilarity/bit_parallel")->Arg(0)->Arg(1);
+BENCHMARK(BM_TitleAgainstStore<PairTitleSimilarity>)->Name("TitleSimilarity/pairwise")->Arg(0)->Arg(1);
 BENCHMARK(BM_TitleAgainstStore<ClassicTitleSimilarity>)->Name("TitleSimilarity/classic_dp")->Arg(0)->Arg(1);
 
-// The distance alone on cleaned titles of near length.
-template <bool Fast> void BM_DistanceAgainstStore(benchmark::State& state) {
+// The distance alone, on cleaned titles of near length.
+struct CleanedSet {
+  std::string newTitle;
+  std::vector<std::string> stored;
+};
+
+CleanedSet MakeCleanedTitles() {
   const TitleSet set = MakeTitles(true);
+  CleanedSet cleaned{text::CleanNewTitle(set.newTitle), {}};
+  for (const std::string& stored : set.stored)
+    cleaned.stored.push_back(text::CleanStoredTitle(stored));
+  return cleaned;
+}
+
+void BM_DistanceMatcher(benchmark::State& state) {
+  const CleanedSet set = MakeCleanedTitles();
+  for (auto _ : state) {
+    const text::DistanceMatcher matcher(set.newTitle);
+    std::size_t total = 0;
+    for (const std::string& stored : set.stored)
+      total += matcher.DistanceTo(stored);
+    benchmark::DoNotOptimize(total);
+  }
+  CountTitles(state, set.stored.size());
+}
+BENCHMARK(BM_DistanceMatcher)->Name("EditDistance/matcher");
+
+template <std::size_t (*Distance)(std::string_view, std::string_view)>
+void BM_DistanceAgainstStore(benchmark::State& state) {
+  const CleanedSet set = MakeCleanedTitles();
   for (auto _ : state) {
     std::size_t total = 0;
     for (const std::string& stored : set.stored)
-      total += Fast ? text::EditDistance(set.newTitle, stored)
-                    : text::testing::ClassicEditDistance(set.newTitle, stored);
+      total += Distance(set.newTitle, stored);
     benchmark::DoNotOptimize(total);
   }
-  state.counters["titles/s"] = benchmark::Counter(static_cast<double>(set.stored.size()),
-                                                  benchmark::Counter::kIsIterationInvariantRate);
+  CountTitles(state, set.stored.size());
 }
-BENCHMARK(BM_DistanceAgainstStore<true>)->Name("EditDistance/bit_parallel");
-BENCHMARK(BM_DistanceAgainstStore<false>)->Name("EditDistance/classic_dp");
+BENCHMARK(BM_DistanceAgainstStore<text::EditDistance>)->Name("EditDistance/pairwise");
+BENCHMARK(BM_DistanceAgainstStore<text::testing::ClassicEditDistance>)->Name("EditDistance/classic_dp");
 
 // A list page: `anchors` headline items with dates and navigation, padded
 // to about `bytes`; the article text run comes last.
@@ -155,6 +195,66 @@ BENCHMARK(BM_ScanPage)
     ->Args({5000, 1024 * 1024})
     ->Unit(benchmark::kMillisecond);
 
+// The console table, plus the ratios of the classic table's time to the fast
+// paths' (CPU time: the best repetition, or the median when only aggregates
+// are reported).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const double t = run.GetAdjustedCPUTime();
+      if (run.run_type == Run::RT_Iteration) {
+        auto [it, added] = best_.try_emplace(run.run_name.str(), t);
+        if (!added) it->second = std::min(it->second, t);
+      } else if (run.aggregate_name == "median") {
+        median_[run.run_name.str()] = t;
+      }
+    }
+  }
+
+  void PrintRatios() const {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"EditDistance/classic_dp", "EditDistance/matcher"},
+        {"EditDistance/classic_dp", "EditDistance/pairwise"},
+        {"TitleSimilarity/classic_dp/0", "TitleSimilarity/matcher/0"},
+        {"TitleSimilarity/classic_dp/1", "TitleSimilarity/matcher/1"},
+        {"TitleSimilarity/classic_dp/0", "TitleSimilarity/pairwise/0"},
+        {"TitleSimilarity/classic_dp/1", "TitleSimilarity/pairwise/1"},
+    };
+    bool header = false;
+    for (const auto& [slow, fast] : pairs) {
+      const double s = Time(slow);
+      const double f = Time(fast);
+      if (s <= 0 || f <= 0) continue;
+      if (!header) std::printf("\nspeed-up over the classic table (CPU time):\n");
+      header = true;
+      std::printf("  %-28s %6.1fx\n", fast, s / f);
+    }
+  }
+
+private:
+  double Time(const std::string& name) const {
+    if (const auto it = best_.find(name); it != best_.end()) return it->second;
+    if (const auto it = median_.find(name); it != median_.end()) return it->second;
+    return 0;
+  }
+
+  std::map<std::string, double> best_;
+  std::map<std::string, double> median_;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

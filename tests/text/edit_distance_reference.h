@@ -1,11 +1,16 @@
 #pragma once
-// The textbook dynamic-programming edit distance over code points: the
-// reference the fast version is checked and measured against.
+// The textbook dynamic-programming edit distance over code points and the
+// title similarity built on it the obvious way: the references the fast
+// versions are checked and measured against.
 
+#include "text/gbk_width.h"
+#include "text/text_search.h"
 #include "text/utf8.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +40,37 @@ inline std::size_t ClassicEditDistance(std::string_view a, std::string_view b) {
     }
   }
   return row[y.size()];
+}
+
+// Every entry of the list deleted in turn, ASCII case ignored.
+inline std::string DeleteInOrder(std::string_view title, std::initializer_list<std::string_view> parts) {
+  std::string text(title);
+  for (const std::string_view part : parts)
+    text = ReplaceAllNoCase(text, part, "");
+  return text;
+}
+
+inline std::string ReferenceCleanNewTitle(std::string_view title) {
+  return DeleteInOrder(title, {"<em>", "</em>", "　", "?", "？", "，", "_", "“", "”", "\"", "：", ":"});
+}
+
+inline std::string ReferenceCleanStoredTitle(std::string_view title) {
+  return DeleteInOrder(title, {"<em>", "</em>", " ", "　", "?", "？", "，", "_", "：", ":", "“", "”", "\""});
+}
+
+// 1 - distance / larger GBK width on cleaned titles; 0.5 when the widths are
+// more than `slack` apart.
+inline double ReferenceSimilarityOfCleaned(std::string_view a, std::string_view b, std::size_t slack = 8) {
+  const std::size_t wa = GbkWidth(a);
+  const std::size_t wb = GbkWidth(b);
+  if ((wa > wb ? wa - wb : wb - wa) > slack) return 0.5;
+  const std::size_t longer = std::max<std::size_t>({wa, wb, 1});
+  return 1.0 - static_cast<double>(ClassicEditDistance(a, b)) / static_cast<double>(longer);
+}
+
+inline double ReferenceTitleSimilarity(std::string_view newTitle, std::string_view storedTitle) {
+  return ReferenceSimilarityOfCleaned(ReferenceCleanNewTitle(newTitle),
+                                      ReferenceCleanStoredTitle(storedTitle));
 }
 
 } // namespace lanshan::text::testing

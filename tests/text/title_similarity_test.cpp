@@ -7,6 +7,8 @@
 
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace lanshan::text {
 namespace {
@@ -115,6 +117,206 @@ TEST(TitleSimilarityBadInputTest, LongAndBrokenTitles) {
   const double broken = TitleSimilarity(std::string("\xFF\0\xE4", 3), std::string("\0\xE4\xB8", 3));
   EXPECT_GE(broken, 0.0);
   EXPECT_LE(broken, 1.0);
+}
+
+// Pieces that exercise the cleaning: highlight tags in both cases and
+// half-built, every deleted character, spaces, ASCII letters in both cases,
+// characters beyond the BMP, and broken UTF-8 that a deletion can join into a
+// character (a lead byte, stray continuation bytes, a surrogate, an overlong).
+std::string RandomTitle(std::mt19937& rng, std::size_t maxPieces) {
+  static const std::string pieces[] = {"股",
+                                       "票",
+                                       "新",
+                                       "闻",
+                                       "涨",
+                                       "跌",
+                                       "央",
+                                       "行",
+                                       "a",
+                                       "A",
+                                       "b",
+                                       "B",
+                                       "e",
+                                       "m",
+                                       "E",
+                                       "M",
+                                       "1",
+                                       " ",
+                                       "😀",
+                                       "<em>",
+                                       "</em>",
+                                       "<EM>",
+                                       "</Em>",
+                                       "<",
+                                       ">",
+                                       "/",
+                                       "<e",
+                                       "m>",
+                                       "　",
+                                       "?",
+                                       "？",
+                                       "，",
+                                       "_",
+                                       "“",
+                                       "”",
+                                       "\"",
+                                       "：",
+                                       ":",
+                                       "\xE3\x80",
+                                       "\x80",
+                                       "\xFF",
+                                       "\xE4",
+                                       "\xB8\xAD",
+                                       "\xED\xA0\x80",
+                                       "\xC0\xAF",
+                                       "\xEF\xBF\xBD",
+                                       std::string(1, '\0')};
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<std::size_t> length(0, maxPieces);
+  std::string s;
+  for (std::size_t n = length(rng); n > 0; --n)
+    s += pieces[pick(rng)];
+  return s;
+}
+
+// A copy with a few pieces inserted, deleted or replaced, so the widths stay
+// close and the distance is actually computed.
+std::string Mutate(std::mt19937& rng, std::string s) {
+  std::uniform_int_distribution<int> edits(0, 4);
+  for (int n = edits(rng); n > 0; --n) {
+    std::uniform_int_distribution<std::size_t> at(0, s.size());
+    const std::size_t pos = at(rng);
+    switch (rng() % 3) {
+    case 0:
+      s.insert(pos, RandomTitle(rng, 2));
+      break;
+    case 1:
+      s.erase(pos, rng() % 4);
+      break;
+    default:
+      s.replace(pos, rng() % 4, RandomTitle(rng, 2));
+    }
+  }
+  return s;
+}
+
+TEST(TitleCleaningTest, MatchesDeletingTheListInOrder) {
+  std::mt19937 rng(11);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string title = RandomTitle(rng, 30);
+    ASSERT_EQ(CleanNewTitle(title), testing::ReferenceCleanNewTitle(title)) << title;
+    ASSERT_EQ(CleanStoredTitle(title), testing::ReferenceCleanStoredTitle(title)) << title;
+  }
+}
+
+TEST(TitleMatcherTest, MatchesTheReferenceOnRandomTitles) {
+  std::mt19937 rng(3);
+  for (int i = 0; i < 600; ++i) {
+    // Every fourth new title long enough to need several words of rows.
+    const std::string newTitle = RandomTitle(rng, i % 4 == 0 ? 160 : 50);
+    const TitleMatcher matcher(newTitle);
+    for (int j = 0; j < 20; ++j) {
+      const std::string stored = j % 2 == 0 ? Mutate(rng, newTitle) : RandomTitle(rng, i % 4 == 0 ? 160 : 50);
+      const double expected = testing::ReferenceTitleSimilarity(newTitle, stored);
+      ASSERT_EQ(matcher.SimilarityTo(stored), expected) << newTitle << " | " << stored;
+      ASSERT_EQ(TitleSimilarity(newTitle, stored), expected) << newTitle << " | " << stored;
+    }
+  }
+}
+
+TEST(TitleMatcherTest, EmptyAndFullyCleanedTitles) {
+  for (const std::string& newTitle : {std::string(), std::string("<em></em>？“”"), std::string("a"),
+                                      std::string("股票"), std::string(" ")}) {
+    const TitleMatcher matcher(newTitle);
+    for (const std::string& stored : {std::string(), std::string("  <EM></EM>"), std::string("A"),
+                                      std::string("股"), std::string("\xFF")}) {
+      EXPECT_EQ(matcher.SimilarityTo(stored), testing::ReferenceTitleSimilarity(newTitle, stored))
+          << newTitle << " | " << stored;
+      EXPECT_EQ(TitleSimilarity(newTitle, stored), matcher.SimilarityTo(stored));
+    }
+  }
+  EXPECT_EQ(TitleMatcher("").SimilarityTo(""), 1.0);
+  EXPECT_EQ(TitleMatcher("?").SimilarityTo(" "), 1.0);
+}
+
+TEST(TitleMatcherTest, AsciiCaseCountsInTheDistanceNotInTheTags) {
+  const TitleMatcher matcher("<EM>News</Em>abc");
+  EXPECT_EQ(matcher.SimilarityTo("<em>News</em> abc"), 1.0);
+  EXPECT_EQ(matcher.SimilarityTo("news abc"),
+            testing::ReferenceTitleSimilarity("<EM>News</Em>abc", "news abc"));
+  EXPECT_LT(matcher.SimilarityTo("news abc"), 1.0);
+}
+
+TEST(TitleMatcherTest, BrokenUtf8JoinedByADeletion) {
+  // Deleting "?" joins E3 80 | 80 into "　", which was already deleted by an
+  // earlier list entry and so stays.
+  const std::string stored = "\xE3\x80?\x80股";
+  EXPECT_EQ(CleanStoredTitle(stored), "　股");
+  EXPECT_EQ(TitleMatcher("　股").SimilarityTo(stored), testing::ReferenceTitleSimilarity("　股", stored));
+  EXPECT_EQ(TitleMatcher(stored).SimilarityTo("股"), testing::ReferenceTitleSimilarity(stored, "股"));
+}
+
+TEST(TitleMatcherTest, SharedBetweenThreads) {
+  std::mt19937 rng(5);
+  const std::string newTitle = RandomTitle(rng, 100);
+  std::vector<std::string> stored;
+  std::vector<double> expected;
+  for (int i = 0; i < 400; ++i) {
+    stored.push_back(i % 2 == 0 ? Mutate(rng, newTitle) : RandomTitle(rng, 100));
+    expected.push_back(testing::ReferenceTitleSimilarity(newTitle, stored.back()));
+  }
+  const TitleMatcher matcher(newTitle);
+  std::vector<int> mismatches(4, 0);
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t t = 0; t < mismatches.size(); ++t) {
+      threads.emplace_back([&, t] {
+        for (int round = 0; round < 5; ++round)
+          for (std::size_t i = 0; i < stored.size(); ++i)
+            mismatches[t] += matcher.SimilarityTo(stored[(i + t * 97) % stored.size()]) !=
+                             expected[(i + t * 97) % stored.size()];
+      });
+    }
+  }
+  for (const int n : mismatches)
+    EXPECT_EQ(n, 0);
+}
+
+TEST(DistanceMatcherTest, MatchesTheClassicTable) {
+  std::mt19937 rng(9);
+  for (int i = 0; i < 300; ++i) {
+    const std::size_t maxLength = i % 3 == 0 ? 300 : 70;
+    const std::string pattern = RandomText(rng, maxLength);
+    const DistanceMatcher matcher(pattern);
+    for (int j = 0; j < 10; ++j) {
+      const std::string text = j % 2 == 0 ? Mutate(rng, pattern) : RandomText(rng, maxLength);
+      const std::size_t expected = testing::ClassicEditDistance(pattern, text);
+      ASSERT_EQ(matcher.DistanceTo(text), expected) << pattern << " | " << text;
+      ASSERT_EQ(EditDistance(pattern, text), expected) << pattern << " | " << text;
+    }
+  }
+}
+
+TEST(DistanceMatcherTest, CommonEndsAcrossWordBoundaries) {
+  // One edit at every position of a 200-character pattern: the rows left
+  // after the common ends start anywhere, inside or across words.
+  std::string pattern;
+  for (int i = 0; i < 200; ++i)
+    pattern += (i % 7 == 0) ? "股" : (i % 3 == 0 ? "a" : "票");
+  const DistanceMatcher matcher(pattern);
+  const std::vector<char32_t> cps = testing::ToCodePoints(pattern);
+  for (std::size_t at = 0; at <= cps.size(); ++at) {
+    std::string prefix;
+    std::string suffix;
+    for (std::size_t i = 0; i < at; ++i)
+      AppendUtf8(prefix, cps[i]);
+    for (std::size_t i = at; i < cps.size(); ++i)
+      AppendUtf8(suffix, cps[i]);
+    for (const std::string& text : {prefix + "x" + suffix, prefix + suffix.substr(suffix.empty() ? 0 : 3),
+                                    prefix + "xy" + suffix.substr(suffix.size() / 2)}) {
+      ASSERT_EQ(matcher.DistanceTo(text), testing::ClassicEditDistance(pattern, text)) << at;
+    }
+  }
 }
 
 } // namespace

@@ -5,27 +5,52 @@
 #include "text/utf8.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <bit>
+#include <cstring>
 #include <initializer_list>
-#include <vector>
 
 namespace lanshan::text {
 
+using detail::PatternMasks;
+
 namespace {
 
-using Word = std::uint64_t;
+using Word = PatternMasks::Word;
 constexpr std::size_t kWordBits = 64;
 constexpr Word kHighBit = Word{1} << (kWordBits - 1);
 constexpr char32_t kNoKey = 0xFFFFFFFF; // never produced by the decoder
 
-void DecodeInto(std::string_view s, std::vector<char32_t>& out) {
-  out.resize(s.size());
+// Buffers reused by every comparison on a thread, so a comparison allocates
+// nothing once they have grown.
+struct Scratch {
+  std::string bytes;
+  std::vector<char32_t> a;
+  std::vector<char32_t> b;
+  std::vector<Word> pv;
+  std::vector<Word> mv;
+  PatternMasks masks;
+};
+
+Scratch& ThreadScratch() {
+  thread_local Scratch scratch;
+  return scratch;
+}
+
+// Room for `n` elements; the vector only grows, so nothing is cleared.
+template <class T> T* Room(std::vector<T>& v, std::size_t n) {
+  if (v.size() < n) v.resize(n);
+  return v.data();
+}
+
+// Decodes into `out` (room for s.size() code points), `map` applied to each;
+// returns the count.
+template <class Map> std::size_t Decode(std::string_view s, char32_t* out, Map map) {
   std::size_t n = 0;
   std::size_t pos = 0;
   while (pos < s.size()) {
     const auto c = static_cast<unsigned char>(s[pos]);
     if (c < 0x80) {
-      out[n++] = c;
+      out[n++] = map(c);
       ++pos;
       continue;
     }
@@ -35,65 +60,17 @@ void DecodeInto(std::string_view s, std::vector<char32_t>& out) {
       const auto c1 = static_cast<unsigned char>(s[pos + 1]);
       const auto c2 = static_cast<unsigned char>(s[pos + 2]);
       if ((c1 & 0xC0) == 0x80 && (c2 & 0xC0) == 0x80) {
-        out[n++] = (char32_t{c} & 0x0F) << 12 | (char32_t{c1} & 0x3F) << 6 | (char32_t{c2} & 0x3F);
+        out[n++] = map((char32_t{c} & 0x0F) << 12 | (char32_t{c1} & 0x3F) << 6 | (char32_t{c2} & 0x3F));
         pos += 3;
         continue;
       }
     }
-    out[n++] = NextCodePoint(s, pos);
+    out[n++] = map(NextCodePoint(s, pos));
   }
-  out.resize(n);
+  return n;
 }
 
-// For each distinct character of the pattern, the bit mask of the rows that
-// hold it, one word per block of 64 rows. Open addressing on the code point;
-// the storage is kept between calls so a comparison allocates nothing.
-class MatchMasks {
-public:
-  void Build(const char32_t* pattern, std::size_t m) {
-    blocks_ = (m + kWordBits - 1) / kWordBits;
-    std::size_t capacity = 16;
-    while (capacity < m * 2)
-      capacity *= 2;
-    mask_ = capacity - 1;
-    keys_.assign(capacity, kNoKey);
-    words_.assign(capacity * blocks_, 0);
-    for (std::size_t i = 0; i < m; ++i) {
-      std::size_t slot = Slot(pattern[i]);
-      while (keys_[slot] != kNoKey && keys_[slot] != pattern[i])
-        slot = (slot + 1) & mask_;
-      keys_[slot] = pattern[i];
-      words_[slot * blocks_ + i / kWordBits] |= Word{1} << (i % kWordBits);
-    }
-  }
-
-  // The masks of `c`, or nullptr when the pattern does not hold it.
-  const Word* Find(char32_t c) const {
-    std::size_t slot = Slot(c);
-    while (keys_[slot] != kNoKey) {
-      if (keys_[slot] == c) return &words_[slot * blocks_];
-      slot = (slot + 1) & mask_;
-    }
-    return nullptr;
-  }
-
-private:
-  std::size_t Slot(char32_t c) const { return (static_cast<std::uint32_t>(c) * 0x9E3779B1u >> 7) & mask_; }
-
-  std::size_t blocks_ = 0;
-  std::size_t mask_ = 0;
-  std::vector<char32_t> keys_;
-  std::vector<Word> words_;
-};
-
-// Buffers reused by every comparison on a thread.
-struct Workspace {
-  std::vector<char32_t> a;
-  std::vector<char32_t> b;
-  MatchMasks masks;
-  std::vector<Word> pv;
-  std::vector<Word> mv;
-};
+constexpr auto kCodePoint = [](char32_t c) { return c; };
 
 // Myers' bit-vector algorithm in Hyyrö's block form: one column step of one
 // block. `carry` is the horizontal delta entering at the block's top row
@@ -115,43 +92,74 @@ int AdvanceBlock(Word& pv, Word& mv, Word eq, int carry, Word bottom) {
   return out;
 }
 
-// The distance of `pattern` (m >= 1 code points) and `text` (n).
-std::size_t BitParallelDistance(Workspace& w, const char32_t* pattern, std::size_t m, const char32_t* text,
-                                std::size_t n) {
-  w.masks.Build(pattern, m);
-  const std::size_t blocks = (m + kWordBits - 1) / kWordBits;
-  const Word lastRow = Word{1} << ((m - 1) % kWordBits);
+// Rows m (1..64) in one word; `eqOf` gives a text character's row mask.
+// Bits above the last row only ever move upwards, so they need no clearing.
+template <class EqOf>
+std::size_t OneWordDistance(std::size_t m, const char32_t* text, std::size_t n, EqOf eqOf) {
+  const Word lastRow = Word{1} << (m - 1);
   std::size_t score = m;
-  if (blocks == 1) {
-    // Titles: one word holds the whole column.
-    Word pv = ~Word{0};
-    Word mv = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-      const Word* found = w.masks.Find(text[j]);
-      const Word eq = found ? *found : 0;
-      const Word xv = eq | mv;
-      const Word xh = (((eq & pv) + pv) ^ pv) | eq;
-      Word ph = mv | ~(xh | pv);
-      Word mh = pv & xh;
-      if (ph & lastRow)
-        ++score;
-      else if (mh & lastRow)
-        --score;
-      ph = (ph << 1) | 1; // the top row grows by one per column
-      mh <<= 1;
-      pv = mh | ~(xv | ph);
-      mv = ph & xv;
-    }
-    return score;
-  }
-  w.pv.assign(blocks, ~Word{0});
-  w.mv.assign(blocks, 0);
+  Word pv = ~Word{0};
+  Word mv = 0;
   for (std::size_t j = 0; j < n; ++j) {
-    const Word* eq = w.masks.Find(text[j]);
+    const Word eq = eqOf(text[j]);
+    const Word xv = eq | mv;
+    const Word xh = (((eq & pv) + pv) ^ pv) | eq;
+    Word ph = mv | ~(xh | pv);
+    Word mh = pv & xh;
+    // Branch-free: on unrelated titles the sign is a coin toss.
+    score += static_cast<std::size_t>((ph & lastRow) != 0) - static_cast<std::size_t>((mh & lastRow) != 0);
+    ph = (ph << 1) | 1; // the top row grows by one per column
+    mh <<= 1;
+    pv = mh | ~(xv | ph);
+    mv = ph & xv;
+  }
+  return score;
+}
+
+// The 64 rows starting at bit `shift` of word `index`; the zero word after
+// the last block keeps the read in bounds.
+inline Word RowsAt(const Word* words, std::size_t index, unsigned shift) {
+  return shift == 0 ? words[index] : (words[index] >> shift) | (words[index + 1] << (kWordBits - shift));
+}
+
+// The distance of `pattern` (m code points, masks built over all of it) and
+// `text` (n). Common ends are skipped by starting the rows further down.
+std::size_t Distance(const PatternMasks& masks, const char32_t* pattern, std::size_t m, const char32_t* text,
+                     std::size_t n, Scratch& s) {
+  std::size_t skip = 0;
+  while (skip < m && skip < n && pattern[skip] == text[skip])
+    ++skip;
+  while (m > skip && n > skip && pattern[m - 1] == text[n - 1]) {
+    --m;
+    --n;
+  }
+  const std::size_t rows = m - skip;
+  const std::size_t cols = n - skip;
+  if (rows == 0) return cols;
+  if (cols == 0) return rows;
+  text += skip;
+  const std::size_t first = skip / kWordBits;
+  const auto shift = static_cast<unsigned>(skip % kWordBits);
+  if (rows <= kWordBits) {
+    if (masks.Blocks() == 1) {
+      const Word* words = masks.Words(0);
+      return OneWordDistance(rows, text, cols,
+                             [&](char32_t c) { return words[masks.RowOf(c) * 2] >> shift; });
+    }
+    return OneWordDistance(rows, text, cols,
+                           [&](char32_t c) { return RowsAt(masks.Words(masks.RowOf(c)), first, shift); });
+  }
+  const std::size_t blocks = (rows + kWordBits - 1) / kWordBits;
+  const Word lastRow = Word{1} << ((rows - 1) % kWordBits);
+  s.pv.assign(blocks, ~Word{0});
+  s.mv.assign(blocks, 0);
+  std::size_t score = rows;
+  for (std::size_t j = 0; j < cols; ++j) {
+    const Word* words = masks.Words(masks.RowOf(text[j]));
     int carry = 1;
     for (std::size_t b = 0; b < blocks; ++b) {
       const Word bottom = b + 1 == blocks ? lastRow : kHighBit;
-      carry = AdvanceBlock(w.pv[b], w.mv[b], eq ? eq[b] : 0, carry, bottom);
+      carry = AdvanceBlock(s.pv[b], s.mv[b], RowsAt(words, first + b, shift), carry, bottom);
     }
     score = static_cast<std::size_t>(static_cast<long long>(score) + carry);
   }
@@ -166,17 +174,168 @@ std::string DeleteAll(std::string_view title, std::initializer_list<std::string_
   return text;
 }
 
+// ReplaceAllNoCase(text, needle, "") in place.
+void EraseAllNoCase(std::string& text, std::string_view needle) {
+  std::size_t hit = FindTextNoCase(needle, text);
+  if (hit == kNotFound) return;
+  std::size_t out = hit;
+  std::size_t pos = hit + needle.size();
+  for (;;) {
+    hit = FindTextNoCase(needle, text, pos);
+    const std::size_t end = hit == kNotFound ? text.size() : hit;
+    std::memmove(text.data() + out, text.data() + pos, end - pos);
+    out += end - pos;
+    if (hit == kNotFound) break;
+    pos = hit + needle.size();
+  }
+  text.resize(out);
+}
+
+// The ASCII characters the cleaning deletes, for the new and the stored title.
+struct AsciiDrops {
+  bool drop[0x80] = {};
+  constexpr explicit AsciiDrops(bool space) {
+    for (const char c : {'?', '_', '"', ':'})
+      drop[static_cast<unsigned char>(c)] = true;
+    drop[' '] = space;
+  }
+};
+constexpr AsciiDrops kNewDrops(false);
+constexpr AsciiDrops kStoredDrops(true);
+
+// The other characters deleted: "　", "？", "，", "“", "”", "：".
+inline bool IsDroppedWide(char32_t c) {
+  return c >= 0xFF0C ? (c == 0xFF0C || c == 0xFF1A || c == 0xFF1F)
+                     : (c == 0x3000 || c == 0x201C || c == 0x201D);
+}
+
+// Deletes the single characters and decodes in one pass; returns the count
+// and adds the GBK width. Only for strict UTF-8 (npos otherwise): there the
+// deletions take whole characters, so deleting them all at once equals
+// deleting them one list entry at a time.
+std::size_t CleanValid(std::string_view text, const AsciiDrops& drops, char32_t* out, std::size_t& width) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  std::size_t n = 0;
+  std::size_t narrow = 0;
+  while (p < end) {
+    const unsigned c = *p;
+    if (c < 0x80) {
+      if (!drops.drop[c]) {
+        out[n++] = c;
+        ++narrow;
+      }
+      ++p;
+      continue;
+    }
+    char32_t cp = 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+      if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return kNotFound;
+      cp = (char32_t{c} & 0x0F) << 12 | (char32_t{p[1]} & 0x3F) << 6 | (char32_t{p[2]} & 0x3F);
+      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return kNotFound;
+      p += 3;
+      if (IsDroppedWide(cp)) continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      if (end - p < 2 || (p[1] & 0xC0) != 0x80) return kNotFound;
+      cp = (char32_t{c} & 0x1F) << 6 | (char32_t{p[1]} & 0x3F);
+      p += 2;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      if (end - p < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
+        return kNotFound;
+      cp = (char32_t{c} & 0x07) << 18 | (char32_t{p[1]} & 0x3F) << 12 | (char32_t{p[2]} & 0x3F) << 6 |
+           (char32_t{p[3]} & 0x3F);
+      if (cp < 0x10000 || cp > 0x10FFFF) return kNotFound;
+      p += 4;
+    } else {
+      return kNotFound;
+    }
+    out[n++] = cp;
+  }
+  width += narrow + 2 * (n - narrow);
+  return n;
+}
+
+// A title cleaned and decoded into `out`; returns the count and sets the GBK
+// width.
+std::size_t CleanTitle(std::string_view title, bool stored, Scratch& s, std::vector<char32_t>& out,
+                       std::size_t& width) {
+  std::string_view text = title;
+  if (!title.empty() && std::memchr(title.data(), '<', title.size())) {
+    s.bytes.assign(title);
+    EraseAllNoCase(s.bytes, "<em>");
+    EraseAllNoCase(s.bytes, "</em>");
+    text = s.bytes;
+  }
+  width = 0;
+  const std::size_t n = CleanValid(text, stored ? kStoredDrops : kNewDrops, Room(out, text.size()), width);
+  if (n != kNotFound) return n;
+  // Broken UTF-8: a deletion can join stray bytes into a character that an
+  // earlier list entry would have deleted, so follow the list in order.
+  const std::string cleaned = stored ? CleanStoredTitle(title) : CleanNewTitle(title);
+  return Decode(cleaned, Room(out, cleaned.size()), [&](char32_t c) {
+    width += GbkWidthOf(c);
+    return c;
+  });
+}
+
 } // namespace
 
+namespace detail {
+
+bool PatternMasks::Insert(Slot entry) {
+  std::uint32_t slot = First(entry.key);
+  if (slots_[slot].key != kNoKey) slot = Second(entry.key);
+  // Each move puts the evicted character in its other slot; a long chain
+  // means the table is too small.
+  for (int moves = 0; moves < 64; ++moves) {
+    std::swap(entry, slots_[slot]);
+    if (entry.key == kNoKey) return true;
+    slot = slot == First(entry.key) ? Second(entry.key) : First(entry.key);
+  }
+  return false;
+}
+
+void PatternMasks::Rehash(std::size_t capacity) {
+  for (;; capacity *= 2) {
+    slots_.assign(capacity, Slot{kNoKey, 0});
+    shift_ = 32 - static_cast<std::uint32_t>(std::countr_zero(capacity));
+    if (std::all_of(wide_.begin(), wide_.end(), [this](const Slot& entry) { return Insert(entry); })) return;
+  }
+}
+
+void PatternMasks::Build(const char32_t* pattern, std::size_t m) {
+  blocks_ = (m + kWordBits - 1) / kWordBits;
+  std::fill(std::begin(ascii_), std::end(ascii_), 0);
+  wide_.clear();
+  Rehash(16);
+  // Rows first, then the words once their number is known.
+  std::uint32_t rows = 1;
+  for (std::size_t i = 0; i < m; ++i) {
+    const char32_t c = pattern[i];
+    if (c < 0x80) {
+      if (ascii_[c] == 0) ascii_[c] = rows++;
+      continue;
+    }
+    if (RowOf(c) != 0) continue;
+    const Slot entry{c, rows++};
+    wide_.push_back(entry);
+    // At most a quarter full, so moves stay short and failures rare.
+    if (wide_.size() * 4 > slots_.size() || !Insert(entry)) Rehash(slots_.size() * 2);
+  }
+  words_.assign(rows * (blocks_ + 1), 0);
+  for (std::size_t i = 0; i < m; ++i)
+    words_[RowOf(pattern[i]) * (blocks_ + 1) + i / kWordBits] |= Word{1} << (i % kWordBits);
+}
+
+} // namespace detail
+
 std::size_t EditDistance(std::string_view a, std::string_view b) {
-  thread_local Workspace w;
-  DecodeInto(a, w.a);
-  DecodeInto(b, w.b);
-  const char32_t* x = w.a.data();
-  const char32_t* y = w.b.data();
-  std::size_t nx = w.a.size();
-  std::size_t ny = w.b.size();
-  // Common ends cost nothing and shorten the work.
+  Scratch& s = ThreadScratch();
+  std::size_t nx = Decode(a, Room(s.a, a.size()), kCodePoint);
+  std::size_t ny = Decode(b, Room(s.b, b.size()), kCodePoint);
+  const char32_t* x = s.a.data();
+  const char32_t* y = s.b.data();
+  // Common ends cost nothing; leaving them out keeps the masks small.
   while (nx > 0 && ny > 0 && *x == *y) {
     ++x;
     ++y;
@@ -193,7 +352,19 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
     std::swap(nx, ny);
   }
   if (nx == 0) return ny;
-  return BitParallelDistance(w, x, nx, y, ny);
+  s.masks.Build(x, nx);
+  return Distance(s.masks, x, nx, y, ny, s);
+}
+
+DistanceMatcher::DistanceMatcher(std::string_view pattern) : pattern_(pattern.size()) {
+  pattern_.resize(Decode(pattern, pattern_.data(), kCodePoint));
+  masks_.Build(pattern_.data(), pattern_.size());
+}
+
+std::size_t DistanceMatcher::DistanceTo(std::string_view text) const {
+  Scratch& s = ThreadScratch();
+  const std::size_t n = Decode(text, Room(s.b, text.size()), kCodePoint);
+  return Distance(masks_, pattern_.data(), pattern_.size(), s.b.data(), n, s);
 }
 
 std::string CleanNewTitle(std::string_view title) {
@@ -204,14 +375,26 @@ std::string CleanStoredTitle(std::string_view title) {
   return DeleteAll(title, {"<em>", "</em>", " ", "　", "?", "？", "，", "_", "：", ":", "“", "”", "\""});
 }
 
-double TitleSimilarity(std::string_view newTitle, std::string_view storedTitle) {
-  const std::string a = CleanNewTitle(newTitle);
-  const std::string b = CleanStoredTitle(storedTitle);
-  const std::size_t wa = GbkWidth(a);
-  const std::size_t wb = GbkWidth(b);
+TitleMatcher::TitleMatcher(std::string_view newTitle) {
+  Scratch& s = ThreadScratch();
+  const std::size_t n = CleanTitle(newTitle, false, s, s.a, width_);
+  title_.assign(s.a.data(), s.a.data() + n);
+  masks_.Build(title_.data(), title_.size());
+}
+
+double TitleMatcher::SimilarityTo(std::string_view storedTitle) const {
+  Scratch& s = ThreadScratch();
+  std::size_t wb = 0;
+  const std::size_t n = CleanTitle(storedTitle, true, s, s.b, wb);
+  const std::size_t wa = width_;
   if ((wa > wb ? wa - wb : wb - wa) > kTitleWidthSlack) return 0.5;
   const std::size_t longer = std::max<std::size_t>({wa, wb, 1});
-  return 1.0 - static_cast<double>(EditDistance(a, b)) / static_cast<double>(longer);
+  const std::size_t distance = Distance(masks_, title_.data(), title_.size(), s.b.data(), n, s);
+  return 1.0 - static_cast<double>(distance) / static_cast<double>(longer);
+}
+
+double TitleSimilarity(std::string_view newTitle, std::string_view storedTitle) {
+  return TitleMatcher(newTitle).SimilarityTo(storedTitle);
 }
 
 } // namespace lanshan::text

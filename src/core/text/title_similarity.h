@@ -4,8 +4,10 @@
 // titles at 1.0.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lanshan::text {
 
@@ -25,5 +27,84 @@ inline constexpr std::size_t kTitleWidthSlack = 8;
 // 1 - EditDistance / (larger GBK width) on the cleaned titles, or 0.5 when
 // their widths differ by more than kTitleWidthSlack.
 double TitleSimilarity(std::string_view newTitle, std::string_view storedTitle);
+
+namespace detail {
+
+// Per character of a fixed pattern, the bit mask of the rows holding it, one
+// word per block of 64 rows plus a zero word so any 64 consecutive rows can
+// be read. Lookups never branch on the text: a direct table for ASCII and,
+// for the rest, a two-choice (cuckoo) table where a character can only sit
+// in one of two slots. Characters the pattern lacks get row 0, all zeros.
+class PatternMasks {
+public:
+  using Word = std::uint64_t;
+
+  void Build(const char32_t* pattern, std::size_t m);
+
+  std::size_t Blocks() const { return blocks_; }
+
+  std::uint32_t RowOf(char32_t c) const {
+    if (c < 0x80) return ascii_[c];
+    const Slot& a = slots_[First(c)];
+    const Slot& b = slots_[Second(c)];
+    // Masks rather than conditionals, which compilers tend to turn into
+    // branches that a text of mixed hits and misses keeps mispredicting.
+    return (a.row & (0u - static_cast<std::uint32_t>(a.key == c))) |
+           (b.row & (0u - static_cast<std::uint32_t>(b.key == c)));
+  }
+
+  // The words of `row`, Blocks() + 1 of them.
+  const Word* Words(std::uint32_t row) const { return &words_[row * (blocks_ + 1)]; }
+
+private:
+  struct Slot {
+    char32_t key;
+    std::uint32_t row;
+  };
+
+  std::uint32_t First(char32_t c) const { return (static_cast<std::uint32_t>(c) * 0x9E3779B1u) >> shift_; }
+  std::uint32_t Second(char32_t c) const { return (static_cast<std::uint32_t>(c) * 0x85EBCA77u) >> shift_; }
+  bool Insert(Slot entry);
+  void Rehash(std::size_t capacity); // grows until every wide_ entry fits
+
+  std::size_t blocks_ = 0;
+  std::uint32_t shift_ = 0;
+  std::uint32_t ascii_[0x80] = {};
+  std::vector<Slot> slots_;
+  std::vector<Slot> wide_; // the non-ASCII characters, for rebuilding
+  std::vector<Word> words_;
+};
+
+} // namespace detail
+
+// The edit distance from one fixed text to many others: the text is decoded
+// and its bit masks built once. Safe to share between threads.
+class DistanceMatcher {
+public:
+  explicit DistanceMatcher(std::string_view pattern);
+
+  // Equal to EditDistance(pattern, text).
+  std::size_t DistanceTo(std::string_view text) const;
+
+private:
+  std::vector<char32_t> pattern_;
+  detail::PatternMasks masks_;
+};
+
+// One new title compared with many stored ones: the new title is cleaned,
+// decoded and measured once; each stored title is cleaned and decoded in one
+// pass into per-thread buffers. Safe to share between threads.
+class TitleMatcher {
+public:
+  explicit TitleMatcher(std::string_view newTitle);
+
+  // Equal to TitleSimilarity(newTitle, storedTitle).
+  double SimilarityTo(std::string_view storedTitle) const;
+
+private:
+  std::vector<char32_t> title_; // cleaned
+  std::size_t width_ = 0;
+  detail::PatternMasks masks_;
+};
 
 } // namespace lanshan::text
