@@ -2,9 +2,11 @@
 
 #include "app/app_folder.h"
 #include "app/artwork.h"
+#include "app/collector_monitors.h"
 #include "app/user_prompts.h"
 #include "app/version.h"
 #include "catalog/common_websites.h"
+#include "collect/collector_lines.h"
 #include "pages/browser.h"
 #include "pages/hover_link.h"
 #include "pages/portal_page.h"
@@ -47,6 +49,11 @@ QString HtmlEscaped(const QString& text) {
   return text.toHtmlEscaped();
 }
 
+std::function<void(collect::CollectorLines&)>& CollectorPassInstaller() {
+  static std::function<void(collect::CollectorLines&)> installer = collect::InstallBuiltPasses;
+  return installer;
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
@@ -68,9 +75,30 @@ TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
   }
+
+  monitors_ =
+      std::make_unique<CollectorMonitors>(this, prompts_, [this] { return settings_.Current()->bk0; });
+  collect::CollectorLines::Options options;
+  options.openConnection = collect::OpenNewsConnection(ToStd(appDir_));
+  lines_ = std::make_unique<collect::CollectorLines>(settings_, *monitors_, std::move(options));
+  if (CollectorPassInstaller()) CollectorPassInstaller()(*lines_);
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+  lines_->StopAll();
+}
+
+void TfrmMain::SetCollectorPassInstaller(std::function<void(collect::CollectorLines&)> installer) {
+  CollectorPassInstaller() = std::move(installer);
+}
+
+collect::CollectorEvents& TfrmMain::CollectorEvents() {
+  return *monitors_;
+}
+
+void TfrmMain::StartNewKeyCollector(int keywordCount) {
+  if (db_) lines_->StartNewKeyCollector(keywordCount);
+}
 
 // ---- Start-up ----
 
@@ -464,6 +492,9 @@ void TfrmMain::N53Click() {
 void TfrmMain::KillOwnProcess() {
   endingNow_ = true;
   CoolTrayIcon1->hide();
+  // Every line stops between two entries, so no write is cut in half.
+  monitors_->SwitchOff();
+  lines_->StopAll();
   if (endProgram_)
     endProgram_();
   else
@@ -476,10 +507,11 @@ void TfrmMain::tmr1Timer() {
   tmr1->stop();
   // Collection never starts without a database.
   if (!db_) return;
-  // The five collector lines start here once they exist.
+  lines_->StartAll();
 }
 
 void TfrmMain::tmr2Timer() {
+  if (!monitors_->CollectionStatus().isEmpty()) collectionStatus_->setText(monitors_->CollectionStatus());
   // The one-second tick (clock, unread count, reminder) arrives with the reminder.
 }
 

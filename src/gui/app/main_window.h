@@ -38,10 +38,15 @@ class QWidget;
 namespace lanshan::store {
 class Database;
 }
+namespace lanshan::collect {
+class CollectorEvents;
+class CollectorLines;
+} // namespace lanshan::collect
 
 namespace lanshan::gui {
 
 class Browser;
+class CollectorMonitors;
 class UserPrompts;
 
 class TfrmMain : public QMainWindow, public pages::PageDisplay {
@@ -72,6 +77,17 @@ public:
 
   // Timers the program entry enables once InitSystem is done.
   void EnableEntryTimers();
+
+  // The collector lines (started by tmr1's handler, stopped when the program
+  // ends) and the window's side of their events.
+  collect::CollectorLines& CollectorLines() { return *lines_; }
+  collect::CollectorEvents& CollectorEvents();
+  CollectorMonitors& Monitors() { return *monitors_; }
+  // Called when a keyword was added; at most one runs at a time.
+  void StartNewKeyCollector(int keywordCount);
+  // What registers the passes of every window made afterwards; the default
+  // registers every pass of this build. Tests register stand-ins.
+  static void SetCollectorPassInstaller(std::function<void(collect::CollectorLines&)> installer);
 
   // How the process ends once the user confirmed; the default quits the
   // application's event loop with exit code 0. Tests replace it.
@@ -242,6 +258,10 @@ private:
   QAction* N69 = nullptr;
   QAction* N112 = nullptr;
   QAction* N113 = nullptr;
+
+  // Last, so the lines stop before anything they use goes away.
+  std::unique_ptr<CollectorMonitors> monitors_;
+  std::unique_ptr<collect::CollectorLines> lines_;
 };
 
 } // namespace lanshan::gui

@@ -1,0 +1,267 @@
+#include "app/collector_monitors.h"
+
+#include "app/user_prompts.h"
+#include "collect/collector_lines.h"
+#include "settings/startup_rules.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTime>
+
+namespace lanshan::gui {
+
+namespace {
+
+const QString kStartCaption = QStringLiteral("开始监测");
+const QString kStopCaption = QStringLiteral("停止监测");
+const QString kMainLinesOff =
+    QStringLiteral("您在系统设置中设定了只采集自定义信息源网站，主采集线程未启用。");
+// A monitor left on for a day should not eat the memory.
+constexpr int kMemoLineLimit = 5000;
+
+template <class T> T* Child(QWidget* window, const char* name) {
+  return window->findChild<T*>(QString::fromLatin1(name));
+}
+
+// The main-collector monitor sits a little above and left of the centre.
+QPoint MainMonitorPlace(int windowWidth, int windowHeight, int panelWidth, int panelHeight) {
+  int left = windowWidth / 2 - panelWidth / 2 - 70;
+  int top = windowHeight / 2 - panelHeight / 2 - 150;
+  if (left < 0) left = 1;
+  if (top < 0) top = 2;
+  return {left, top};
+}
+
+} // namespace
+
+CollectorMonitors::CollectorMonitors(QWidget* window, UserPrompts& prompts,
+                                     std::function<std::string()> sourceScope)
+    : window_(window), prompts_(prompts), sourceScope_(std::move(sourceScope)) {
+  Panel11 = Child<QFrame>(window, "Panel11");
+  Panel12 = Child<QWidget>(window, "Panel12");
+  BitBtn3 = Child<QPushButton>(window, "BitBtn3");
+  ComboBox4 = Child<QComboBox>(window, "ComboBox4");
+  pages_ = Panel11->findChild<QTabWidget*>();
+  Memo2 = Child<QPlainTextEdit>(window, "Memo2");
+  Memo3 = Child<QPlainTextEdit>(window, "Memo3");
+  Panel10 = Child<QFrame>(window, "Panel10");
+  Button1 = Child<QPushButton>(window, "Button1");
+  Memo1 = Child<QPlainTextEdit>(window, "Memo1");
+  Panel9 = Child<QFrame>(window, "Panel9");
+  StatusBar1 = Child<QWidget>(window, "StatusBar1");
+  for (QPlainTextEdit* memo : {Memo1.data(), Memo2.data(), Memo3.data()}) {
+    memo->setMaximumBlockCount(kMemoLineLimit);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  }
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Panel10->setFrameShape(QFrame::Box);
+
+  connect(BitBtn3, &QPushButton::clicked, this, &CollectorMonitors::BitBtn3Click);
+  connect(Child<QPushButton>(window, "SpeedButton5"), &QPushButton::clicked, this,
+          &CollectorMonitors::SpeedButton5Click);
+  connect(ComboBox4, &QComboBox::currentIndexChanged, pages_, &QTabWidget::setCurrentIndex);
+  connect(Button1, &QPushButton::clicked, this, &CollectorMonitors::Button1Click);
+  connect(Child<QPushButton>(window, "SpeedButton1"), &QPushButton::clicked, this,
+          &CollectorMonitors::SpeedButton1Click);
+  if (QAction* n90 = Child<QAction>(window, "N90")) {
+    n90->setEnabled(true);
+    connect(n90, &QAction::triggered, this, &CollectorMonitors::N90Click);
+  }
+  if (QAction* n64 = Child<QAction>(window, "N64")) {
+    n64->setEnabled(true);
+    connect(n64, &QAction::triggered, this, &CollectorMonitors::Panel9DblClick);
+  }
+
+  pm3 = new QMenu(window);
+  pm3->setObjectName(QStringLiteral("pm3"));
+  N62 = pm3->addAction(QStringLiteral("查看采集详细进度&"));
+  N62->setObjectName(QStringLiteral("N62"));
+  N63 = pm3->addAction(QStringLiteral("关闭采集详细进度&"));
+  N63->setObjectName(QStringLiteral("N63"));
+  connect(N62, &QAction::triggered, this, &CollectorMonitors::N62Click);
+  connect(N63, &QAction::triggered, this, &CollectorMonitors::N63Click);
+
+  // Panel9 (double-click, pop-up menu) and the title strips (drag).
+  Panel9->installEventFilter(this);
+  Panel12->installEventFilter(this);
+  Panel10->installEventFilter(this);
+}
+
+// ---- Events from collector threads ----
+
+bool CollectorMonitors::Monitoring(const std::string& lineName) const {
+  if (lineName == collect::kDownloadLineName || lineName == collect::kBbsLineName) return MainMonitorOn();
+  if (lineName == collect::kWebLineName || lineName == collect::kUserDefineLineName) return InfoMonitorOn();
+  return false;
+}
+
+QPlainTextEdit* CollectorMonitors::MemoFor(const std::string& lineName) const {
+  if (lineName == collect::kDownloadLineName) return Memo2;
+  if (lineName == collect::kBbsLineName) return Memo3;
+  if (lineName == collect::kWebLineName || lineName == collect::kUserDefineLineName) return Memo1;
+  return nullptr;
+}
+
+void CollectorMonitors::MonitorLine(const std::string& lineName, const std::string& text) {
+  if (!Monitoring(lineName)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this, lineName, line = QString::fromStdString(text)] {
+        // Checked again here so no line lands after the "end" line.
+        if (!Monitoring(lineName)) return;
+        if (QPlainTextEdit* memo = MemoFor(lineName)) memo->appendPlainText(line);
+      },
+      Qt::QueuedConnection);
+}
+
+void CollectorMonitors::StatusText(const std::string& text) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, status = QString::fromStdString(text)] {
+        status_ = status;
+        Q_EMIT collectionStatusChanged(status_);
+      },
+      Qt::QueuedConnection);
+}
+
+// ---- Main-collector monitor ----
+
+void CollectorMonitors::AppendTimeLine(QPlainTextEdit* memo, const QString& label) {
+  memo->appendPlainText(label + QStringLiteral("   ") +
+                        QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+}
+
+void CollectorMonitors::N90Click() {
+  if (sourceScope_() != collect::kEveryWebsite) prompts_.Inform(kMainLinesOff);
+  const QPoint place =
+      MainMonitorPlace(window_->width(), window_->height(), Panel11->width(), Panel11->height());
+  Panel11->move(Panel11->parentWidget()->mapFrom(window_, place));
+  pages_->tabBar()->hide();
+  pages_->setCurrentIndex(0);
+  ComboBox4->setCurrentIndex(0);
+  Panel11->show();
+  Panel11->raise();
+}
+
+void CollectorMonitors::BitBtn3Click() {
+  if (BitBtn3->text() == kStartCaption) {
+    Memo2->clear();
+    Memo3->clear();
+    AppendTimeLine(Memo2, kStartCaption);
+    AppendTimeLine(Memo3, kStartCaption);
+    mainOn_.store(true, std::memory_order_relaxed);
+    BitBtn3->setText(kStopCaption);
+  } else {
+    mainOn_.store(false, std::memory_order_relaxed);
+    BitBtn3->setText(kStartCaption);
+    AppendTimeLine(Memo2, QStringLiteral("结束监测"));
+    AppendTimeLine(Memo3, QStringLiteral("结束监测"));
+  }
+}
+
+void CollectorMonitors::SpeedButton5Click() {
+  Panel11->hide();
+  mainOn_.store(false, std::memory_order_relaxed);
+  BitBtn3->setText(kStartCaption);
+}
+
+// ---- Info-source monitor ----
+
+void CollectorMonitors::Panel9DblClick() {
+  const settings::Point place = settings::InfoSourceMonitorPlace(
+      window_->width(), window_->height(), Panel10->width(), Panel10->height(), StatusBar1->height());
+  Panel10->move(Panel10->parentWidget()->mapFrom(window_, QPoint(place.x, place.y)));
+  Panel10->setVisible(!Panel10->isVisible());
+  if (Panel10->isVisible()) {
+    Panel10->raise();
+  } else {
+    infoOn_.store(false, std::memory_order_relaxed);
+    Button1->setText(kStartCaption);
+  }
+}
+
+void CollectorMonitors::N62Click() {
+  Panel10->show();
+  Panel10->raise();
+}
+
+void CollectorMonitors::N63Click() {
+  infoOn_.store(false, std::memory_order_relaxed);
+  Button1->setText(kStartCaption);
+  Panel10->hide();
+}
+
+void CollectorMonitors::Button1Click() {
+  if (Button1->text() == kStartCaption) {
+    Memo1->clear();
+    AppendTimeLine(Memo1, kStartCaption);
+    infoOn_.store(true, std::memory_order_relaxed);
+    Button1->setText(kStopCaption);
+  } else {
+    infoOn_.store(false, std::memory_order_relaxed);
+    Button1->setText(kStartCaption);
+    AppendTimeLine(Memo1, QStringLiteral("结束监测"));
+  }
+}
+
+void CollectorMonitors::SpeedButton1Click() {
+  Panel10->hide();
+  infoOn_.store(false, std::memory_order_relaxed);
+  Button1->setText(kStartCaption);
+}
+
+void CollectorMonitors::SwitchOff() {
+  mainOn_.store(false, std::memory_order_relaxed);
+  infoOn_.store(false, std::memory_order_relaxed);
+}
+
+void CollectorMonitors::ShowPm3(const QPoint& at) {
+  N62->setEnabled(!Panel10->isVisible());
+  N63->setEnabled(Panel10->isVisible());
+  pm3->popup(at);
+}
+
+bool CollectorMonitors::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Panel9) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      Panel9DblClick();
+      return true;
+    }
+    if (event->type() == QEvent::ContextMenu) {
+      ShowPm3(static_cast<QContextMenuEvent*>(event)->globalPos());
+      return true;
+    }
+    return false;
+  }
+  // Dragging a panel by its title strip (or the info panel by its caption).
+  QWidget* panel = watched == Panel12 ? Panel11 : watched == Panel10 ? Panel10 : nullptr;
+  if (!panel) return false;
+  if (event->type() == QEvent::MouseButtonPress) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    dragged_ = panel;
+    dragOffset_ = panel->parentWidget()->mapFromGlobal(mouse->globalPosition().toPoint()) - panel->pos();
+    return true;
+  }
+  if (event->type() == QEvent::MouseMove && dragged_ == panel) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    panel->move(panel->parentWidget()->mapFromGlobal(mouse->globalPosition().toPoint()) - dragOffset_);
+    return true;
+  }
+  if (event->type() == QEvent::MouseButtonRelease && dragged_ == panel) {
+    dragged_ = nullptr;
+    return true;
+  }
+  return false;
+}
+
+} // namespace lanshan::gui
