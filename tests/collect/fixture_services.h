@@ -57,25 +57,23 @@ inline std::string PageBaidu(const std::vector<Entry>& entries) {
   return page + "</div></body></html>";
 }
 
-// title: <em> becomes the service's colour span.
+// title: <em> becomes the service's colour span. Each result sits in its own box,
+// so a page's first result is read only when a second one follows.
 inline std::string PageSina(const std::vector<Entry>& entries) {
   std::string page = "<html><body><div id=\"result\">";
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const auto& e = entries[i];
+  for (const auto& e : entries) {
     std::string title = e.title;
     for (auto [from, to] :
          {std::pair<std::string, std::string>{"<em>", "<span style=\"color:#C03\">"}, {"</em>", "</span>"}}) {
       for (std::size_t at = title.find(from); at != std::string::npos; at = title.find(from, at + to.size()))
         title.replace(at, from.size(), to);
     }
-    page += "<div class=\"r-info r-info2\"><h2><a href=\"" + e.url + "\" target=\"_blank\">" + title +
-            "</a> <span class=\"fgray\">" + e.date +
-            "</span></h2><span class=\"fgray\">作者：<a class=\"fblue\">" + e.source +
-            "</a></span><span class=\"fgray\">blog</span><p class=\"content\">" + e.summary +
-            "<!----></p></div>";
-    page += i + 1 < entries.size() ? "<div class=\"box-result clearfix\" data=\"x\">"
-                                   : "<div class=\"filterzz\">";
+    page += "<div class=\"box-result clearfix\" data=\"x\"><div class=\"r-info r-info2\"><h2><a href=\"" +
+            e.url + "\" target=\"_blank\">" + title + "</a> <span class=\"blog\">blog</span></h2>" +
+            "<span class=\"fgray\">作者：" + e.source + "</span><span class=\"fgray\">" + e.date +
+            "</span><p class=\"content\">" + e.summary + "<!----></p></div></div>";
   }
+  page += "<div class=\"filterzz\">";
   return page + "</div></body></html>";
 }
 
