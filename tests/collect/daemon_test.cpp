@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 extern char** environ;
@@ -44,6 +45,14 @@ TEST(DaemonTest, EndsCleanlyOnSigterm) {
   const std::string dir = work.File("app");
   const std::string init = Quote(LANSHAN_CLI_PATH) + " init " + Quote(dir) + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(init.c_str()), 0);
+  {
+    // Should a pass find work, every service points at a closed local port.
+    std::ofstream ini(dir + "/news.ini", std::ios::binary | std::ios::trunc);
+    ini << "[sys]\n[hosts]\n";
+    for (const char* key :
+         {"news360", "baidunews", "sinasearch", "sogou", "tieba", "baidu", "google", "bing"})
+      ini << key << "=http://127.0.0.1:9\n";
+  }
 
   int pipeFds[2];
   ASSERT_EQ(::pipe(pipeFds), 0);
