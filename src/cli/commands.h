@@ -10,6 +10,7 @@ int RunInit(const std::vector<std::string>& args);
 int RunUpgrade(const std::vector<std::string>& args);
 int RunPage(const std::vector<std::string>& args);
 int RunDemo(const std::vector<std::string>& args);
+int RunCollect(const std::vector<std::string>& args);
 int RunDaemon(const std::vector<std::string>& args);
 
 } // namespace lanshan::cli

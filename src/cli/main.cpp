@@ -13,6 +13,8 @@ void PrintUsage() {
              "  lanshan-cli upgrade FILE           bring a database up to the current layout\n"
              "  lanshan-cli page DIR portal        build DIR/image/news.htm and print its path\n"
              "  lanshan-cli demo DIR               add sample categories, keywords and items\n"
+             "  lanshan-cli collect DIR --line downloadthread [--passes N] | --line newkey [--count N]\n"
+             "                                     run collector passes in the foreground\n"
              "  lanshan-cli daemon DIR             run every collector line until SIGINT/SIGTERM\n",
              stderr);
 }
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
   if (command == "upgrade") return lanshan::cli::RunUpgrade(args);
   if (command == "page") return lanshan::cli::RunPage(args);
   if (command == "demo") return lanshan::cli::RunDemo(args);
+  if (command == "collect") return lanshan::cli::RunCollect(args);
   if (command == "daemon") return lanshan::cli::RunDaemon(args);
   PrintUsage();
   return 2;
