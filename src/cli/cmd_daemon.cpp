@@ -2,13 +2,10 @@
 // SIGINT or SIGTERM; monitor lines go to standard output.
 #include "cli_install.h"
 #include "collect/collector_lines.h"
+#include "collect/service_hosts.h"
 #include "commands.h"
 #include "settings/settings_loader.h"
 #include "store/startup_database.h"
-
-#ifdef LANSHAN_HAVE_SERVICE_HOSTS
-#include "collect/service_hosts.h"
-#endif
 
 #include <csignal>
 #include <cstdio>
@@ -78,9 +75,7 @@ int RunDaemon(const std::vector<std::string>& args) {
   PrintingEvents events;
   collect::CollectorLines::Options options;
   options.openConnection = collect::OpenNewsConnection(appDir);
-#ifdef LANSHAN_HAVE_SERVICE_HOSTS
   options.hosts = collect::LoadServiceHosts(appDir + "news.ini");
-#endif
   options.lineStarted = [&events](const std::string& name) { events.Print("[启动] " + name); };
   collect::CollectorLines lines(settingsStore, events, std::move(options));
   collect::InstallBuiltPasses(lines);

@@ -15,7 +15,10 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <QMouseEvent>
+
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace lanshan::gui::testing {
@@ -23,9 +26,15 @@ namespace {
 
 // Window tests never reach the network: the lines get stand-in passes only.
 std::atomic<int> standInPasses{0};
+std::mutex seenHostMutex;
+std::string seenHost; // the 360 News host the stand-in pass was given
 const bool kStandInPasses = [] {
   TfrmMain::SetCollectorPassInstaller([](collect::CollectorLines& lines) {
-    lines.SetPass(collect::kOrderLineName, [](collect::CollectorContext&) {
+    lines.SetPass(collect::kOrderLineName, [](collect::CollectorContext& context) {
+      {
+        std::lock_guard lock(seenHostMutex);
+        seenHost = context.hosts["news360"];
+      }
       ++standInPasses;
       return collect::PassResult::NothingToDo;
     });
@@ -33,10 +42,18 @@ const bool kStandInPasses = [] {
   return true;
 }();
 
+void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& at) {
+  const QPointF global = widget->mapToGlobal(QPointF(at));
+  QMouseEvent event(type, QPointF(at), global, Qt::LeftButton,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &event);
+}
+
 class MonitorTest : public ::testing::Test {
 protected:
   void SetUp() override {
     folder_.CreateDatabase();
+    folder_.WriteText("news.ini", "[sys]\n[hosts]\nnews360=http://127.0.0.1:9\n");
     window_ = std::make_unique<TfrmMain>(folder_.Path(), prompts_);
     window_->SetProgramEnder([] {});
     ASSERT_EQ(window_->InitSystem(), TfrmMain::StartState::Running);
@@ -165,6 +182,30 @@ TEST_F(MonitorTest, Panel9DoubleClickTogglesTheInfoMonitorAndStopsItsLogging) {
   EXPECT_TRUE(panel->isHidden());
   Find<QAction>("N64")->trigger();
   EXPECT_TRUE(panel->isVisible());
+  Find<QAction>("N63")->trigger();
+  QAction* n79 = Find<QAction>("N79");
+  EXPECT_FALSE(n79->isVisible());
+  n79->trigger();
+  EXPECT_TRUE(panel->isVisible());
+}
+
+TEST_F(MonitorTest, PanelsAreDraggedByTheirTitleStrips) {
+  Find<QAction>("N90")->trigger();
+  auto* panel = Find<QFrame>("Panel11");
+  auto* strip = Find<QWidget>("Panel12");
+  const QPoint start = panel->pos();
+  SendMouse(strip, QEvent::MouseButtonPress, QPoint(10, 10));
+  SendMouse(strip, QEvent::MouseMove, QPoint(60, 40));
+  SendMouse(strip, QEvent::MouseButtonRelease, QPoint(60, 40));
+  EXPECT_EQ(panel->pos(), start + QPoint(50, 30));
+
+  Find<QAction>("N62")->trigger();
+  auto* info = Find<QFrame>("Panel10");
+  const QPoint infoStart = info->pos();
+  SendMouse(info, QEvent::MouseButtonPress, QPoint(5, 5));
+  SendMouse(info, QEvent::MouseMove, QPoint(-15, 25));
+  SendMouse(info, QEvent::MouseButtonRelease, QPoint(-15, 25));
+  EXPECT_EQ(info->pos(), infoStart + QPoint(-20, 20));
 }
 
 TEST_F(MonitorTest, FirstStartRunsTheLinesAndClosingStopsThem) {
@@ -177,6 +218,10 @@ TEST_F(MonitorTest, FirstStartRunsTheLinesAndClosingStopsThem) {
   EXPECT_FALSE(Find<QTimer>("tmr1")->isActive());
   EXPECT_TRUE(window_->CollectorLines().Running(collect::kOrderLineName));
   EXPECT_FALSE(window_->CollectorLines().Running(collect::kDownloadLineName)); // no pass of its own here
+  {
+    std::lock_guard lock(seenHostMutex);
+    EXPECT_EQ(seenHost, "http://127.0.0.1:9");
+  }
   prompts_.answers = {true};
   window_->close();
   EXPECT_FALSE(window_->CollectorLines().Running(collect::kOrderLineName));

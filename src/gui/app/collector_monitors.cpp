@@ -89,6 +89,13 @@ CollectorMonitors::CollectorMonitors(QWidget* window, UserPrompts& prompts,
   N63->setObjectName(QStringLiteral("N63"));
   connect(N62, &QAction::triggered, this, &CollectorMonitors::N62Click);
   connect(N63, &QAction::triggered, this, &CollectorMonitors::N63Click);
+  // The page menu's hidden twin of "查看采集详细进度&".
+  if (auto* pMenu = Child<QMenu>(window, "pMenu")) {
+    QAction* n79 = pMenu->addAction(QStringLiteral("监测自定义信息源采集&"));
+    n79->setObjectName(QStringLiteral("N79"));
+    n79->setVisible(false);
+    connect(n79, &QAction::triggered, this, &CollectorMonitors::N62Click);
+  }
 
   // Panel9 (double-click, pop-up menu) and the title strips (drag).
   Panel9->installEventFilter(this);

@@ -7,6 +7,7 @@
 #include "app/version.h"
 #include "catalog/common_websites.h"
 #include "collect/collector_lines.h"
+#include "collect/service_hosts.h"
 #include "pages/browser.h"
 #include "pages/hover_link.h"
 #include "pages/portal_page.h"
@@ -80,6 +81,7 @@ TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
       std::make_unique<CollectorMonitors>(this, prompts_, [this] { return settings_.Current()->bk0; });
   collect::CollectorLines::Options options;
   options.openConnection = collect::OpenNewsConnection(ToStd(appDir_));
+  options.hosts = collect::LoadServiceHosts(ToStd(appDir_) + settings::kIniFile);
   lines_ = std::make_unique<collect::CollectorLines>(settings_, *monitors_, std::move(options));
   if (CollectorPassInstaller()) CollectorPassInstaller()(*lines_);
 }
