@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -21,6 +22,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -121,10 +123,37 @@ public:
     server_.Start();
   }
 
+  ~FixtureServices() { ReleaseHolds(); }
+  FixtureServices(const FixtureServices&) = delete;
+  FixtureServices& operator=(const FixtureServices&) = delete;
+
   // What the service answers for that page; "" (the default) is a page without results.
   void Set(const std::string& service, int page, std::string body) {
     std::lock_guard lock(mutex_);
     pages_[{service, page}] = std::move(body);
+  }
+  // The same for one keyword's searches only (preferred over Set).
+  void SetFor(const std::string& service, const std::string& keyword, int page, std::string body) {
+    std::lock_guard lock(mutex_);
+    keywordPages_[{service, keyword, page}] = std::move(body);
+  }
+  // Requests for that page of the service wait until ReleaseHolds.
+  void HoldAt(const std::string& service, int page) {
+    std::lock_guard lock(mutex_);
+    holds_.insert({service, page});
+  }
+  // Waits until `count` requests are held (a generous safety limit, never a timing check).
+  bool WaitHeld(int count) {
+    std::unique_lock lock(mutex_);
+    return heldCv_.wait_for(lock, std::chrono::seconds(120), [&] { return held_ >= count; });
+  }
+  void ReleaseHolds() {
+    {
+      std::lock_guard lock(mutex_);
+      holds_.clear();
+      ++releases_;
+    }
+    heldCv_.notify_all();
   }
   // The direct request fails (a redirect that it does not follow).
   void FailDirect(const std::string& service, int page) {
@@ -168,7 +197,13 @@ private:
         page = pageOf(r);
       } catch (...) {
       }
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
+      if (holds_.count({service, page})) {
+        ++held_;
+        heldCv_.notify_all();
+        const int release = releases_;
+        heldCv_.wait(lock, [&] { return releases_ != release; });
+      }
       Request seen{service, page, r.path, {}};
       for (const auto& [k, v] : r.params)
         seen.params[k] = v;
@@ -181,14 +216,23 @@ private:
         res.set_redirect("/ok/" + okKey);
         return;
       }
-      res.set_content(pages_[key], "text/html; charset=utf-8");
+      std::string keyword;
+      for (const char* name : {"q", "word", "query"})
+        if (r.has_param(name)) keyword = r.get_param_value(name);
+      const auto own = keywordPages_.find({service, keyword, page});
+      res.set_content(own != keywordPages_.end() ? own->second : pages_[key], "text/html; charset=utf-8");
     });
   }
 
   net::testing::LocalServer server_;
   mutable std::mutex mutex_;
   std::map<std::pair<std::string, int>, std::string> pages_;
+  std::map<std::tuple<std::string, std::string, int>, std::string> keywordPages_;
   std::set<std::pair<std::string, int>> failDirect_;
+  std::set<std::pair<std::string, int>> holds_;
+  std::condition_variable heldCv_;
+  int held_ = 0;
+  int releases_ = 0;
   std::vector<Request> requests_;
   std::string articlePage_;
   int nextOk_ = 1;

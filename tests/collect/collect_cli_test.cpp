@@ -1,0 +1,116 @@
+// lanshan-cli collect as a child process against the fake services: killed
+// mid-pass it leaves a sound database, and the next pass fills in the rest.
+#include "fixture_services.h"
+#include "store/database.h"
+#include "text/date_time.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+
+extern char** environ;
+
+namespace lanshan::collect {
+namespace {
+
+using testing::FixtureServices;
+using testing::NewsFolder;
+
+const std::vector<std::string> kKeywords = {"甲醇", "乙烯", "丙烷"};
+constexpr int kPages = 2;
+constexpr int kPerPage = 5;
+
+pid_t StartCollect(const std::string& dir) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> args = {LANSHAN_CLI_PATH, "collect", dir, "--line", "downloadthread"};
+  std::vector<char*> argv;
+  for (auto& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, LANSHAN_CLI_PATH, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : -1;
+}
+
+int WaitExit(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class CollectCliTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder.Db().Execute("UPDATE sysset SET news=1, blog=0, days=3, simnum=98, multiKey=?, wbuser=?, wbpwd=?",
+                        "只采集一次", "模糊匹配", "全文匹配");
+    std::ofstream(folder.Path() + "news.ini")
+        << "[hosts]\nnews360=" << web.Url("/360") << "\nbaidunews=" << web.Url("/baidu") << "\n";
+    const std::string recent = text::FormatDateTime(std::chrono::system_clock::now() - std::chrono::hours(1));
+    for (std::size_t k = 0; k < kKeywords.size(); ++k) {
+      folder.AddKeyword(kKeywords[k]);
+      for (int page = 1; page <= kPages; ++page) {
+        std::vector<testing::Entry> entries;
+        for (int j = 0; j < kPerPage; ++j) {
+          const std::string id = std::to_string(k) + "-" + std::to_string(page) + "-" + std::to_string(j);
+          entries.push_back({web.Url("/a/" + id + ".html"),
+                             "<em>" + kKeywords[k] + "</em>第" + id + "号行情快讯全文", "期货日报", recent,
+                             "摘要"});
+        }
+        // Which service a pass uses depends on the clock: both answer alike.
+        web.SetFor("360", kKeywords[k], page, testing::Page360(entries));
+        web.SetFor("baidu", kKeywords[k], page, testing::PageBaidu(entries));
+      }
+    }
+  }
+
+  std::int64_t Count(const char* sql) {
+    auto db = folder.Open();
+    return db->QueryInt(sql);
+  }
+
+  FixtureServices web;
+  NewsFolder folder;
+};
+
+TEST_F(CollectCliTest, KilledPassesLeaveASoundDatabaseAndTheNextPassCompletesIt) {
+  const int total = static_cast<int>(kKeywords.size()) * kPages * kPerPage;
+  int held = 0;
+  for (int kill = 0; kill < 3; ++kill) {
+    const int page = kill % 2 == 0 ? 2 : 1;
+    web.HoldAt("360", page);
+    web.HoldAt("baidu", page);
+    const pid_t child = StartCollect(folder.Path());
+    ASSERT_GT(child, 0);
+    const bool reached = web.WaitHeld(++held);
+    ::kill(child, SIGKILL);
+    WaitExit(child);
+    web.ReleaseHolds();
+    ASSERT_TRUE(reached);
+  }
+  const auto partial = Count("SELECT count(*) FROM newstab");
+  EXPECT_GT(partial, 0);
+  EXPECT_LT(partial, total);
+
+  for (int pass = 0; pass < 2; ++pass) {
+    const pid_t child = StartCollect(folder.Path());
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(WaitExit(child), 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM newstab"), total);
+  }
+  auto db = folder.Open();
+  EXPECT_EQ(db->QueryText("PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(db->QueryInt("SELECT count(DISTINCT url) FROM newstab"), total);
+  EXPECT_EQ(db->QueryInt("SELECT count(*) FROM keystrings WHERE cjdt1 IS NULL"), 0);
+}
+
+} // namespace
+} // namespace lanshan::collect
