@@ -2,7 +2,9 @@
 // items: match filter, exact test, similarity over the newest 1,000 news
 // rows, append; the tests and the append share one immediate transaction.
 // One writer, then four writers on four connections at once; entries/s is
-// the items_per_second counter.
+// the items_per_second counter. perKeyword:1 limits both tests to the
+// keyword, which needs an index on newstab(keyword, newstype, id) to read
+// the keyword's newest rows without sorting all of them.
 //
 //   bench_collect --benchmark_repetitions=3
 #include "collect/item_rules.h"
@@ -26,21 +28,16 @@ using namespace lanshan;
 constexpr int kStoredRows = 100000;
 const char kKeyword[] = "新能源";
 
-std::vector<std::string> Hanzi() {
-  const std::string source = "央行宣布下调存款准备金率个百分点股票基金市场上涨下跌公司发布公告业绩增长"
-                             "投资者关注板块行情指数收盘创新高科技银行证券保险地产能源汽车医药消费";
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i + 3 <= source.size(); i += 3)
-    out.push_back(source.substr(i, 3));
-  return out;
-}
-
+// Unrelated titles: 18 characters drawn from the common CJK block.
 std::string RandomTitle(std::mt19937& random) {
-  static const std::vector<std::string> chars = Hanzi();
-  std::uniform_int_distribution<std::size_t> pick(0, chars.size() - 1);
+  std::uniform_int_distribution<char32_t> pick(0x4E00, 0x9FA5);
   std::string title = "<em>新能源</em>";
-  for (int i = 0; i < 18; ++i)
-    title += chars[pick(random)];
+  for (int i = 0; i < 18; ++i) {
+    const char32_t c = pick(random);
+    title += static_cast<char>(0xE0 | (c >> 12));
+    title += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    title += static_cast<char>(0x80 | (c & 0x3F));
+  }
   return title;
 }
 
@@ -75,11 +72,14 @@ std::atomic<int> nextUrl{0};
 void BM_EntryPipeline(benchmark::State& state) {
   auto db = store::OpenNewsDatabase(Folder()).db;
   settings::Settings settings;
-  settings.multiKey = collect::kCollectOnce;
+  // 0: an item is stored once whatever keyword found it; 1: once per keyword.
+  settings.multiKey = state.range(0) == 0 ? collect::kCollectOnce : "每关键词各采集一次";
   settings.simnum = 75;
   const auto rules = collect::LineOneRules(settings, collect::SimilarityFamily::News,
                                            collect::ExactTest::UrlTitleOrBareTitle);
-  std::mt19937 random(static_cast<unsigned>(100 + state.thread_index()));
+  // A fresh sequence for every run and thread, so no run repeats an earlier one's titles.
+  static std::atomic<unsigned> seeds{100};
+  std::mt19937 random(seeds++);
   std::int64_t stored = 0;
   for (auto _ : state) {
     collect::NewItem item;
@@ -99,7 +99,14 @@ void BM_EntryPipeline(benchmark::State& state) {
   state.counters["stored"] = benchmark::Counter(static_cast<double>(stored));
 }
 
-BENCHMARK(BM_EntryPipeline)->Threads(1)->Threads(4)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EntryPipeline)
+    ->ArgName("perKeyword")
+    ->Arg(0)
+    ->Arg(1)
+    ->Threads(1)
+    ->Threads(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

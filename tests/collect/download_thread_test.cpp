@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <thread>
 
 namespace lanshan::collect {
@@ -155,6 +156,10 @@ struct SimilarityCase {
   bool storedToo;
 };
 
+void PrintTo(const SimilarityCase& c, std::ostream* os) {
+  *os << c.simnum << " " << c.stored << " / " << c.incoming;
+}
+
 class SimilarityTest : public LineOneTest, public ::testing::WithParamInterface<SimilarityCase> {};
 
 TEST_P(SimilarityTest, NearDuplicatesFollowTheThreshold) {
@@ -240,6 +245,10 @@ struct FilterCase {
   bool passes;
 };
 
+void PrintTo(const FilterCase& c, std::ostream* os) {
+  *os << c.wbuser << "," << c.wbpwd << " " << c.keyword << " / " << c.title;
+}
+
 class MatchFilterTest : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(MatchFilterTest, FollowsModeAndRegion) {
@@ -281,6 +290,10 @@ struct QueryCase {
   std::string keyword, wbuser;
   std::optional<std::string> query;
 };
+
+void PrintTo(const QueryCase& c, std::ostream* os) {
+  *os << c.wbuser << " [" << c.keyword << "]";
+}
 
 class QueryKeywordTest : public ::testing::TestWithParam<QueryCase> {};
 
