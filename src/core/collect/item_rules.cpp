@@ -141,8 +141,10 @@ store::Statement SimilarityQuery(store::Database& db, const NewItem& item, const
 
 bool NearDuplicate(store::Database& db, const NewItem& item, const DuplicateRules& rules) {
   auto query = SimilarityQuery(db, item, rules);
+  // The new title is cleaned and prepared once for all the stored ones.
+  const text::TitleMatcher matcher(item.title);
   while (query.Step())
-    if (text::TitleSimilarity(item.title, query.Text(0)) * 100 >= rules.simnum) return true;
+    if (matcher.SimilarityTo(query.Text(0)) * 100 >= rules.simnum) return true;
   return false;
 }
 
