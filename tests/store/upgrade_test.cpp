@@ -139,6 +139,7 @@ const std::vector<IndexLayout> kIndexes = {
     {"newstabtitle", "newstab", {"title"}},
     {"newstabbt", "newstab", {"bt"}},
     {"newstabkeytype", "newstab", {"keyword", "newstype", "dtime"}},
+    {"newstabkeyid", "newstab", {"keyword", "newstype", "id"}},
     {"newstabdtime", "newstab", {"dtime"}},
     {"newstabunread", "newstab", {"newstype"}},
     {"blogstabdtime", "blogstab", {"dtime"}},

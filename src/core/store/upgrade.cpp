@@ -111,6 +111,7 @@ constexpr std::string_view kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS newstabtitle ON newstab(title)",
     "CREATE INDEX IF NOT EXISTS newstabbt ON newstab(bt)",
     "CREATE INDEX IF NOT EXISTS newstabkeytype ON newstab(keyword, newstype, dtime)",
+    "CREATE INDEX IF NOT EXISTS newstabkeyid ON newstab(keyword, newstype, id)",
     "CREATE INDEX IF NOT EXISTS newstabdtime ON newstab(dtime)",
     "CREATE INDEX IF NOT EXISTS newstabunread ON newstab(newstype) WHERE zt=0",
     "CREATE INDEX IF NOT EXISTS blogstabdtime ON blogstab(dtime)",
