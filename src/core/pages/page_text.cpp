@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kTitleWidthLimit = 25;
 
-// Bytes the spec-era measure counts for one character (before halving).
+// Bytes the GBK-era measure counts for one character (before halving).
 int CountedBytes(char32_t cp) {
   if (cp <= 0x20) return 0;
   return cp < 0x80 ? 1 : 2;
