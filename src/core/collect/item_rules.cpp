@@ -7,6 +7,7 @@
 #include "text/title_similarity.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace lanshan::collect {
 
@@ -117,7 +118,8 @@ bool ExactDuplicate(store::Database& db, const NewItem& item, const std::string&
   return query.Step();
 }
 
-store::Statement SimilarityQuery(store::Database& db, const NewItem& item, const DuplicateRules& rules) {
+store::Statement SimilarityQuery(store::Database& db, const NewItem& item, const DuplicateRules& rules,
+                                 std::int64_t afterId) {
   std::string sql = "SELECT title FROM newstab WHERE ";
   switch (rules.family) {
   case SimilarityFamily::News:
@@ -131,18 +133,19 @@ store::Statement SimilarityQuery(store::Database& db, const NewItem& item, const
     break;
   }
   if (rules.similarityLimitedToKeyword) sql += " AND keyword=?3";
-  sql += " ORDER BY id DESC LIMIT 1000";
+  sql += " AND id>?4 ORDER BY id DESC LIMIT 1000";
   auto query = db.Prepare(sql);
   query.Bind(1, kKindNews);
   if (rules.family == SimilarityFamily::BlogLike) query.Bind(2, "微博");
   if (rules.similarityLimitedToKeyword) query.Bind(3, item.keyword);
+  query.Bind(4, afterId);
   return query;
 }
 
-bool NearDuplicate(store::Database& db, const NewItem& item, const DuplicateRules& rules) {
-  auto query = SimilarityQuery(db, item, rules);
-  // The new title is cleaned and prepared once for all the stored ones.
-  const text::TitleMatcher matcher(item.title);
+// Compares with the newest comparable rows stored after afterId.
+bool NearDuplicate(store::Database& db, const NewItem& item, const DuplicateRules& rules,
+                   const text::TitleMatcher& matcher, std::int64_t afterId) {
+  auto query = SimilarityQuery(db, item, rules, afterId);
   while (query.Step())
     if (matcher.SimilarityTo(query.Text(0)) * 100 >= rules.simnum) return true;
   return false;
@@ -152,9 +155,19 @@ bool NearDuplicate(store::Database& db, const NewItem& item, const DuplicateRule
 
 StoreOutcome StoreIfNew(store::Database& db, const NewItem& item, const DuplicateRules& rules) {
   const std::string bare = BareTitle(item.title);
+  // The title comparison is the costly part: it runs before the write lock,
+  // so other collectors keep storing meanwhile; under the lock only the rows
+  // stored since then are compared again.
+  std::optional<text::TitleMatcher> matcher;
+  std::int64_t seenUpTo = 0;
+  if (rules.similarity) {
+    matcher.emplace(item.title);
+    seenUpTo = db.QueryInt("SELECT max(id) FROM newstab");
+    if (NearDuplicate(db, item, rules, *matcher, 0)) return StoreOutcome::NearDuplicate;
+  }
   store::Transaction transaction(db);
   if (ExactDuplicate(db, item, bare, rules)) return StoreOutcome::Duplicate;
-  if (rules.similarity && NearDuplicate(db, item, rules)) return StoreOutcome::NearDuplicate;
+  if (matcher && NearDuplicate(db, item, rules, *matcher, seenUpTo)) return StoreOutcome::NearDuplicate;
   db.Execute("INSERT INTO newstab (keyword, keyid, newstype, title, bt, dtime, nrzy, url, source, cjdate) "
              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
              item.keyword, item.keyid, item.newstype, item.title, bare, item.dtime, item.nrzy, item.url,
