@@ -109,7 +109,8 @@ bool ExactDuplicate(store::Database& db, const NewItem& item, const std::string&
     return query.Step();
   }
   if (rules.exactLimitedToKeyword) {
-    auto query = db.Prepare("SELECT id FROM newstab WHERE keyword=? AND (url=? OR title=? OR bt=?) LIMIT 1");
+    // "+keyword" keeps the planner on the url/title/bt indexes: one keyword may own most of the table.
+    auto query = db.Prepare("SELECT id FROM newstab WHERE +keyword=? AND (url=? OR title=? OR bt=?) LIMIT 1");
     query.BindAll(item.keyword, item.url, item.title, bare);
     return query.Step();
   }
