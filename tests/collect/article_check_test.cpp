@@ -1,4 +1,5 @@
 #include "collect/article_check.h"
+#include "support/table_cases.h"
 
 #include "text/date_time.h"
 
@@ -10,14 +11,9 @@
 namespace lanshan::collect {
 namespace {
 
-auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test_support::CaseName;
 
-std::string Repeat(std::string_view part, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i)
-    out += part;
-  return out;
-}
+using test_support::Repeat;
 
 struct CountCase {
   const char* name;

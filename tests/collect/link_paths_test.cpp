@@ -1,4 +1,5 @@
 #include "collect/link_paths.h"
+#include "support/table_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 namespace lanshan::collect {
 namespace {
 
-auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test_support::CaseName;
 
 struct UrlCase {
   const char* name;

@@ -1,4 +1,5 @@
 #include "collect/page_scan.h"
+#include "support/table_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,9 @@
 namespace lanshan::collect {
 namespace {
 
-auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test_support::CaseName;
 
-std::string Repeat(std::string_view part, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i)
-    out += part;
-  return out;
-}
+using test_support::Repeat;
 
 struct TextCase {
   const char* name;

@@ -1,3 +1,4 @@
+#include "support/table_cases.h"
 #include "text/date_extraction.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 namespace lanshan::text {
 namespace {
 
-auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test_support::CaseName;
 
 struct DateCase {
   const char* name;

@@ -1,3 +1,4 @@
+#include "support/table_cases.h"
 #include "text/keyword_match.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 namespace lanshan::text {
 namespace {
 
-auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test_support::CaseName;
 
 struct SplitCase {
   const char* name;

@@ -1,3 +1,4 @@
+#include "support/table_cases.h"
 #include "text/tag_removal.h"
 #include "text/text_search.h"
 
@@ -9,7 +10,7 @@
 namespace lanshan::text {
 namespace {
 
-auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test_support::CaseName;
 
 // The removal loops written as plainly as possible: delete, search again from
 // the front. The one-pass versions must give the same text.

@@ -1,3 +1,4 @@
+#include "support/table_cases.h"
 #include "text/text_search.h"
 
 #include <gtest/gtest.h>
@@ -7,14 +8,9 @@
 namespace lanshan::text {
 namespace {
 
-auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test_support::CaseName;
 
-std::string Repeat(std::string_view part, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i)
-    out += part;
-  return out;
-}
+using test_support::Repeat;
 
 struct FindCase {
   const char* name;

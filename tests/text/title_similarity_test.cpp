@@ -1,3 +1,4 @@
+#include "support/table_cases.h"
 #include "text/title_similarity.h"
 
 #include "edit_distance_reference.h"
@@ -13,7 +14,7 @@
 namespace lanshan::text {
 namespace {
 
-auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test_support::CaseName;
 
 struct DistanceCase {
   const char* name;
