@@ -2,7 +2,8 @@
 // items: match filter, exact test, similarity over the newest 1,000 news
 // rows, append; the tests and the append share one immediate transaction.
 // One writer, then four writers on four connections at once; entries/s is
-// the items_per_second counter. perKeyword:1 limits both tests to the
+// the items_per_second counter. similarity:0 runs the same pipeline without
+// the title comparison: the difference is the comparison's share. perKeyword:1 limits both tests to the
 // keyword, which needs an index on newstab(keyword, newstype, id) to read
 // the keyword's newest rows without sorting all of them.
 //
@@ -75,8 +76,10 @@ void BM_EntryPipeline(benchmark::State& state) {
   // 0: an item is stored once whatever keyword found it; 1: once per keyword.
   settings.multiKey = state.range(0) == 0 ? collect::kCollectOnce : "每关键词各采集一次";
   settings.simnum = 75;
-  const auto rules = collect::LineOneRules(settings, collect::SimilarityFamily::News,
-                                           collect::ExactTest::UrlTitleOrBareTitle);
+  auto rules = collect::LineOneRules(settings, collect::SimilarityFamily::News,
+                                     collect::ExactTest::UrlTitleOrBareTitle);
+  // similarity:0 leaves the title comparison out, so the two runs give its share of the pipeline.
+  rules.similarity = state.range(1) == 1;
   // A fresh sequence for every run and thread, so no run repeats an earlier one's titles.
   static std::atomic<unsigned> seeds{100};
   std::mt19937 random(seeds++);
@@ -100,9 +103,8 @@ void BM_EntryPipeline(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EntryPipeline)
-    ->ArgName("perKeyword")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"perKeyword", "similarity"})
+    ->ArgsProduct({{0, 1}, {1, 0}})
     ->Threads(1)
     ->Threads(4)
     ->UseRealTime()
