@@ -303,12 +303,16 @@ TEST_F(PortalPageTest, DatabaseErrorLeavesThePreviousPage) {
   EXPECT_EQ(ReadPageBytes(), before);
 }
 
-TEST_F(PortalPageTest, ForumStyleStillPublishesAPage) {
+TEST_F(PortalPageTest, ForumStyleHandsOverToTheForumLayout) {
   view_.forumStyle = true;
+  view_.viewKind = ViewState::Category;
+  view_.subject = "财经";
   AddCategory("财经", 1);
   const PageLines lines = Build();
-  EXPECT_EQ(display_.shown, std::vector<std::string>{PagePath()});
-  EXPECT_NE(Joined(lines).find("财经--新闻"), std::string::npos);
+  EXPECT_EQ(display_.shown, std::vector<std::string>{AppDir() + "image/ansxx.htm"});
+  EXPECT_EQ(view_.viewKind, ViewState::Portal);
+  EXPECT_TRUE(view_.subject.empty());
+  EXPECT_NE(Joined(lines).find("全部新闻网页当前信息数："), std::string::npos);
 }
 
 } // namespace

@@ -76,8 +76,12 @@ void CountHeaderEnd(PageLines& lines) {
 }
 
 void PageClosing(PageLines& lines) {
+  lines.emplace_back(" <DIV class=clear></DIV>  ");
+  PageClosingAfterBar(lines);
+}
+
+void PageClosingAfterBar(PageLines& lines) {
   lines.insert(lines.end(), {
-                                " <DIV class=clear></DIV>  ",
                                 "<DIV id=webpage_content7> ",
                                 "<DIV class=col_main> ",
                                 "<DIV class=pl_lanmu3><SPAN><img src=\"x_title1.gif\" width=\"100%\" "

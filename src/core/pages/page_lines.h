@@ -52,4 +52,8 @@ void CountHeaderEnd(PageLines& lines);
 // The seven closing lines from " <DIV class=clear></DIV>  " to "</HTML> ".
 void PageClosing(PageLines& lines);
 
+// The same without the first line, for pages that end with a page bar (the
+// bar is a clear block of its own).
+void PageClosingAfterBar(PageLines& lines);
+
 } // namespace lanshan::pages

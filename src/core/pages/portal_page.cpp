@@ -1,6 +1,8 @@
 #include "pages/portal_page.h"
 
-#include "pages/item_line.h"
+#include "pages/block_queries.h"
+#include "pages/forum_page.h"
+#include "pages/item_blocks.h"
 #include "pages/item_queries.h"
 #include "pages/kind_list.h"
 #include "pages/publish.h"
@@ -30,41 +32,12 @@ std::vector<Category> Categories(store::Database& db) {
   return categories;
 }
 
-std::string MoreLink(const std::string& name) {
-  return "<a href=\"CLASS:" + text::EscapeAttribute(name) +
-         "\" target=\"_blank\"><img src=\"more.gif\" border=0  "
-         "style=\"position:absolute;bottom:5px;right:15px\"> </a>";
-}
-
-void Items(PageLines& lines, const std::vector<ItemRow>& rows, ItemVariant variant,
-           std::vector<std::int64_t>& unread) {
-  for (const ItemRow& row : rows) {
-    ItemLine(lines, row, variant);
-    if (row.zt == 0) unread.push_back(row.id);
-  }
-}
-
-void CategoryRow(PageLines& lines, const Category& category, const std::vector<ItemRow>& news,
-                 const std::vector<ItemRow>& others, std::vector<std::int64_t>& unread) {
-  const std::string name = text::EscapeText(category.name);
-  lines.insert(lines.end(), {"<DIV class=webpage_content> ", "<DIV class=\"layout_col3 col3_lls\"> ",
-                             "<DIV class=col_left> ", "<DIV class=col_main>  ", "<DIV class=ProductsTit>  "});
-  lines.push_back("<H3>" + name + "--新闻</H3> " + MoreLink(category.name));
-  lines.insert(lines.end(),
-               {"</DIV> ", "<DIV class=blank10></DIV>", "<DIV class=\"list fontgray font12\"> ", "<UL> "});
-  Items(lines, news, ItemVariant::News, unread);
-  lines.emplace_back(" </UL></DIV></DIV></DIV> ");
-
-  lines.insert(lines.end(), {"<DIV class=col_middle>", "<DIV class=col_main>", "<DIV class=ProductsTit>"});
-  lines.push_back("<H3>" + name + "--网页</H3>" + MoreLink(category.name));
-  lines.insert(lines.end(),
-               {"</DIV> ", "<DIV class=blank10></DIV>", "<DIV class=\"list fontgray font12\"> ", "<UL> "});
-  Items(lines, others, ItemVariant::OtherKinds, unread);
-  lines.insert(lines.end(),
-               {"</UL></DIV></DIV></DIV></DIV></DIV> ", " <table width=\"1000\" align=\"center\">",
-                "<tr><td height=\"18\" background=\"image/layout_line3.gif\" "
-                "style=\"background-repeat:repeat-x\">&nbsp;</td>",
-                "</tr></table> "});
+BlockRowPieces PortalRowPieces(const std::string& name) {
+  const std::string heading = text::EscapeText(name);
+  BlockRowPieces pieces;
+  pieces.newsHeading = "<H3>" + heading + "--新闻</H3> " + MoreLink("CLASS", name);
+  pieces.otherHeading = "<H3>" + heading + "--网页</H3>" + MoreLink("CLASS", name);
+  return pieces;
 }
 
 std::int64_t CountOrZero(store::Database& db) {
@@ -102,23 +75,13 @@ PageLines BuildPortalLines(PageEnvironment& env) {
   for (const Category& category : Categories(env.db)) {
     const auto news = reader.Newest(category.clsid, newsKind);
     const auto others = reader.Newest(category.clsid, otherKinds);
-    CategoryRow(lines, category, news, others, unread);
+    BlockRow(lines, PortalRowPieces(category.name), news, others, unread);
   }
   PageClosing(lines);
 
   // An item carries the new marker on the first page that shows it only.
-  // In id order the writes touch neighbouring pages together.
-  std::sort(unread.begin(), unread.end());
-  store::Transaction transaction(env.db);
-  for (const std::int64_t id : unread)
-    MarkItemRead(env.db, id);
-  transaction.Commit();
+  MarkItemsRead(env.db, std::move(unread));
   return lines;
-}
-
-void BuildForumPage(PageEnvironment& env) {
-  // Until the forum layout is written, the portal layout is shown in its place.
-  PublishPortal(env);
 }
 
 void BuildPortalPage(PageEnvironment& env) {

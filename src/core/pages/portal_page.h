@@ -13,10 +13,6 @@ namespace lanshan::pages {
 // written; the previous page stays.
 void BuildPortalPage(PageEnvironment& env);
 
-// The forum layout of the home page. It is not written yet, so the portal
-// layout stands in for it.
-void BuildForumPage(PageEnvironment& env);
-
 // The portal page's lines; unread items among them are marked read.
 PageLines BuildPortalLines(PageEnvironment& env);
 

@@ -1,0 +1,127 @@
+#include "pages/block_queries.h"
+
+#include "pages/item_queries.h"
+#include "pages/kind_list.h"
+#include "text/date_time.h"
+
+#include <algorithm>
+
+namespace lanshan::pages {
+
+namespace {
+
+constexpr std::string_view kAnd = " and ";
+
+void BindValues(store::Statement& statement, const std::vector<SqlValue>& values, int& index) {
+  for (const SqlValue& value : values)
+    std::visit([&](const auto& v) { statement.Bind(++index, v); }, value);
+}
+
+ItemRow ReadItem(const store::Statement& row) {
+  ItemRow item;
+  item.id = row.Int(0);
+  item.keyword = row.Text(1);
+  item.userdefine = row.Bool(2);
+  item.title = row.Text(3);
+  item.bt = row.Text(4);
+  item.dtime = row.Text(5);
+  item.url = row.Text(6);
+  item.source = row.Text(7);
+  item.zt = static_cast<int>(row.Int(8));
+  item.newstype = row.Text(9);
+  return item;
+}
+
+template <class... Args>
+std::int64_t CountOrZero(store::Database& db, std::string_view sql, const Args&... args) {
+  try {
+    return db.QueryInt(sql, args...);
+  } catch (const store::DatabaseError&) {
+    return 0;
+  }
+}
+
+} // namespace
+
+ItemSelection& ItemSelection::Where(std::string_view sql, std::vector<SqlValue> values) {
+  if (sql_.empty() && sql.starts_with(kAnd)) sql.remove_prefix(kAnd.size());
+  sql_ += sql;
+  values_.insert(values_.end(), std::make_move_iterator(values.begin()),
+                 std::make_move_iterator(values.end()));
+  return *this;
+}
+
+ItemSelection& ItemSelection::KindIn(const std::vector<std::string>& kinds) {
+  std::string sql = " and newstype in (";
+  std::vector<SqlValue> values;
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    sql += i ? ",?" : "?";
+    values.emplace_back(kinds[i]);
+  }
+  if (kinds.empty()) sql += "null";
+  return Where(sql + ")", std::move(values));
+}
+
+ItemSelection& ItemSelection::Filter(const SearchFilter& filter) {
+  Where(filter.conditions, {filter.parameters.begin(), filter.parameters.end()});
+  if (filter.unreadOnly) Where(" and zt=0");
+  return *this;
+}
+
+std::int64_t CountItems(store::Database& db, const ItemSelection& selection) {
+  auto count = db.Prepare("select count(1) as tot from clsnewstab where " + selection.sql());
+  int index = 0;
+  BindValues(count, selection.values(), index);
+  return count.Step() ? count.Int(0) : 0;
+}
+
+std::vector<ItemRow> ItemsInWindow(store::Database& db, const ItemSelection& selection, PageWindow window) {
+  std::vector<ItemRow> rows;
+  if (window.limit <= 0) return rows;
+  std::vector<std::int64_t> ids;
+  {
+    auto page = db.Prepare("select id from clsnewstab where " + selection.sql() +
+                           " order by dtime desc,id desc limit ? offset ?");
+    int index = 0;
+    BindValues(page, selection.values(), index);
+    page.Bind(++index, window.limit);
+    page.Bind(++index, window.offset);
+    while (page.Step())
+      ids.push_back(page.Int(0));
+  }
+  rows.reserve(ids.size());
+  auto item = db.Prepare("select id,keyword,userdefine,title,bt,dtime,url,source,zt,newstype from newstab "
+                         "where id=?");
+  for (const std::int64_t id : ids) {
+    item.Bind(1, id);
+    if (item.Step()) rows.push_back(ReadItem(item));
+    item.Reset();
+  }
+  return rows;
+}
+
+std::int64_t CategoryTotalOrZero(store::Database& db, const std::string& cls) {
+  return CountOrZero(db, "select count(1) as tot from clsnewstab where newstype<>? and cls=?", kKindWeibo,
+                     cls);
+}
+
+std::int64_t KeywordTotalOrZero(store::Database& db, const std::string& keyword) {
+  return CountOrZero(db, "select count(1) as tot from newstab where newstype<>? and keyword=?", kKindWeibo,
+                     keyword);
+}
+
+std::string AgeLimit(std::chrono::system_clock::time_point now, int days) {
+  return text::FormatDateTime(text::AddDays(text::ToLocalDateTime(now), -days));
+}
+
+void MarkItemsRead(store::Database& db, std::vector<std::int64_t> ids) {
+  if (ids.empty()) return;
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  store::Transaction transaction(db);
+  for (const std::int64_t id : ids)
+    MarkItemRead(db, id);
+  transaction.Commit();
+}
+
+} // namespace lanshan::pages

@@ -1,0 +1,61 @@
+#pragma once
+// Counts and pages of items read through the clsnewstab view, as the
+// category, keyword and forum-layout pages select them. Conditions are fixed
+// SQL fragments with '?' placeholders; their values travel as parameters.
+
+#include "pages/item_row.h"
+#include "pages/paging.h"
+#include "pages/view_state.h"
+#include "store/database.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace lanshan::pages {
+
+using SqlValue = std::variant<std::int64_t, std::string>;
+
+// The where-clause of one block over clsnewstab.
+class ItemSelection {
+public:
+  // `sql` is fixed text beginning with " and " (the first one's " and " is
+  // dropped); `values` fill its '?' in order.
+  ItemSelection& Where(std::string_view sql, std::vector<SqlValue> values = {});
+  // " and newstype in (?,…)" over the given kinds.
+  ItemSelection& KindIn(const std::vector<std::string>& kinds);
+  // The search panel's conditions and its unread-only switch.
+  ItemSelection& Filter(const SearchFilter& filter);
+
+  const std::string& sql() const { return sql_; }
+  const std::vector<SqlValue>& values() const { return values_; }
+
+private:
+  std::string sql_;
+  std::vector<SqlValue> values_;
+};
+
+std::int64_t CountItems(store::Database& db, const ItemSelection& selection);
+
+// The rows of one page window, newest first ("order by dtime desc,id desc"),
+// so no row shows on two pages. The page's ids are found first and only
+// those rows are read, so the sort and the skipped rows never carry titles.
+std::vector<ItemRow> ItemsInWindow(store::Database& db, const ItemSelection& selection, PageWindow window);
+
+// Header counts: every non-microblog item of the category or keyword,
+// regardless of age and filter; 0 when the count fails.
+std::int64_t CategoryTotalOrZero(store::Database& db, const std::string& cls);
+std::int64_t KeywordTotalOrZero(store::Database& db, const std::string& keyword);
+
+// "yyyy-mm-dd hh:mm:ss" `days` calendar days before `now`: the pages list
+// only items dated later than this.
+std::string AgeLimit(std::chrono::system_clock::time_point now, int days);
+
+// Marks the shown unread items read in one transaction, in id order so the
+// writes touch neighbouring pages together.
+void MarkItemsRead(store::Database& db, std::vector<std::int64_t> ids);
+
+} // namespace lanshan::pages
