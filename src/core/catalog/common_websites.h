@@ -1,10 +1,15 @@
 #pragma once
 // The user's common websites (table weblink), in the order they were added.
+// Names are unique and so are addresses.
 
+#include "catalog/outcome.h"
+#include "catalog/website_address.h"
 #include "store/database.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lanshan::catalog {
@@ -16,5 +21,11 @@ struct CommonWebsite {
 };
 
 std::vector<CommonWebsite> LoadCommonWebsites(store::Database& db);
+std::optional<CommonWebsite> FindCommonWebsite(store::Database& db, std::string_view name);
+
+// `input` has passed CheckWebsiteInput. The outcome's id is the new row's.
+Outcome AddCommonWebsite(store::Database& db, const WebsiteInput& input);
+Outcome EditCommonWebsite(store::Database& db, std::int64_t id, const WebsiteInput& input);
+Outcome DeleteCommonWebsite(store::Database& db, std::int64_t id);
 
 } // namespace lanshan::catalog

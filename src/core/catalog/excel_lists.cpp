@@ -1,0 +1,73 @@
+#include "catalog/excel_lists.h"
+
+#include "catalog/sheet_table.h"
+
+#include <memory>
+
+namespace lanshan::catalog {
+
+namespace {
+
+// Long imports commit in slices so collectors waiting to write get their turn.
+constexpr int kRowsPerCommit = 500;
+
+} // namespace
+
+Outcome ExportList(store::Database& db, const ExcelList& list, const std::string& path) {
+  try {
+    SheetRows rows{list.columns};
+    SheetRows records = list.exportRows(db);
+    rows.insert(rows.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+    WriteXlsx(path, rows);
+  } catch (const std::exception& e) {
+    return Outcome::Refused(list.exportError + e.what());
+  }
+  Outcome outcome = Outcome::Unchanged();
+  outcome.message = list.exportDone + path;
+  return outcome;
+}
+
+Outcome ImportList(store::Database& db, const ExcelList& list, const std::string& path) {
+  SheetRows table;
+  try {
+    table = ReadTable(ReadWorkbook(path), list.columns);
+  } catch (const WorkbookError& e) {
+    return Outcome::Refused(list.importInvalid + e.what());
+  }
+
+  Outcome outcome = Outcome::Unchanged();
+  std::string skipped;
+  try {
+    const RowImport import = list.startImport(db);
+    int pending = 0;
+    auto transaction = std::make_unique<store::Transaction>(db);
+    try {
+      for (const SheetRow& cells : table) {
+        if (cells.front().empty()) continue;
+        if (auto present = import(cells)) {
+          if (!skipped.empty()) skipped += ',';
+          skipped += *present;
+        } else {
+          outcome.changed = true;
+        }
+        if (++pending == kRowsPerCommit) {
+          transaction->Commit();
+          transaction = std::make_unique<store::Transaction>(db);
+          pending = 0;
+        }
+      }
+    } catch (const store::DatabaseError&) {
+      transaction->Commit(); // keep the rows stored so far
+      throw;
+    }
+    transaction->Commit();
+  } catch (const store::DatabaseError& e) {
+    outcome.ok = false;
+    outcome.message = list.importError + e.what();
+    return outcome;
+  }
+  outcome.message = skipped.empty() ? list.importDone : list.importDoneSkipped + skipped;
+  return outcome;
+}
+
+} // namespace lanshan::catalog

@@ -1,0 +1,63 @@
+// The keyword list in workbooks: category, keyword, source, state.
+#include "catalog/categories.h"
+#include "catalog/excel_lists.h"
+
+#include <memory>
+
+namespace lanshan::catalog {
+
+namespace {
+
+constexpr char kEnabled[] = "启用";
+constexpr char kDisabled[] = "未启用";
+
+SheetRows KeywordRows(store::Database& db) {
+  SheetRows rows;
+  // Keywords whose category is gone are left out.
+  auto query = db.Prepare("select b.cls, a.keyword, a.source, a.isvalid from keystrings a, clstab b "
+                          "where a.clsid=b.clsid order by a.id");
+  while (query.Step())
+    rows.push_back({query.Text(0), query.Text(1), query.Text(2), query.Bool(3) ? kEnabled : kDisabled});
+  return rows;
+}
+
+// Categories and keywords are taken as they stand in the sheet; new
+// categories follow the largest position, one after another.
+RowImport StartKeywordImport(store::Database& db) {
+  auto nextPosition = std::make_shared<std::int64_t>(NextCategoryPosition(db));
+  return [&db, nextPosition](const SheetRow& cells) -> std::optional<std::string> {
+    const std::string& category = cells[0];
+    const std::string& keyword = cells[1];
+    if (keyword.empty()) return std::nullopt; // nothing to collect
+    std::int64_t clsid = FindCategoryId(db, category);
+    if (clsid == 0) {
+      db.Execute("insert into clstab(cls, iord) values(?, ?)", category, (*nextPosition)++);
+      clsid = db.LastInsertId();
+    }
+    if (db.QueryInt("select count(*) from keystrings where keyword=?", keyword) > 0) return keyword;
+    db.Execute("insert into keystrings(clsid, keyword, source, isvalid) values(?, ?, ?, ?)", clsid, keyword,
+               cells[2], cells[3] != kDisabled);
+    return std::nullopt;
+  };
+}
+
+} // namespace
+
+const ExcelList& KeywordExcelList() {
+  static const ExcelList list{
+      "导出关键词保存为...",
+      "请选择关键词EXCEL文件...",
+      {"分类栏目", "关键词", "采集来源", "启用状态"},
+      "导出关键词完成，保存在文件:",
+      "导出关键词出错：",
+      "导入关键词出错，请确认是否有效的关键词Excel文件!",
+      "导入关键词完成! ",
+      "导入关键词完成，以下关键词因为已经存在而放弃导入:",
+      "导入关键词出错:",
+      KeywordRows,
+      StartKeywordImport,
+  };
+  return list;
+}
+
+} // namespace lanshan::catalog

@@ -1,0 +1,32 @@
+#pragma once
+// Workbooks as rows of text cells: .xlsx written with libxlsxwriter, .xlsx
+// and Excel 97-2003 .xls read (zip + XML, and freexl).
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace lanshan::catalog {
+
+using SheetRow = std::vector<std::string>;
+using SheetRows = std::vector<SheetRow>;
+
+// Carries a short user-facing reason (file missing, not a workbook, damaged…).
+class WorkbookError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr char kSheetName[] = "Sheet1";
+
+// One worksheet "Sheet1", every cell written as text. The file appears only
+// when complete: it is written beside the target and then renamed over it.
+void WriteXlsx(const std::string& path, const SheetRows& rows);
+
+// The worksheet "Sheet1", or the first one when none has that name, as UTF-8
+// text: numbers as their shortest text, formulas as their cached results.
+// Row i of the result is sheet row i + 1; empty rows are kept as empty rows.
+// The format is recognised by the file's first bytes, not by its extension.
+SheetRows ReadWorkbook(const std::string& path);
+
+} // namespace lanshan::catalog

@@ -1,0 +1,115 @@
+#include "catalog/zip_archive.h"
+
+#include "catalog/workbook.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+namespace lanshan::catalog {
+
+namespace {
+
+constexpr std::uint32_t kEndOfDirectory = 0x06054b50;
+constexpr std::uint32_t kDirectoryEntry = 0x02014b50;
+constexpr std::uint32_t kLocalHeader = 0x04034b50;
+// Members of a list workbook are small; anything bigger is refused rather
+// than inflated into memory.
+constexpr std::uint64_t kMaxMemberSize = 1024ull * 1024 * 1024;
+
+[[noreturn]] void Damaged() {
+  throw WorkbookError("文件已损坏或不完整");
+}
+
+std::uint32_t Le(std::string_view bytes, std::size_t at, int width) {
+  if (at + width > bytes.size()) Damaged();
+  std::uint32_t value = 0;
+  for (int i = width - 1; i >= 0; --i)
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+} // namespace
+
+ZipArchive::ZipArchive(std::string bytes) : bytes_(std::move(bytes)) {
+  const std::string_view data(bytes_);
+  if (data.size() < 22) Damaged();
+  // The end record sits in the last 22 bytes plus at most a 64 KiB comment.
+  std::size_t end = std::string_view::npos;
+  const std::size_t lowest = data.size() > 22 + 65535 ? data.size() - 22 - 65535 : 0;
+  for (std::size_t at = data.size() - 22 + 1; at-- > lowest;) {
+    if (Le(data, at, 4) == kEndOfDirectory) {
+      end = at;
+      break;
+    }
+  }
+  if (end == std::string_view::npos) Damaged();
+  const std::uint32_t count = Le(data, end + 10, 2);
+  std::size_t at = Le(data, end + 16, 4);
+  if (count == 0xFFFF || at == 0xFFFFFFFF) throw WorkbookError("不支持的工作簿格式(ZIP64)");
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (Le(data, at, 4) != kDirectoryEntry) Damaged();
+    Entry entry;
+    entry.flags = static_cast<std::uint16_t>(Le(data, at + 8, 2));
+    entry.method = static_cast<std::uint16_t>(Le(data, at + 10, 2));
+    entry.crc = Le(data, at + 16, 4);
+    entry.compressedSize = Le(data, at + 20, 4);
+    entry.size = Le(data, at + 24, 4);
+    const std::size_t nameLength = Le(data, at + 28, 2);
+    const std::size_t extraLength = Le(data, at + 30, 2);
+    const std::size_t commentLength = Le(data, at + 32, 2);
+    entry.localHeader = Le(data, at + 42, 4);
+    if (at + 46 + nameLength > data.size()) Damaged();
+    entry.name = std::string(data.substr(at + 46, nameLength));
+    entries_.push_back(std::move(entry));
+    at += 46 + nameLength + extraLength + commentLength;
+  }
+}
+
+const ZipArchive::Entry* ZipArchive::Find(std::string_view name) const {
+  const auto it =
+      std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name; });
+  return it == entries_.end() ? nullptr : &*it;
+}
+
+bool ZipArchive::Has(std::string_view name) const {
+  return Find(name) != nullptr;
+}
+
+std::optional<std::string> ZipArchive::Read(std::string_view name) const {
+  const Entry* entry = Find(name);
+  if (!entry) return std::nullopt;
+  if (entry->flags & 1) throw WorkbookError("工作簿已加密");
+  if (entry->size > kMaxMemberSize || entry->compressedSize == 0xFFFFFFFF) throw WorkbookError("工作簿过大");
+  const std::string_view data(bytes_);
+  const std::size_t header = entry->localHeader;
+  if (Le(data, header, 4) != kLocalHeader) Damaged();
+  const std::size_t start = header + 30 + Le(data, header + 26, 2) + Le(data, header + 28, 2);
+  if (start > data.size() || entry->compressedSize > data.size() - start) Damaged();
+  const std::string_view packed = data.substr(start, entry->compressedSize);
+
+  std::string out;
+  if (entry->method == 0) {
+    out = std::string(packed);
+  } else if (entry->method == 8) {
+    out.resize(entry->size);
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) throw WorkbookError("无法解压工作簿");
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    stream.avail_in = static_cast<uInt>(packed.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int rc = inflate(&stream, Z_FINISH);
+    const bool complete = rc == Z_STREAM_END && stream.total_out == entry->size;
+    inflateEnd(&stream);
+    if (!complete) Damaged();
+  } else {
+    throw WorkbookError("不支持的压缩方式");
+  }
+  if (out.size() != entry->size ||
+      crc32(0L, reinterpret_cast<const Bytef*>(out.data()), static_cast<uInt>(out.size())) != entry->crc)
+    Damaged();
+  return out;
+}
+
+} // namespace lanshan::catalog
