@@ -36,7 +36,7 @@ struct ViewState {
   bool forumStyle = false;
   std::vector<std::string> historyList;
   int historyCursor = -1;
-  int snapshotCounter = 1;
+  int snapshotCounter = 0; // number of the last snapshot file written; none yet
   std::string hoverLink;
 };
 

@@ -1,0 +1,77 @@
+#include "pages/context_menu.h"
+
+#include "pages/history_list.h"
+#include "pages/hover_link.h"
+
+namespace lanshan::pages {
+
+namespace {
+
+bool IsSubscriptionView(int kind) {
+  return kind >= ViewState::AllSubscriptions && kind <= ViewState::SubscribedPage;
+}
+
+// Views that come in pages and so have a use for the paging panel.
+bool IsPagedView(const ViewState& view) {
+  const int kind = view.viewKind;
+  return kind == ViewState::Keyword || (kind == ViewState::Category && !view.groupByKeyword) ||
+         (kind <= ViewState::Keyword && view.forumStyle) || IsSubscriptionView(kind);
+}
+
+} // namespace
+
+std::vector<std::pair<std::string_view, MenuItemState>> ContextMenuState::Items() const {
+  return {{"N102", N102}, {"N103", N103}, {"N115", N115}, {"N91", N91}, {"N92", N92}, {"N85", N85},
+          {"N86", N86},   {"N87", N87},   {"N88", N88},   {"N70", N70}, {"N71", N71}, {"N100", N100},
+          {"N101", N101}, {"N75", N75},   {"N76", N76},   {"N77", N77}, {"N78", N78}};
+}
+
+ContextMenuState MenuRules(const ViewState& view, const settings::Settings& settings, bool navigateVisible,
+                           const std::string& currentAddress, const std::string& hoverLink) {
+  ContextMenuState menu;
+
+  const bool linkHovered = !HoverLinkFromStatus(hoverLink).empty();
+  menu.N102 = {linkHovered, true};
+  menu.N103 = {linkHovered, true};
+  menu.N115 = {linkHovered && !settings.explorer.empty(), true};
+
+  const bool category = view.viewKind == ViewState::Category;
+  menu.N91 = {category, view.groupByKeyword};
+  menu.N92 = {category, !view.groupByKeyword};
+
+  // Unread-only lists have no page bar, so the panel is not offered on them;
+  // nor can it be shown over an older page of the history.
+  const bool paging = IsPagedView(view) && !view.filterClause.unreadOnly;
+  const bool onHistory =
+      view.historyCursor >= 0 || currentAddress.find("/image/history") != std::string::npos;
+  menu.N85 = {true, paging && !navigateVisible && !onHistory};
+  menu.N86 = {true, paging && navigateVisible};
+
+  menu.N87 = {true, CanGoBack(view)};
+  menu.N88 = {true, CanGoForward(view)};
+
+  if (IsSubscriptionView(view.viewKind)) {
+    menu.N70.visible = menu.N71.visible = false;
+  } else if (view.viewKind < 3) {
+    menu.N70 = {true, !view.weiboMode};
+    menu.N71 = {true, view.weiboMode};
+  }
+
+  const bool layoutSwitch = !view.weiboMode && !IsSubscriptionView(view.viewKind);
+  menu.N100 = {layoutSwitch, !view.forumStyle};
+  menu.N101 = {layoutSwitch, view.forumStyle};
+
+  if (settings.newinfo == "打开") {
+    menu.N75.enabled = true;
+    menu.N76.enabled = false;
+  } else if (settings.newinfo == "关闭") {
+    menu.N75.enabled = false;
+    menu.N76.enabled = true;
+  }
+  const bool popup = settings.newstyle == "自动弹窗";
+  menu.N77.enabled = !popup;
+  menu.N78.enabled = popup;
+  return menu;
+}
+
+} // namespace lanshan::pages

@@ -1,0 +1,360 @@
+#include "pages/navigator.h"
+
+#include "pages/history_list.h"
+#include "pages/paging.h"
+#include "text/text_search.h"
+
+#include <algorithm>
+#include <exception>
+#include <string_view>
+#include <utility>
+
+namespace lanshan::pages {
+
+namespace {
+
+constexpr std::string_view kClassPrefix = "CLASS:";
+constexpr std::string_view kKeywordPrefix = "KEYWORD:";
+
+bool IsSubscriptionView(int kind) {
+  return kind >= ViewState::AllSubscriptions && kind <= ViewState::SubscribedPage;
+}
+
+// "第«p»页": the label when the page count is not known yet.
+std::string PageNumberLabel(int pageNo) {
+  return "第" + std::to_string(pageNo) + "页";
+}
+
+// The hourglass for the length of a command, also when it fails.
+class BusyCursor {
+public:
+  explicit BusyCursor(NavigatorHost& host) : host_(host) { host_.SetBusy(true); }
+  ~BusyCursor() { host_.SetBusy(false); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+  NavigatorHost& host_;
+};
+
+} // namespace
+
+Navigator::Navigator(ViewState& view, PageBuilders& builders, NavigatorHost& host, SettingsSource settings)
+    : view_(view), builders_(builders), host_(host), settings_(std::move(settings)) {}
+
+settings::SettingsSnapshot Navigator::CurrentSettings() const {
+  settings::SettingsSnapshot snapshot = settings_ ? settings_() : nullptr;
+  return snapshot ? snapshot : std::make_shared<const settings::Settings>();
+}
+
+template <class BuildFn> bool Navigator::Build(BuildFn build) {
+  // A failed build leaves the previous page shown; the user is not told.
+  try {
+    build();
+    return true;
+  } catch (const std::exception& e) {
+    host_.BuildFailed(e.what());
+  } catch (...) {
+    host_.BuildFailed("unknown error");
+  }
+  return false;
+}
+
+// ---- Refresh ----
+
+bool Navigator::RefreshCurrentView() {
+  if (view_.viewKind == ViewState::Outside) return true;
+  if (view_.viewKind >= ViewState::Portal && view_.viewKind <= ViewState::Keyword) {
+    RebuildCurrentNewsView();
+  } else if (IsSubscriptionView(view_.viewKind)) {
+    Build([this] { builders_.Subscriptions(); });
+  }
+  return false;
+}
+
+void Navigator::RebuildCurrentNewsView() {
+  // The builder sets the subject again; it gets its own copy.
+  const std::string subject = view_.subject;
+  const bool weibo = view_.weiboMode;
+  switch (view_.viewKind) {
+  case ViewState::Portal:
+    Build([&] { weibo ? builders_.WeiboPortal() : builders_.Portal(); });
+    break;
+  case ViewState::Category:
+    Build([&] { weibo ? builders_.WeiboCategory(subject) : builders_.Category(subject); });
+    break;
+  case ViewState::Keyword:
+    Build([&] { weibo ? builders_.WeiboKeyword(subject) : builders_.Keyword(subject); });
+    break;
+  default:
+    break;
+  }
+}
+
+void Navigator::Refresh() {
+  if (RefreshCurrentView()) host_.ReloadBrowser();
+}
+
+// ---- Links ----
+
+void Navigator::HandleNewWindow(const std::string& address) {
+  const bool weibo = view_.weiboMode;
+  if (text::StartsWithNoCase(address, kClassPrefix)) {
+    view_.pageNo = 1;
+    const std::string name = address.substr(kClassPrefix.size());
+    Build([&] { weibo ? builders_.WeiboCategory(name) : builders_.Category(name); });
+    return;
+  }
+  if (text::StartsWithNoCase(address, kKeywordPrefix)) {
+    view_.pageNo = 1;
+    const std::string name = address.substr(kKeywordPrefix.size());
+    Build([&] { weibo ? builders_.WeiboKeyword(name) : builders_.Keyword(name); });
+    return;
+  }
+  static constexpr std::pair<std::string_view, std::string_view> kForumKinds[] = {
+      {"BBS:ALL", "新闻网页"}, {"BBS:NEW", "新闻"}, {"BBS:WEB", "网页"}};
+  for (const auto& [prefix, kind] : kForumKinds) {
+    if (!text::StartsWithNoCase(address, prefix)) continue;
+    view_.pageNo = 1;
+    view_.filterClause = {};
+    view_.forumKind = std::string(kind);
+    Refresh();
+    return;
+  }
+  // The page links carry ":1", which means nothing.
+  if (text::StartsWithNoCase(address, "FIRST")) return FirstPage();
+  if (text::StartsWithNoCase(address, "NEXT")) return NextPage();
+  if (text::StartsWithNoCase(address, "PRIOR")) return PriorPage();
+  if (text::StartsWithNoCase(address, "LAST")) return LastPage();
+  OpenLink(address);
+}
+
+void Navigator::OpenLink(const std::string& url) {
+  const settings::SettingsSnapshot settings = CurrentSettings();
+  if (settings->pageopenstyle == "系统内部") {
+    host_.OpenInBrowserWindow(url, true);
+  } else if (settings->pageopenstyle == "指定浏览器" && !settings->explorer.empty()) {
+    host_.StartProgram(settings->explorer, url);
+  } else {
+    // Also when no browser program is named: the link still opens.
+    host_.OpenInDefaultBrowser(url);
+  }
+}
+
+void Navigator::OpenInBrowserWindow(const std::string& url) {
+  host_.OpenInBrowserWindow(url, false);
+}
+
+void Navigator::OpenInDefaultBrowser(const std::string& url) {
+  host_.OpenInDefaultBrowser(url);
+}
+
+void Navigator::OpenInChosenBrowser(const std::string& url) {
+  const settings::SettingsSnapshot settings = CurrentSettings();
+  if (!settings->explorer.empty()) host_.StartProgram(settings->explorer, url);
+}
+
+// ---- Paging ----
+
+void Navigator::Page(int pageNo) {
+  view_.pageNo = pageNo;
+  Refresh();
+  // After the rebuild, so the label shows the new page count.
+  SetPageLabel();
+}
+
+void Navigator::SetPageLabel() {
+  host_.SetPageLabel(PageLabel(view_.pageNo, view_.pageCount));
+}
+
+void Navigator::FirstPage() {
+  Page(1);
+}
+
+void Navigator::PriorPage() {
+  Page(std::max(view_.pageNo - 1, 1));
+}
+
+void Navigator::NextPage() {
+  Page(std::max(std::min(view_.pageNo + 1, view_.pageCount), 1));
+}
+
+void Navigator::LastPage() {
+  Page(std::max(view_.pageCount, 1));
+}
+
+void Navigator::ShowPagingPanel() {
+  SetPageLabel();
+  host_.SetPagingPanelVisible(true);
+}
+
+void Navigator::HidePagingPanel() {
+  host_.SetPagingPanelVisible(false);
+}
+
+// ---- Back and forward ----
+
+bool Navigator::CanGoBack() const {
+  return pages::CanGoBack(view_);
+}
+
+bool Navigator::CanGoForward() const {
+  return pages::CanGoForward(view_);
+}
+
+void Navigator::AddHistoryEntry(const std::string& address) {
+  pages::AddHistoryEntry(view_, address);
+}
+
+void Navigator::Back() {
+  if (!CanGoBack()) return;
+  view_.pageNo = 1;
+  host_.SetPagingPanelVisible(false);
+  if (view_.historyCursor == -1) view_.historyCursor = static_cast<int>(view_.historyList.size()) - 1;
+  --view_.historyCursor;
+  host_.NavigateBrowser(view_.historyList[static_cast<std::size_t>(view_.historyCursor)]);
+}
+
+void Navigator::Forward() {
+  // Never back to -1: only a new page does that.
+  if (!CanGoForward()) return;
+  view_.pageNo = 1;
+  host_.SetPagingPanelVisible(false);
+  ++view_.historyCursor;
+  host_.NavigateBrowser(view_.historyList[static_cast<std::size_t>(view_.historyCursor)]);
+}
+
+// ---- View commands ----
+
+WindowChanges Navigator::SwitchMode(bool weibo) {
+  view_.pageNo = 1;
+  if (view_.viewKind > ViewState::Keyword) view_.viewKind = ViewState::Portal;
+  view_.filterClause = {};
+  view_.weiboMode = weibo;
+  Refresh();
+  WindowChanges changes;
+  changes.scope = weibo ? ScopeWeibo : ScopeNews;
+  return changes;
+}
+
+WindowChanges Navigator::SwitchToWeibo() {
+  return SwitchMode(true);
+}
+
+WindowChanges Navigator::SwitchToNews() {
+  return SwitchMode(false);
+}
+
+void Navigator::MixCategoryLayout() {
+  view_.groupByKeyword = false;
+  view_.pageNo = 1;
+  Refresh();
+  host_.SetPageLabel(PageNumberLabel(1));
+}
+
+void Navigator::GroupCategoryByKeyword() {
+  view_.groupByKeyword = true;
+  view_.pageNo = 1;
+  host_.SetPagingPanelVisible(false);
+  Refresh();
+}
+
+void Navigator::SetForumStyle(bool forum) {
+  view_.forumStyle = forum;
+  view_.pageNo = 1;
+  Refresh();
+}
+
+void Navigator::SwitchToForumStyle() {
+  SetForumStyle(true);
+}
+
+void Navigator::SwitchToPortalStyle() {
+  SetForumStyle(false);
+}
+
+WindowChanges Navigator::ShowMyNews() {
+  view_.pageNo = 1;
+  view_.weiboMode = false;
+  view_.filterClause = {};
+  Build([this] { builders_.Portal(); });
+  return {.scope = ScopeNews, .treeTab = 0, .showSearchToggle = true};
+}
+
+WindowChanges Navigator::ShowWeiboTopics() {
+  view_.filterClause = {};
+  view_.weiboMode = true;
+  view_.pageNo = 1;
+  Build([this] { builders_.WeiboPortal(); });
+  return {.scope = ScopeWeibo, .treeTab = 0, .showSearchToggle = true};
+}
+
+WindowChanges Navigator::ShowSubscriptions() {
+  view_.weiboMode = false;
+  view_.filterClause = {};
+  view_.viewKind = ViewState::AllSubscriptions;
+  view_.pageNo = 1;
+  Build([this] { builders_.Subscriptions(); });
+  return {.scope = ScopeSubscriptions, .treeTab = 1, .showSearchToggle = false};
+}
+
+void Navigator::OpenKeywordTreeNode(bool topLevel, const std::string& text) {
+  if (host_.Busy()) return;
+  view_.filterClause = {};
+  view_.pageNo = 1;
+  const bool weibo = view_.weiboMode;
+  if (topLevel) {
+    Build([&] { weibo ? builders_.WeiboCategory(text) : builders_.Category(text); });
+    return;
+  }
+  host_.SetPageLabel(PageNumberLabel(1));
+  Build([&] { weibo ? builders_.WeiboKeyword(text) : builders_.Keyword(text); });
+}
+
+void Navigator::OpenSubscriptionTreeNode(bool topLevel, const std::string& text) {
+  if (host_.Busy()) return;
+  view_.filterClause = {};
+  view_.viewKind = topLevel ? ViewState::SubscriptionCategory : ViewState::SubscribedPage;
+  view_.weiboMode = false;
+  view_.pageNo = 1;
+  view_.subject = text;
+  Build([this] { builders_.Subscriptions(); });
+}
+
+// ---- Search panel ----
+
+SearchOutcome Navigator::RunSearch(const SearchRequest& request) {
+  SearchOutcome outcome;
+  {
+    BusyCursor busy(host_);
+    view_.pageNo = 1;
+    SearchPlan plan = PlanSearch(request);
+    outcome.titleWordsText = std::move(plan.titleWordsText);
+    outcome.sourceText = std::move(plan.sourceText);
+    view_.filterClause = std::move(plan.filter);
+
+    view_.weiboMode = request.scope == ScopeWeibo;
+    view_.viewKind = request.scope == ScopeSubscriptions ? ViewState::AllSubscriptions : ViewState::Portal;
+    if (view_.viewKind == ViewState::AllSubscriptions)
+      outcome.built = Build([this] { builders_.Subscriptions(); });
+    else if (view_.weiboMode)
+      outcome.built = Build([this] { builders_.WeiboPortal(); });
+    else
+      outcome.built = Build([this] { builders_.Portal(); });
+  }
+  host_.SetPageLabel(PageNumberLabel(view_.pageNo));
+  // Unread-only lists have no page bar.
+  if (view_.filterClause.unreadOnly) host_.SetPagingPanelVisible(false);
+  return outcome;
+}
+
+void Navigator::CancelSearch() {
+  BusyCursor busy(host_);
+  view_.filterClause = {};
+  if (IsSubscriptionView(view_.viewKind))
+    Build([this] { builders_.Subscriptions(); });
+  else
+    RebuildCurrentNewsView();
+}
+
+} // namespace lanshan::pages

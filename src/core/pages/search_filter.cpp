@@ -1,0 +1,103 @@
+#include "pages/search_filter.h"
+
+#include "text/text_search.h"
+
+namespace lanshan::pages {
+
+namespace {
+
+// A case-blind literal containment; instr() takes the word as it is, with no
+// wildcard or escape characters.
+std::string Contains(std::string_view column) {
+  return "instr(lower(" + std::string(column) + "),lower(?))>0";
+}
+
+bool IsSeparator(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
+
+} // namespace
+
+std::vector<std::string> SplitSearchWords(std::string_view text) {
+  std::string spaced = text::ReplaceAll(text, "　", " ");
+  spaced = text::ReplaceAll(spaced, "  ", " ");
+
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (at < spaced.size()) {
+    if (IsSeparator(spaced[at])) {
+      ++at;
+      continue;
+    }
+    std::string word;
+    if (spaced[at] == '"') {
+      // A quoted phrase runs to the closing quote (or the end); a doubled
+      // quote inside stands for one quote.
+      ++at;
+      while (at < spaced.size()) {
+        if (spaced[at] == '"') {
+          if (at + 1 < spaced.size() && spaced[at + 1] == '"') {
+            word += '"';
+            at += 2;
+            continue;
+          }
+          ++at;
+          break;
+        }
+        word += spaced[at++];
+      }
+    } else {
+      while (at < spaced.size() && !IsSeparator(spaced[at]))
+        word += spaced[at++];
+    }
+    // "" names no word and would match every title.
+    if (!word.empty()) words.push_back(std::move(word));
+  }
+  return words;
+}
+
+SearchPlan PlanSearch(const SearchRequest& request) {
+  SearchPlan plan;
+  SearchFilter& filter = plan.filter;
+
+  filter.conditions = " and dtime>=? and dtime<?";
+  filter.parameters.push_back(text::FormatDate(request.firstDay));
+  filter.parameters.push_back(text::FormatDate(text::AddDays(request.lastDay, 1)));
+
+  if (request.items == HighlightedTitles) filter.conditions += " and instr(lower(title),'<em>')>0";
+  filter.unreadOnly = request.items == UnreadItems;
+
+  const bool subscriptions = request.scope == ScopeSubscriptions;
+  // Subscription items have no origin.
+  if (!subscriptions && request.origin == UserWebsites) filter.conditions += " and userdefine=1";
+  if (!subscriptions && request.origin == OtherWebsites) filter.conditions += " and userdefine=0";
+
+  plan.sourceText = std::string(text::TrimBlanks(request.source));
+  if (!plan.sourceText.empty()) {
+    filter.conditions += " and " + Contains("source");
+    filter.parameters.push_back(plan.sourceText);
+  }
+
+  plan.titleWordsText = std::string(text::TrimBlanks(request.titleWords));
+  for (const std::string& word : SplitSearchWords(plan.titleWordsText)) {
+    if (subscriptions) {
+      filter.conditions += " and " + Contains("title");
+      filter.parameters.push_back(word);
+      continue;
+    }
+    // Microblogs keep their text in the summary; news match headline or title.
+    const std::string_view second = request.weiboMode ? "nrzy" : "title";
+    filter.conditions += " and (" + Contains("bt") + " or " + Contains(second) + ")";
+    filter.parameters.push_back(word);
+    filter.parameters.push_back(word);
+  }
+  return plan;
+}
+
+int ScopeForTreeTab(int tab, bool weiboMode) {
+  if (tab == 0) return weiboMode ? ScopeWeibo : ScopeNews;
+  if (tab == 1) return ScopeSubscriptions;
+  return -1;
+}
+
+} // namespace lanshan::pages

@@ -1,0 +1,50 @@
+#pragma once
+// The search panel's choices turned into the filter every item query of the
+// page builders appends. Values only ever travel as bound parameters, so a
+// word with quotes, '%', '_' or SQL in it matches literally.
+
+#include "pages/view_state.h"
+#include "text/date_time.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lanshan::pages {
+
+// Entries of the scope box `ComboBox3`.
+enum SearchScope { ScopeNews = 0, ScopeWeibo = 1, ScopeSubscriptions = 2 };
+// Entries of `ComboBox1`.
+enum SearchItems { AllItems = 0, HighlightedTitles = 1, UnreadItems = 2 };
+// Entries of `ComboBox2`.
+enum SearchOrigin { AnyOrigin = 0, UserWebsites = 1, OtherWebsites = 2 };
+
+struct SearchRequest {
+  text::LocalDateTime firstDay; // only the date counts
+  text::LocalDateTime lastDay;  // inclusive
+  int items = AllItems;
+  int origin = AnyOrigin;
+  std::string titleWords; // `Edit1`
+  std::string source;     // `Edit2`
+  int scope = ScopeNews;
+  bool weiboMode = false; // the mode before this search
+};
+
+struct SearchPlan {
+  std::string titleWordsText; // trimmed, written back into `Edit1`
+  std::string sourceText;     // trimmed, written back into `Edit2`
+  SearchFilter filter;
+};
+
+SearchPlan PlanSearch(const SearchRequest& request);
+
+// The title box's words: a full-width space counts as a space; runs of
+// spaces separate words; a part in double quotes is one word without them.
+std::vector<std::string> SplitSearchWords(std::string_view text);
+
+// The scope box follows the tab of the left column: "关键词" (0) gives the
+// scope of the current mode, "订阅栏目" (1) the subscriptions; other tabs
+// leave it (-1).
+int ScopeForTreeTab(int tab, bool weiboMode);
+
+} // namespace lanshan::pages
