@@ -1,0 +1,82 @@
+// The running program collects by itself: a program folder whose news.ini
+// points the search services at fake ones on 127.0.0.1 fills newstab from the
+// window's own collector lines, the main monitor shows line one's progress,
+// and a refresh puts the new items on the portal page.
+#include "app/main_window.h"
+#include "collect/fixture_services.h"
+#include "gui_test_support.h"
+#include "text/gbk_codec.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace lanshan::gui::testing {
+namespace {
+
+using collect::testing::Entry;
+using collect::testing::FixtureServices;
+
+std::string HoursAgo(int hours) {
+  return QDateTime::currentDateTime()
+      .addSecs(-3600 * hours)
+      .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+      .toStdString();
+}
+
+std::int64_t StoredItems(const ProgramFolder& folder) {
+  store::Database db(folder.File("news.mdb"));
+  return db.QueryInt("select count(1) from newstab where keyword = ?", std::string("新能源"));
+}
+
+TEST(CollectingWindow, FillsNewstabFromTheFakeServicesAndShowsIt) {
+  FixtureServices web;
+  const std::vector<Entry> entries{
+      {web.Url("/a/1.html"), "<em>新能源</em>汽车销量再创新高", "证券时报", HoursAgo(1), "摘要一"},
+      {web.Url("/a/2.html"), "光伏企业布局<em>新能源</em>储能", "上海证券报", HoursAgo(2), "摘要二"},
+  };
+  for (const char* service : {"360", "baidu"})
+    web.SetFor(service, "新能源", 1,
+               service == std::string("360") ? collect::testing::Page360(entries)
+                                             : collect::testing::PageBaidu(entries));
+
+  ProgramFolder folder;
+  {
+    auto db = folder.CreateDatabase();
+    db->Execute("insert into clstab(cls, iord) values(?, 1)", std::string("行业"));
+    db->Execute("insert into keystrings(keyword, clsid, isvalid, source) values(?, ?, 1, '全部')",
+                std::string("新能源"), db->LastInsertId());
+  }
+  std::string ini = "[sys]\n[hosts]\n";
+  for (const auto& [key, base] : web.Hosts())
+    ini += key + "=" + base + "\n";
+  folder.WriteText("news.ini", QByteArray::fromStdString(ini));
+
+  ScriptedPrompts prompts;
+  TfrmMain window(folder.Path(), prompts);
+  window.SetProgramEnder([] {});
+  ASSERT_EQ(window.InitSystem(), TfrmMain::StartState::Running);
+  window.resize(1000, 700);
+  window.show();
+  window.findChild<QAction*>(QStringLiteral("N90"))->trigger();       // the main monitor…
+  window.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click(); // …watching from now on
+
+  // The lines start by themselves a few seconds after start-up.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return StoredItems(folder) == 2; }, 120000));
+  auto* memo = window.findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return memo->toPlainText().contains(QStringLiteral("新能源")); }, 60000))
+      << memo->toPlainText().toStdString();
+
+  window.findChild<QAction*>(QStringLiteral("btnTry"))->trigger();
+  QFile page(QString::fromStdString(folder.File("image/news.htm")));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  const QString text =
+      QString::fromStdString(text::DecodeCharset(page.readAll().toStdString(), "GBK").value_or(""));
+  EXPECT_TRUE(text.contains(QStringLiteral("汽车销量再创新高")));
+  EXPECT_TRUE(text.contains(QStringLiteral("光伏企业布局")));
+}
+
+} // namespace
+} // namespace lanshan::gui::testing
