@@ -12,5 +12,7 @@ int RunPage(const std::vector<std::string>& args);
 int RunDemo(const std::vector<std::string>& args);
 int RunCollect(const std::vector<std::string>& args);
 int RunDaemon(const std::vector<std::string>& args);
+int RunExport(const std::vector<std::string>& args);
+int RunImport(const std::vector<std::string>& args);
 
 } // namespace lanshan::cli

@@ -15,7 +15,11 @@ void PrintUsage() {
              "  lanshan-cli demo DIR               add sample categories, keywords and items\n"
              "  lanshan-cli collect DIR --line downloadthread [--passes N] | --line newkey [--count N]\n"
              "                                     run collector passes in the foreground\n"
-             "  lanshan-cli daemon DIR             run every collector line until SIGINT/SIGTERM\n",
+             "  lanshan-cli daemon DIR             run every collector line until SIGINT/SIGTERM\n"
+             "  lanshan-cli export keywords|websites|favourites DIR FILE [--overwrite]\n"
+             "                                     write the list to an .xlsx workbook\n"
+             "  lanshan-cli import keywords|websites|favourites DIR FILE\n"
+             "                                     add the rows of an .xlsx or .xls workbook\n",
              stderr);
 }
 
@@ -35,6 +39,8 @@ int main(int argc, char** argv) {
   if (command == "demo") return lanshan::cli::RunDemo(args);
   if (command == "collect") return lanshan::cli::RunCollect(args);
   if (command == "daemon") return lanshan::cli::RunDaemon(args);
+  if (command == "export") return lanshan::cli::RunExport(args);
+  if (command == "import") return lanshan::cli::RunImport(args);
   PrintUsage();
   return 2;
 }
