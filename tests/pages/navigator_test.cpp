@@ -442,6 +442,20 @@ TEST(NavigatorSearch, BuildsTheHomeOfTheScopeWithTheFilter) {
   }
 }
 
+TEST(NavigatorSearch, MicroblogScopeFromTheNewsPagesUsesTheNewsWordForm) {
+  NavigatorRig rig;
+  SearchRequest request = Request(ScopeWeibo);
+  request.weiboMode = true; // the window's value is not trusted over the view's
+  rig.navigator.RunSearch(request);
+  EXPECT_EQ(rig.view.filterClause.conditions.find("nrzy"), std::string::npos);
+  EXPECT_NE(rig.view.filterClause.conditions.find("title"), std::string::npos);
+  EXPECT_EQ(rig.builders.calls, Calls{"WeiboPortal"});
+
+  rig.navigator.RunSearch(request);
+  EXPECT_NE(rig.view.filterClause.conditions.find("nrzy"), std::string::npos)
+      << "the second search starts from the microblog pages";
+}
+
 TEST(NavigatorSearch, UnreadOnlyHidesThePagingPanel) {
   NavigatorRig rig;
   rig.host.panelVisible = true;

@@ -328,7 +328,10 @@ SearchOutcome Navigator::RunSearch(const SearchRequest& request) {
   {
     BusyCursor busy(host_);
     view_.pageNo = 1;
-    SearchPlan plan = PlanSearch(request);
+    // Title words take the form of the pages shown before this search.
+    SearchRequest asShown = request;
+    asShown.weiboMode = view_.weiboMode;
+    SearchPlan plan = PlanSearch(asShown);
     outcome.titleWordsText = std::move(plan.titleWordsText);
     outcome.sourceText = std::move(plan.sourceText);
     view_.filterClause = std::move(plan.filter);

@@ -85,7 +85,9 @@ public:
   void OpenKeywordTreeNode(bool topLevel, const std::string& text);
   void OpenSubscriptionTreeNode(bool topLevel, const std::string& text);
 
-  // `BitBtn1` and `BitBtn2`; the window disables the button meanwhile.
+  // `BitBtn1` and `BitBtn2`; the window disables the button meanwhile. The
+  // title words take the form of the mode shown before the search, whatever
+  // request.weiboMode says.
   SearchOutcome RunSearch(const SearchRequest& request);
   void CancelSearch();
 
