@@ -9,6 +9,7 @@
 //
 //   bench_collect --benchmark_repetitions=3
 #include "collect/item_rules.h"
+#include "collect/recent_titles.h"
 #include "store/delivered_database.h"
 #include "store/startup_database.h"
 
@@ -84,6 +85,7 @@ void BM_EntryPipeline(benchmark::State& state) {
   static std::atomic<unsigned> seeds{100};
   std::mt19937 random(seeds++);
   std::int64_t stored = 0;
+  collect::RecentTitles recent; // a collector keeps one per pass
   for (auto _ : state) {
     collect::NewItem item;
     item.keyid = 1;
@@ -96,7 +98,7 @@ void BM_EntryPipeline(benchmark::State& state) {
     item.source = "src";
     item.cjdate = "2026-03-10";
     if (!collect::PassesMatchFilter(settings, kKeyword, item.title, item.nrzy)) continue;
-    stored += collect::StoreIfNew(*db, item, rules) == collect::StoreOutcome::Stored;
+    stored += collect::StoreIfNew(*db, item, rules, recent) == collect::StoreOutcome::Stored;
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["stored"] = benchmark::Counter(static_cast<double>(stored));

@@ -221,8 +221,30 @@ TEST(TitleMatcherTest, MatchesTheReferenceOnRandomTitles) {
       const double expected = testing::ReferenceTitleSimilarity(newTitle, stored);
       ASSERT_EQ(matcher.SimilarityTo(stored), expected) << newTitle << " | " << stored;
       ASSERT_EQ(TitleSimilarity(newTitle, stored), expected) << newTitle << " | " << stored;
+      ASSERT_EQ(matcher.SimilarityTo(StoredTitle(stored)), expected) << newTitle << " | " << stored;
     }
   }
+}
+
+// The profile bound only ever skips pairs the distance would reject too.
+TEST(TitleMatcherTest, AtLeastAgreesWithTheSimilarity) {
+  std::mt19937 rng(5);
+  for (int i = 0; i < 600; ++i) {
+    const std::string newTitle = RandomTitle(rng, i % 4 == 0 ? 160 : 40);
+    const TitleMatcher matcher(newTitle);
+    for (int j = 0; j < 20; ++j) {
+      const std::string stored = j % 2 == 0 ? Mutate(rng, newTitle) : RandomTitle(rng, i % 4 == 0 ? 160 : 40);
+      const double similarity = testing::ReferenceTitleSimilarity(newTitle, stored);
+      const StoredTitle prepared(stored);
+      for (const int percent : {0, 50, 60, 75, 90, 97, 100})
+        ASSERT_EQ(matcher.AtLeast(prepared, percent), similarity * 100 >= percent)
+            << newTitle << " | " << stored << " @" << percent;
+    }
+  }
+  // A title of more than 255 equal characters saturates its profile.
+  const std::string longRun = test_support::Repeat("股", 300);
+  EXPECT_TRUE(TitleMatcher(longRun).AtLeast(StoredTitle(longRun), 100));
+  EXPECT_FALSE(TitleMatcher(longRun).AtLeast(StoredTitle(test_support::Repeat("市", 300)), 51));
 }
 
 TEST(TitleMatcherTest, EmptyAndFullyCleanedTitles) {

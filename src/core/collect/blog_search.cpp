@@ -48,7 +48,7 @@ void StoreBlogEntry(PassWork& work, const KeywordRow& keyword, ResultEntry entry
   entry.title = std::string(text::TrimBlanks(entry.title));
   const auto rules = LineOneRules(*work.Settings(), SimilarityFamily::BlogLike, exact);
   try {
-    if (StoreIfNew(work.Db(), ItemFor(keyword, entry, kKindBlog, date, work.Now()), rules) !=
+    if (StoreIfNew(work.Db(), ItemFor(keyword, entry, kKindBlog, date, work.Now()), rules, work.Recent()) !=
         StoreOutcome::Stored)
       return;
   } catch (const store::DatabaseError&) {

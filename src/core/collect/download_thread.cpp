@@ -42,7 +42,7 @@ void HandleNewsEntry(PassWork& work, const NewsService& service, const KeywordRo
   if (!PassesMatchFilter(*settings, keyword.keyword, entry.title, entry.summary)) return;
   const auto rules = LineOneRules(*settings, SimilarityFamily::News, ExactTest::UrlTitleOrBareTitle);
   try {
-    if (StoreIfNew(work.Db(), ItemFor(keyword, entry, kKindNews, date, work.Now()), rules) !=
+    if (StoreIfNew(work.Db(), ItemFor(keyword, entry, kKindNews, date, work.Now()), rules, work.Recent()) !=
         StoreOutcome::Stored)
       return;
   } catch (const store::DatabaseError&) {

@@ -1,11 +1,14 @@
 #include "collect/item_rules.h"
 
+#include "collect/recent_titles.h"
+
 #include "net/query_encoding.h"
 #include "text/date_extraction.h"
 #include "text/keyword_match.h"
 #include "text/text_search.h"
 #include "text/title_similarity.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -119,56 +122,34 @@ bool ExactDuplicate(store::Database& db, const NewItem& item, const std::string&
   return query.Step();
 }
 
-store::Statement SimilarityQuery(store::Database& db, const NewItem& item, const DuplicateRules& rules,
-                                 std::int64_t afterId) {
-  std::string sql = "SELECT title FROM newstab WHERE ";
-  switch (rules.family) {
-  case SimilarityFamily::News:
-    sql += "newstype=?1";
-    break;
-  case SimilarityFamily::BlogLike:
-    sql += "newstype<>?1 AND newstype<>?2";
-    break;
-  case SimilarityFamily::EverythingButNews:
-    sql += "newstype<>?1";
-    break;
-  }
-  if (rules.similarityLimitedToKeyword) sql += " AND keyword=?3";
-  sql += " AND id>?4 ORDER BY id DESC LIMIT 1000";
-  auto query = db.Prepare(sql);
-  query.Bind(1, kKindNews);
-  if (rules.family == SimilarityFamily::BlogLike) query.Bind(2, "微博");
-  if (rules.similarityLimitedToKeyword) query.Bind(3, item.keyword);
-  query.Bind(4, afterId);
-  return query;
-}
-
-// Compares with the newest comparable rows stored after afterId.
-bool NearDuplicate(store::Database& db, const NewItem& item, const DuplicateRules& rules,
-                   const text::TitleMatcher& matcher, std::int64_t afterId) {
-  auto query = SimilarityQuery(db, item, rules, afterId);
-  while (query.Step())
-    if (matcher.SimilarityTo(query.Text(0)) * 100 >= rules.simnum) return true;
-  return false;
+// Whether one of the last `count` titles of the list is as similar as simnum.
+bool NearDuplicate(const RecentTitles& recent, std::size_t count, const text::TitleMatcher& matcher,
+                   int simnum) {
+  const auto& titles = recent.Titles();
+  count = std::min(count, titles.size());
+  return std::any_of(titles.end() - static_cast<std::ptrdiff_t>(count), titles.end(),
+                     [&](const text::StoredTitle& stored) { return matcher.AtLeast(stored, simnum); });
 }
 
 } // namespace
 
-StoreOutcome StoreIfNew(store::Database& db, const NewItem& item, const DuplicateRules& rules) {
+StoreOutcome StoreIfNew(store::Database& db, const NewItem& item, const DuplicateRules& rules,
+                        RecentTitles& recent) {
   const std::string bare = BareTitle(item.title);
   // The title comparison is the costly part: it runs before the write lock,
   // so other collectors keep storing meanwhile; under the lock only the rows
-  // stored since then are compared again.
+  // stored since then are compared.
   std::optional<text::TitleMatcher> matcher;
-  std::int64_t seenUpTo = 0;
   if (rules.similarity) {
     matcher.emplace(item.title);
-    seenUpTo = db.QueryInt("SELECT max(id) FROM newstab");
-    if (NearDuplicate(db, item, rules, *matcher, 0)) return StoreOutcome::NearDuplicate;
+    recent.Refresh(db, rules, item.keyword);
+    if (NearDuplicate(recent, recent.Titles().size(), *matcher, rules.simnum))
+      return StoreOutcome::NearDuplicate;
   }
   store::Transaction transaction(db);
   if (ExactDuplicate(db, item, bare, rules)) return StoreOutcome::Duplicate;
-  if (matcher && NearDuplicate(db, item, rules, *matcher, seenUpTo)) return StoreOutcome::NearDuplicate;
+  if (matcher && NearDuplicate(recent, recent.Refresh(db, rules, item.keyword), *matcher, rules.simnum))
+    return StoreOutcome::NearDuplicate;
   db.Execute("INSERT INTO newstab (keyword, keyid, newstype, title, bt, dtime, nrzy, url, source, cjdate) "
              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
              item.keyword, item.keyid, item.newstype, item.title, bare, item.dtime, item.nrzy, item.url,

@@ -94,8 +94,12 @@ struct NewItem {
 
 enum class StoreOutcome { Stored, Duplicate, NearDuplicate };
 
-// Tests and appends in one immediate transaction. Throws store::DatabaseError
-// (nothing stored) when the engine fails.
-StoreOutcome StoreIfNew(store::Database& db, const NewItem& item, const DuplicateRules& rules);
+class RecentTitles;
+
+// Tests and appends in one immediate transaction; `recent` is the pass's list
+// of the newest comparable titles. Throws store::DatabaseError (nothing
+// stored) when the engine fails.
+StoreOutcome StoreIfNew(store::Database& db, const NewItem& item, const DuplicateRules& rules,
+                        RecentTitles& recent);
 
 } // namespace lanshan::collect

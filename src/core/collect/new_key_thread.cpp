@@ -45,7 +45,7 @@ PageEnd HandleNewsPage(PassWork& work, const KeywordRow& keyword, const std::str
     if (!PassesMatchFilter(*settings, keyword.keyword, entry.title, entry.summary, true)) continue;
     try {
       StoreIfNew(work.Db(), ItemFor(keyword, entry, kKindNews, *date, work.Now()),
-                 NewKeyRules(*settings, SimilarityFamily::News));
+                 NewKeyRules(*settings, SimilarityFamily::News), work.Recent());
     } catch (const store::DatabaseError&) {
       // a failed test or append skips the entry
     }
@@ -69,7 +69,7 @@ PageEnd HandleBlogPage(PassWork& work, const KeywordRow& keyword, const std::str
     entry.source = "新浪博客 " + entry.source;
     // A database error here ends the page (it propagates to the page loop).
     StoreIfNew(work.Db(), ItemFor(keyword, entry, kKindBlog, *date, work.Now()),
-               NewKeyRules(*settings, SimilarityFamily::EverythingButNews));
+               NewKeyRules(*settings, SimilarityFamily::EverythingButNews), work.Recent());
   }
   return PageEnd::NextPage;
 }

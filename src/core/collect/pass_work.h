@@ -4,6 +4,7 @@
 
 #include "collect/collector_context.h"
 #include "collect/item_rules.h"
+#include "collect/recent_titles.h"
 #include "net/proxy_settings.h"
 
 #include <cstdint>
@@ -27,6 +28,7 @@ public:
 
   CollectorContext& Context() { return ctx_; }
   store::Database& Db() { return ctx_.db; }
+  RecentTitles& Recent() { return recent_; }
   bool Stopping() const { return ctx_.stop.stop_requested(); }
   settings::SettingsSnapshot Settings() const { return ctx_.settings.Current(); }
   text::LocalDateTime Now() const { return text::ToLocalDateTime(clock_()); }
@@ -49,6 +51,7 @@ private:
   CollectorContext& ctx_;
   Clock clock_;
   std::string lineName_;
+  RecentTitles recent_;
 };
 
 // The item to store for an entry of a keyword.

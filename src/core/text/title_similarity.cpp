@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 
 namespace lanshan::text {
 
@@ -375,22 +376,75 @@ std::string CleanStoredTitle(std::string_view title) {
   return DeleteAll(title, {"<em>", "</em>", " ", "　", "?", "？", "，", "_", "：", ":", "“", "”", "\""});
 }
 
+CharacterProfile CharacterProfile::Of(const std::vector<char32_t>& chars) {
+  CharacterProfile profile;
+  for (const char32_t c : chars) {
+    std::uint8_t& count = profile.counts[(static_cast<std::uint32_t>(c) * 0x9E3779B1u) >> 26];
+    if (count == 255)
+      profile.saturated = true;
+    else
+      ++count;
+  }
+  return profile;
+}
+
+std::size_t CharacterProfile::SharedAtMost(const CharacterProfile& other) const {
+  if (saturated || other.saturated) return std::numeric_limits<std::size_t>::max();
+  std::size_t shared = 0;
+  for (std::size_t i = 0; i < counts.size(); ++i)
+    shared += std::min(counts[i], other.counts[i]);
+  return shared;
+}
+
+StoredTitle::StoredTitle(std::string_view storedTitle) {
+  Scratch& s = ThreadScratch();
+  const std::size_t n = CleanTitle(storedTitle, true, s, s.b, width_);
+  chars_.assign(s.b.data(), s.b.data() + n);
+  profile_ = CharacterProfile::Of(chars_);
+}
+
 TitleMatcher::TitleMatcher(std::string_view newTitle) {
   Scratch& s = ThreadScratch();
   const std::size_t n = CleanTitle(newTitle, false, s, s.a, width_);
   title_.assign(s.a.data(), s.a.data() + n);
+  profile_ = CharacterProfile::Of(title_);
   masks_.Build(title_.data(), title_.size());
 }
+
+double TitleMatcher::Similarity(std::size_t storedWidth, std::size_t distance) const {
+  const std::size_t longer = std::max<std::size_t>({width_, storedWidth, 1});
+  return 1.0 - static_cast<double>(distance) / static_cast<double>(longer);
+}
+
+namespace {
+
+bool WidthsTooFarApart(std::size_t a, std::size_t b) {
+  return (a > b ? a - b : b - a) > kTitleWidthSlack;
+}
+
+} // namespace
 
 double TitleMatcher::SimilarityTo(std::string_view storedTitle) const {
   Scratch& s = ThreadScratch();
   std::size_t wb = 0;
   const std::size_t n = CleanTitle(storedTitle, true, s, s.b, wb);
-  const std::size_t wa = width_;
-  if ((wa > wb ? wa - wb : wb - wa) > kTitleWidthSlack) return 0.5;
-  const std::size_t longer = std::max<std::size_t>({wa, wb, 1});
-  const std::size_t distance = Distance(masks_, title_.data(), title_.size(), s.b.data(), n, s);
-  return 1.0 - static_cast<double>(distance) / static_cast<double>(longer);
+  if (WidthsTooFarApart(width_, wb)) return 0.5;
+  return Similarity(wb, Distance(masks_, title_.data(), title_.size(), s.b.data(), n, s));
+}
+
+double TitleMatcher::SimilarityTo(const StoredTitle& stored) const {
+  if (WidthsTooFarApart(width_, stored.width_)) return 0.5;
+  return Similarity(stored.width_, Distance(masks_, title_.data(), title_.size(), stored.chars_.data(),
+                                            stored.chars_.size(), ThreadScratch()));
+}
+
+bool TitleMatcher::AtLeast(const StoredTitle& stored, int percent) const {
+  if (WidthsTooFarApart(width_, stored.width_)) return 0.5 * 100 >= percent;
+  // Characters of the longer title that the other lacks each cost an edit.
+  const std::size_t longer = std::max(title_.size(), stored.chars_.size());
+  const std::size_t shared = profile_.SharedAtMost(stored.profile_);
+  if (shared < longer && Similarity(stored.width_, longer - shared) * 100 < percent) return false;
+  return SimilarityTo(stored) * 100 >= percent;
 }
 
 double TitleSimilarity(std::string_view newTitle, std::string_view storedTitle) {

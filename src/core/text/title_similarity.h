@@ -3,6 +3,7 @@
 // the larger GBK width, so unrelated Chinese titles land near 0.5 and equal
 // titles at 1.0.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -91,6 +92,31 @@ private:
   detail::PatternMasks masks_;
 };
 
+// How many of a title's characters fall in each of 64 buckets (by code
+// point). The bucket-wise minimum of two profiles is at least the number of
+// characters the titles share, which bounds their edit distance from below
+// without computing it.
+struct CharacterProfile {
+  std::array<std::uint8_t, 64> counts{};
+  bool saturated = false; // a bucket passed 255: no bound from this profile
+
+  static CharacterProfile Of(const std::vector<char32_t>& chars);
+  std::size_t SharedAtMost(const CharacterProfile& other) const;
+};
+
+// A stored title cleaned, decoded and profiled once, for comparing with many
+// new titles (a collector keeps the newest stored titles this way).
+class StoredTitle {
+public:
+  explicit StoredTitle(std::string_view storedTitle);
+
+private:
+  friend class TitleMatcher;
+  std::vector<char32_t> chars_;
+  std::size_t width_ = 0;
+  CharacterProfile profile_;
+};
+
 // One new title compared with many stored ones: the new title is cleaned,
 // decoded and measured once; each stored title is cleaned and decoded in one
 // pass into per-thread buffers. Safe to share between threads.
@@ -100,10 +126,18 @@ public:
 
   // Equal to TitleSimilarity(newTitle, storedTitle).
   double SimilarityTo(std::string_view storedTitle) const;
+  double SimilarityTo(const StoredTitle& stored) const;
+
+  // SimilarityTo(stored) * 100 >= percent. Most unrelated titles are ruled
+  // out by their character profiles before any distance is computed.
+  bool AtLeast(const StoredTitle& stored, int percent) const;
 
 private:
+  double Similarity(std::size_t storedWidth, std::size_t distance) const;
+
   std::vector<char32_t> title_; // cleaned
   std::size_t width_ = 0;
+  CharacterProfile profile_;
   detail::PatternMasks masks_;
 };
 

@@ -1,0 +1,79 @@
+// The pass's list of newest stored titles: a near-duplicate stored by another
+// collector between two items is still caught, and only the newest rows of
+// the right kind and keyword take part.
+#include "collect/item_rules.h"
+#include "collect/recent_titles.h"
+#include "fixture_services.h"
+
+#include <gtest/gtest.h>
+
+namespace lanshan::collect {
+namespace {
+
+using testing::NewsFolder;
+
+NewItem News(const std::string& keyword, const std::string& title, int n) {
+  NewItem item;
+  item.keyid = 1;
+  item.keyword = keyword;
+  item.newstype = kKindNews;
+  item.title = title;
+  item.dtime = "2026-03-10 10:00:00";
+  item.url = "http://example.com/" + std::to_string(n);
+  item.source = "src";
+  item.cjdate = "2026-03-10";
+  return item;
+}
+
+DuplicateRules PerKeyword() {
+  DuplicateRules rules;
+  rules.exactLimitedToKeyword = true;
+  rules.similarityLimitedToKeyword = true;
+  rules.simnum = 75;
+  return rules;
+}
+
+TEST(RecentTitlesTest, SeesRowsAnotherCollectorStoredMeanwhile) {
+  NewsFolder folder;
+  auto other = folder.Open();
+  RecentTitles mine;
+  RecentTitles theirs;
+  const auto rules = PerKeyword();
+  EXPECT_EQ(StoreIfNew(folder.Db(), News("银行", "银行板块午后集体拉升涨幅居前", 1), rules, mine),
+            StoreOutcome::Stored);
+  EXPECT_EQ(StoreIfNew(*other, News("银行", "央行宣布下调存款准备金率零点五个百分点", 2), rules, theirs),
+            StoreOutcome::Stored);
+  // Nearly the other collector's title, which this list has not read yet.
+  EXPECT_EQ(StoreIfNew(folder.Db(), News("银行", "央行宣布下调存款准备金率0.5个百分点", 3), rules, mine),
+            StoreOutcome::NearDuplicate);
+  EXPECT_EQ(mine.Titles().size(), 2u);
+}
+
+TEST(RecentTitlesTest, KeepsTheNewestRowsOfTheKeywordAndKind) {
+  NewsFolder folder;
+  auto& db = folder.Db();
+  for (int i = 0; i < 1005; ++i)
+    db.Execute("INSERT INTO newstab (keyword, newstype, title) VALUES ('银行', '新闻', ?)",
+               "标题" + std::to_string(i));
+  db.Execute("INSERT INTO newstab (keyword, newstype, title) VALUES ('银行', '博客', '博客标题')");
+  db.Execute("INSERT INTO newstab (keyword, newstype, title) VALUES ('保险', '新闻', '保险标题')");
+  RecentTitles recent;
+  const auto rules = PerKeyword();
+  EXPECT_EQ(recent.Refresh(db, rules, "银行"), kComparedRows);
+  EXPECT_EQ(recent.Titles().size(), kComparedRows);
+  EXPECT_EQ(recent.Refresh(db, rules, "银行"), 0u);
+
+  db.Execute("INSERT INTO newstab (keyword, newstype, title) VALUES ('银行', '新闻', '最新标题')");
+  EXPECT_EQ(recent.Refresh(db, rules, "银行"), 1u);
+  EXPECT_EQ(recent.Titles().size(), kComparedRows);
+  // Another keyword is a list of its own.
+  EXPECT_EQ(recent.Refresh(db, rules, "保险"), 1u);
+  EXPECT_EQ(recent.Titles().size(), 1u);
+  // Stored once whatever keyword found it: every keyword's news.
+  DuplicateRules once = rules;
+  once.similarityLimitedToKeyword = false;
+  EXPECT_EQ(recent.Refresh(db, once, "保险"), kComparedRows);
+}
+
+} // namespace
+} // namespace lanshan::collect
