@@ -24,19 +24,35 @@ SheetRows KeywordRows(store::Database& db) {
 // Categories and keywords are taken as they stand in the sheet; new
 // categories follow the largest position, one after another.
 RowImport StartKeywordImport(store::Database& db) {
-  auto nextPosition = std::make_shared<std::int64_t>(NextCategoryPosition(db));
-  return [&db, nextPosition](const SheetRow& cells) -> std::optional<std::string> {
+  // Statements are prepared once: a list may hold many thousands of rows.
+  struct Statements {
+    explicit Statements(store::Database& d)
+        : findCategory(d.Prepare("select clsid from clstab where cls=? order by clsid limit 1")),
+          addCategory(d.Prepare("insert into clstab(cls, iord) values(?, ?)")),
+          keywordExists(d.Prepare("select 1 from keystrings where keyword=? limit 1")),
+          addKeyword(
+              d.Prepare("insert into keystrings(clsid, keyword, source, isvalid) values(?, ?, ?, ?)")) {}
+    store::Statement findCategory, addCategory, keywordExists, addKeyword;
+    std::int64_t nextPosition = 0;
+  };
+  auto s = std::make_shared<Statements>(db);
+  s->nextPosition = NextCategoryPosition(db);
+  return [&db, s](const SheetRow& cells) -> std::optional<std::string> {
     const std::string& category = cells[0];
     const std::string& keyword = cells[1];
     if (keyword.empty()) return std::nullopt; // nothing to collect
-    std::int64_t clsid = FindCategoryId(db, category);
+    s->findCategory.BindAll(category);
+    std::int64_t clsid = s->findCategory.Step() ? s->findCategory.Int(0) : 0;
+    s->findCategory.Reset();
     if (clsid == 0) {
-      db.Execute("insert into clstab(cls, iord) values(?, ?)", category, (*nextPosition)++);
+      s->addCategory.BindAll(category, s->nextPosition++).Run();
       clsid = db.LastInsertId();
     }
-    if (db.QueryInt("select count(*) from keystrings where keyword=?", keyword) > 0) return keyword;
-    db.Execute("insert into keystrings(clsid, keyword, source, isvalid) values(?, ?, ?, ?)", clsid, keyword,
-               cells[2], cells[3] != kDisabled);
+    s->keywordExists.BindAll(keyword);
+    const bool present = s->keywordExists.Step();
+    s->keywordExists.Reset();
+    if (present) return keyword;
+    s->addKeyword.BindAll(clsid, keyword, cells[2], cells[3] != kDisabled).Run();
     return std::nullopt;
   };
 }

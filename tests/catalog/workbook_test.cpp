@@ -1,0 +1,190 @@
+#include "catalog/sheet_table.h"
+#include "catalog/workbook.h"
+#include "catalog/xls_reader.h"
+
+#include "catalog_fixture.h"
+#include "support/table_cases.h"
+
+#include <xlsxwriter.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+namespace lanshan::catalog {
+namespace {
+
+class Workbooks : public testing::CatalogFixture {
+protected:
+  void WriteBytes(const std::string& name, const std::string& bytes) {
+    std::ofstream(PathOf(name), std::ios::binary) << bytes;
+  }
+  std::string ReadBytes(const std::string& name) {
+    std::ifstream in(PathOf(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::string ErrorOf(const std::string& name) {
+    try {
+      ReadWorkbook(PathOf(name));
+    } catch (const WorkbookError& e) {
+      return e.what();
+    }
+    return "no error";
+  }
+};
+
+TEST_F(Workbooks, TextCellsRoundTrip) {
+  const SheetRows rows{{"分类栏目", "关键词"},
+                       {"it's \"quoted\"", "100% _x\\y"},
+                       {"<script>alert(1)</script>", "&amp; <b>"},
+                       {"表情😀", test_support::Repeat("长", 1000)},
+                       {"", "first cell empty"},
+                       {"  padded  ", "line\nbreak"}};
+  WriteXlsx(PathOf("a.xlsx"), rows);
+  EXPECT_EQ(ReadWorkbook(PathOf("a.xlsx")), rows);
+}
+
+TEST_F(Workbooks, WritingReplacesAnExistingFileAndLeavesNoPartialFile) {
+  WriteBytes("a.xlsx", "old");
+  WriteXlsx(PathOf("a.xlsx"), {{"网站名", "网址"}});
+  EXPECT_EQ(ReadWorkbook(PathOf("a.xlsx")), (SheetRows{{"网站名", "网址"}}));
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
+}
+
+TEST_F(Workbooks, WritingIntoAMissingFolderFails) {
+  EXPECT_THROW(WriteXlsx(PathOf("missing/a.xlsx"), {{"a"}}), WorkbookError);
+}
+
+// A sheet as Excel users make them: shared strings, numbers, formulas with
+// cached results, booleans, gaps of empty rows, and a second sheet.
+TEST_F(Workbooks, CellsOfEveryKindReadAsText) {
+  const std::string path = PathOf("kinds.xlsx");
+  lxw_workbook* workbook = workbook_new(path.c_str());
+  lxw_worksheet* other = workbook_add_worksheet(workbook, "说明");
+  worksheet_write_string(other, 0, 0, "not this one", nullptr);
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
+  worksheet_write_string(sheet, 0, 0, "关键词", nullptr);
+  worksheet_write_number(sheet, 1, 0, 600519, nullptr);
+  worksheet_write_number(sheet, 2, 0, 1.5, nullptr);
+  worksheet_write_formula_num(sheet, 3, 0, "=1+2", nullptr, 3);
+  worksheet_write_formula_str(sheet, 4, 0, "=\"降\"&\"准\"", nullptr, "降准");
+  worksheet_write_boolean(sheet, 5, 0, 1, nullptr);
+  worksheet_write_string(sheet, 8, 2, "C9", nullptr);
+  ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+
+  const SheetRows rows = ReadWorkbook(path);
+  ASSERT_EQ(rows.size(), 9u);
+  EXPECT_EQ(rows[0], SheetRow{"关键词"});
+  EXPECT_EQ(rows[1], SheetRow{"600519"});
+  EXPECT_EQ(rows[2], SheetRow{"1.5"});
+  EXPECT_EQ(rows[3], SheetRow{"3"});
+  EXPECT_EQ(rows[4], SheetRow{"降准"});
+  EXPECT_EQ(rows[5], SheetRow{"TRUE"});
+  EXPECT_TRUE(rows[6].empty());
+  EXPECT_TRUE(rows[7].empty());
+  EXPECT_EQ(rows[8], (SheetRow{"", "", "C9"}));
+}
+
+TEST_F(Workbooks, WithoutASheet1TheFirstSheetIsRead) {
+  const std::string path = PathOf("named.xlsx");
+  lxw_workbook* workbook = workbook_new(path.c_str());
+  worksheet_write_string(workbook_add_worksheet(workbook, "数据"), 0, 0, "first", nullptr);
+  worksheet_write_string(workbook_add_worksheet(workbook, "其他"), 0, 0, "second", nullptr);
+  ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+  EXPECT_EQ(ReadWorkbook(path), SheetRows{{"first"}});
+}
+
+struct BrokenCase {
+  const char* name;
+  std::function<std::string(const std::string& workbook)> bytes;
+  const char* error;
+};
+
+class BrokenWorkbooks : public Workbooks, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenWorkbooks, FailWithAReason) {
+  WriteXlsx(PathOf("good.xlsx"), {{"网站名", "网址"}, {"新浪", "http://sina.com"}});
+  WriteBytes("broken", GetParam().bytes(ReadBytes("good.xlsx")));
+  EXPECT_TRUE(ErrorOf("broken").starts_with(GetParam().error)) << ErrorOf("broken");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenWorkbooks,
+    ::testing::Values(
+        BrokenCase{"Empty", [](const std::string&) { return std::string(); }, "文件为空"},
+        BrokenCase{"PlainText", [](const std::string&) { return std::string("网站名,网址\n"); },
+                   "文件不是Excel工作簿"},
+        BrokenCase{"Html", [](const std::string&) { return std::string("<html><table></table></html>"); },
+                   "文件不是Excel工作簿"},
+        BrokenCase{"Truncated", [](const std::string& good) { return good.substr(0, good.size() / 2); },
+                   "文件已损坏或不完整"},
+        BrokenCase{"LastByteMissing", [](const std::string& good) { return good.substr(0, good.size() - 1); },
+                   "文件已损坏或不完整"},
+        BrokenCase{"MemberDamaged",
+                   [](const std::string& good) {
+                     // Every member's data, up to the central directory.
+                     std::string bad = good;
+                     const std::size_t directory = bad.find("PK\x01\x02");
+                     for (std::size_t i = 40; i < directory; i += 7)
+                       bad[i] = static_cast<char>(bad[i] ^ 0x5A);
+                     return bad;
+                   },
+                   "文件已损坏或不完整"},
+        BrokenCase{"CompoundFileHeaderOnly",
+                   [](const std::string&) {
+                     return std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0');
+                   },
+                   "文件已损坏或不完整"}),
+    test_support::CaseName);
+
+TEST_F(Workbooks, MissingOrUnreadableFilesFail) {
+  EXPECT_EQ(ErrorOf("absent.xlsx"), std::string("无法打开文件: ") + std::strerror(ENOENT));
+  std::filesystem::create_directories(PathOf("folder.xlsx"));
+  EXPECT_EQ(ErrorOf("folder.xlsx"), std::string("无法打开文件: ") + std::strerror(EISDIR));
+}
+
+TEST_F(Workbooks, TablesFindColumnsByTitle) {
+  const SheetRows sheet{{}, {" 网址 ", "备注", "网站名"}, {"http://a.com", "x", " A "}, {}, {"http://b.com"}};
+  EXPECT_EQ(ReadTable(sheet, {"网站名", "网址"}),
+            (SheetRows{{"A", "http://a.com"}, {"", ""}, {"", "http://b.com"}}));
+  try {
+    ReadTable(sheet, {"网站名", "名称"});
+    FAIL();
+  } catch (const WorkbookError& e) {
+    EXPECT_STREQ(e.what(), "找不到列:名称");
+  }
+  EXPECT_THROW(ReadTable(SheetRows{{}, {" "}}, {"网站名"}), WorkbookError);
+}
+
+TEST_F(Workbooks, AHundredThousandRowsRoundTrip) {
+  SheetRows rows{{"分类栏目", "关键词", "采集来源", "启用状态"}};
+  for (int i = 0; i < 100000; ++i)
+    rows.push_back({"分类" + std::to_string(i % 50), "关键词" + std::to_string(i), "全部", "启用"});
+  WriteXlsx(PathOf("big.xlsx"), rows);
+  EXPECT_EQ(ReadWorkbook(PathOf("big.xlsx")), rows);
+}
+
+struct NumberCase {
+  const char* name;
+  double value;
+  const char* text;
+};
+
+class XlsNumbers : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(XlsNumbers, ShowAsInGeneralFormat) {
+  EXPECT_EQ(NumberText(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, XlsNumbers,
+                         ::testing::Values(NumberCase{"Whole", 600519, "600519"},
+                                           NumberCase{"Negative", -3, "-3"},
+                                           NumberCase{"Fraction", 1.5, "1.5"},
+                                           NumberCase{"Tenth", 0.1, "0.1"},
+                                           NumberCase{"Huge", 1e20, "1e+20"}),
+                         test_support::CaseName);
+
+} // namespace
+} // namespace lanshan::catalog
