@@ -6,6 +6,7 @@
 #include "catalog/keywords.h"
 #include "catalog_fixture.h"
 #include "support/table_cases.h"
+#include "xls_fixture.h"
 
 #include <xlsxwriter.h>
 
@@ -201,6 +202,17 @@ TEST_F(ExcelLists, WebsitesRoundTripAndAreComparedByAddressOnly) {
             "导入常用网站完成，以下网站名它们的网址已存在，放弃导入:新浪二,表情");
   EXPECT_EQ(WebsitesOf(*target_).back(), (std::pair<std::string, std::string>{"新浪", "http://other.com"}));
   EXPECT_EQ(WebsitesOf(*target_).size(), 4u);
+}
+
+TEST_F(ExcelLists, WebsitesImportFromAnOlderExcelFile) {
+  const std::string file = PathOf("websites.xls");
+  std::ofstream(file, std::ios::binary)
+      << testing::XlsBuilder::Build("Sheet1", {{std::string("网址"), std::string("网站名")},
+                                               {std::string("http://sina.com"), std::string("新浪")},
+                                               {std::string("http://10.0.0.1"), 2026.0}});
+  EXPECT_EQ(ImportList(*target_, CommonWebsiteExcelList(), file).message, "导入常用网站完成! ");
+  EXPECT_EQ(WebsitesOf(*target_), (std::vector<std::pair<std::string, std::string>>{
+                                      {"新浪", "http://sina.com"}, {"2026", "http://10.0.0.1"}}));
 }
 
 TEST_F(ExcelLists, FavouritesRoundTripAndSkipStoredAddresses) {

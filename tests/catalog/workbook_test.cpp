@@ -4,6 +4,7 @@
 
 #include "catalog_fixture.h"
 #include "support/table_cases.h"
+#include "xls_fixture.h"
 
 #include <xlsxwriter.h>
 
@@ -164,6 +165,20 @@ TEST_F(Workbooks, AHundredThousandRowsRoundTrip) {
     rows.push_back({"分类" + std::to_string(i % 50), "关键词" + std::to_string(i), "全部", "启用"});
   WriteXlsx(PathOf("big.xlsx"), rows);
   EXPECT_EQ(ReadWorkbook(PathOf("big.xlsx")), rows);
+}
+
+TEST_F(Workbooks, OlderExcelFilesAreReadToo) {
+  using testing::XlsRows;
+  const XlsRows rows{{std::string("网站名"), std::string("网址")},
+                     {std::string("新浪 😀"), std::string("http://sina.com")},
+                     {},
+                     {600519.0, 1.5}};
+  WriteBytes("old.xls", testing::XlsBuilder::Build("Sheet1", rows));
+  EXPECT_EQ(ReadWorkbook(PathOf("old.xls")),
+            (SheetRows{{"网站名", "网址"}, {"新浪 😀", "http://sina.com"}, {}, {"600519", "1.5"}}));
+  // Recognised by content: the extension does not matter.
+  WriteBytes("old.xlsx", testing::XlsBuilder::Build("数据", rows));
+  EXPECT_EQ(ReadWorkbook(PathOf("old.xlsx")).front(), (SheetRow{"网站名", "网址"}));
 }
 
 struct NumberCase {
