@@ -1,0 +1,176 @@
+#include "pages/subscription_page.h"
+
+#include "pages/item_line.h"
+#include "pages/paging.h"
+#include "pages/publish.h"
+#include "text/date_time.h"
+#include "text/html_escape.h"
+#include "text/html_sanitizer.h"
+#include "text/tag_removal.h"
+
+#include <algorithm>
+
+namespace lanshan::pages {
+
+namespace {
+
+constexpr int kCountWidth = 630;
+
+void Head(PageLines& lines) {
+  // The document type line is the portal's.
+  PageLines portalHead;
+  PageHead(portalHead);
+  lines.push_back(portalHead.front());
+  lines.insert(lines.end(),
+               {
+                   "<HTML xmlns=\"http://www.w3.org/1999/xhtml\"><HEAD><TITLE>岚杉新闻定制系统</TITLE> ",
+                   "<META content=\"text/html; charset=gb2312\" http-equiv=Content-Type><LINK rel=stylesheet "
+                   "type=text/css href=\"right2.css\">",
+                   "<META name=GENERATOR content=\"MSHTML 8.00.6001.23520\"></HEAD>",
+                   "<style type=\"text/css\"> em {font-style:normal;color:#FF0000}</style>",
+                   " <LINK rel=stylesheet type=text/css href=\"base.css\">",
+                   "<LINK rel=stylesheet type=text/css href=\"frame.css\">",
+                   " ",
+                   "<BODY style=\"margin-top:0px\" bgColor=#f14e82> ",
+               });
+}
+
+// The rows of the view the page lists: all, one category's or one page's,
+// narrowed by the search panel.
+struct Selection {
+  std::string where;
+  std::vector<std::string> values;
+
+  explicit Selection(const ViewState& view) {
+    if (view.viewKind == ViewState::SubscriptionCategory) {
+      where = "topname=?";
+      values.push_back(view.subject);
+    } else if (view.viewKind == ViewState::SubscribedPage) {
+      where = "webname=?";
+      values.push_back(view.subject);
+    } else {
+      where = "1=1";
+    }
+    where += view.filterClause.conditions;
+    if (view.filterClause.unreadOnly) where += " and zt=0";
+    values.insert(values.end(), view.filterClause.parameters.begin(), view.filterClause.parameters.end());
+  }
+
+  int Bind(store::Statement& statement) const {
+    int index = 0;
+    for (const std::string& value : values)
+      statement.Bind(++index, value);
+    return index;
+  }
+};
+
+struct SubscriptionItem {
+  std::int64_t id = 0;
+  std::string title, url, website, source, dtime, topname;
+  int zt = 0;
+};
+
+std::int64_t Count(store::Database& db, const Selection& selection) {
+  auto query = db.Prepare("select count(1) as tot from vworder where " + selection.where);
+  selection.Bind(query);
+  return query.Step() ? query.Int(0) : 0;
+}
+
+std::vector<SubscriptionItem> Rows(store::Database& db, const Selection& selection, PageWindow window) {
+  std::vector<SubscriptionItem> rows;
+  if (window.limit <= 0) return rows;
+  auto query = db.Prepare("select id,title,url,website,source,dtime,topname,zt from vworder where " +
+                          selection.where + " order by dtime desc,id desc limit ? offset ?");
+  const int next = selection.Bind(query);
+  query.Bind(next + 1, window.limit);
+  query.Bind(next + 2, window.offset);
+  while (query.Step()) {
+    rows.push_back({query.Int(0), query.Text(1), query.Text(2), query.Text(3), query.Text(4), query.Text(5),
+                    query.Text(6), static_cast<int>(query.Int(7))});
+  }
+  return rows;
+}
+
+void ItemLines(PageLines& lines, const SubscriptionItem& item) {
+  const std::string title = text::SanitizeInline(item.title);
+  const std::string url = text::EscapeAttribute(text::SafeHttpUrl(item.url));
+  const std::string website = text::EscapeAttribute(text::SafeHttpUrl(item.website));
+  lines.emplace_back(item.zt == 1 ? "<DIV class=contens>  <P class=cel_01>&nbsp;</P> <P class=\"cel_02 \">"
+                                  : "<DIV class=contens> <P class=cel_01><img src=\"new2.gif\" border=0></P> "
+                                    "<P class=\"cel_02 \">");
+  lines.push_back(
+      " <span style=\"vertical-align:middle;\"><img src=\"tridot.gif\" border=0></span><A href=\"" + url +
+      "\" ");
+  // The sanitized title holds no raw '"' once PlainTitle has run.
+  lines.push_back("title=\"" + PlainTitle(title) + url + "\"  target=_blank>" + title +
+                  "&nbsp;&nbsp; </A>   ");
+  lines.emplace_back(
+      " <SPAN style=\"PADDING-BOTTOM: 0px; PADDING-LEFT: 10px; PADDING-RIGHT: 10px; FONT-SIZE: "
+      "12px; PADDING-TOP: 0px\">");
+  lines.emplace_back("<SPAN class=cel02div>  </SPAN>   <SPAN class=gray> </SPAN> <SPAN class=red2> </SPAN> "
+                     "</SPAN></P>");
+  lines.push_back("<P class=\"cel_04  cloRed\"><a href=\"" + website + "\" target=_blank>" +
+                  text::SanitizeInline(text::StripTags(item.source)) + "</a></P><P class=cel_03>" +
+                  text::EscapeText(ItemDate(item.dtime)) + "</P><P class=cel_09>" +
+                  text::EscapeText(item.topname) + "</P>");
+  lines.emplace_back(" </DIV> ");
+}
+
+void CelLines(PageLines& lines) {
+  lines.insert(lines.end(),
+               {"<P class=cel_04>&nbsp;</P> ", "<P class=cel_03>&nbsp;</P>", "<P class=cel_09>&nbsp; </P>"});
+}
+
+} // namespace
+
+void BuildSubscriptionPage(PageEnvironment& env) {
+  ViewState& view = env.view;
+  const bool all =
+      view.viewKind != ViewState::SubscriptionCategory && view.viewKind != ViewState::SubscribedPage;
+  const Selection selection(view);
+  const std::int64_t total = Count(env.db, selection);
+  const int pageSize = env.settings.clsnum;
+  view.pageCount = PageCountFor(total, pageSize);
+
+  PageLines lines;
+  lines.reserve(64 + 7 * static_cast<std::size_t>(std::max(pageSize, 0)));
+  Head(lines);
+  TopStrip(lines, env.settings, text::ToLocalDateTime(env.now).second, env.topStrip);
+  PageBanner(lines);
+  const std::string subject = text::EscapeText(view.subject);
+  CountHeader(lines, env.display.BrowserWidth(), kCountWidth,
+              all ? "全部订阅新闻：" : subject + "当前订阅新闻：", total);
+  lines.insert(lines.end(), {"</DIV></DIV> <br>",
+                             "<DIV class=container align=center> <DIV style=\"MARGIN-TOP: 2px !important\" "
+                             "class=\"allPosts allPosts2\">",
+                             "<DIV class=posts_tit>", "<P class=cel_01>&nbsp;</P>"});
+  lines.push_back(
+      all ? "<P  align=left><B><span style=\"vertical-align:middle;\"><img src=\"folderopen.png\" "
+            "border=0></span><font color=red>全部订阅信息</font> </B></P>"
+          : "<P  align=left><B>　 <span style=\"vertical-align:middle;\"><img src=\"folderopen.png\" "
+            "border=0></span><font color=red>" +
+                subject + "</font> </B></P>");
+  CelLines(lines);
+  lines.emplace_back(" </DIV><DIV class=posts_list>");
+
+  std::vector<std::int64_t> unread;
+  for (const SubscriptionItem& item : Rows(env.db, selection, PagedSelect(total, pageSize, view.pageNo))) {
+    ItemLines(lines, item);
+    if (item.zt == 0) unread.push_back(item.id);
+  }
+
+  lines.insert(lines.end(), {"</DIV></DIV> ", "<DIV class=posts_tit>"});
+  lines.push_back(ForumPageBar(view.pageNo, view.pageCount));
+  CelLines(lines);
+  lines.insert(lines.end(), {" </DIV>", "  <br><br> </BODY></HTML>  "});
+
+  // An item carries the new marker on the first page that shows it only.
+  std::sort(unread.begin(), unread.end());
+  store::Transaction transaction(env.db);
+  for (const std::int64_t id : unread)
+    env.db.Execute("update blogstab set zt=1 where id=?", id);
+  transaction.Commit();
+  PublishPage(env.appDir, env.display, lines, kSubscriptionPageFile);
+}
+
+} // namespace lanshan::pages
