@@ -1,7 +1,12 @@
 #include "cli_install.h"
 #include "commands.h"
+#include "pages/category_page.h"
+#include "pages/forum_page.h"
+#include "pages/keyword_page.h"
 #include "pages/page_display.h"
 #include "pages/portal_page.h"
+#include "pages/subscription_page.h"
+#include "pages/weibo_page.h"
 #include "settings/ini_file.h"
 #include "settings/settings_loader.h"
 #include "store/startup_database.h"
@@ -10,6 +15,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace lanshan::cli {
@@ -32,11 +38,82 @@ void Fail(const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
 }
 
+// One entry per page family: its word on the command line, whether a name
+// follows it, and the builder. --page N is accepted by every family.
+struct PageFamily {
+  const char* word;
+  bool named;
+  void (*build)(pages::PageEnvironment& env, const std::string& name);
+};
+
+constexpr PageFamily kPageFamilies[] = {
+    {"portal", false, [](pages::PageEnvironment& env, const std::string&) { pages::BuildPortalPage(env); }},
+    {"category", true,
+     [](pages::PageEnvironment& env, const std::string& name) { pages::BuildCategoryPage(env, name); }},
+    {"keyword", true,
+     [](pages::PageEnvironment& env, const std::string& name) { pages::BuildKeywordPage(env, name); }},
+    {"forum", false, [](pages::PageEnvironment& env, const std::string&) { pages::BuildForumPage(env); }},
+    {"weibo", false, [](pages::PageEnvironment& env, const std::string&) { pages::BuildWeiboPortal(env); }},
+    {"weibo-category", true,
+     [](pages::PageEnvironment& env, const std::string& name) { pages::BuildWeiboCategoryPage(env, name); }},
+    {"weibo-keyword", true,
+     [](pages::PageEnvironment& env, const std::string& name) { pages::BuildWeiboKeywordPage(env, name); }},
+    {"subscriptions", false,
+     [](pages::PageEnvironment& env, const std::string&) {
+       env.view.viewKind = pages::ViewState::AllSubscriptions;
+       env.view.subject.clear();
+       pages::BuildSubscriptionPage(env);
+     }},
+};
+
+constexpr char kUsage[] =
+    "usage: lanshan-cli page DIR portal|forum|weibo|subscriptions [--page N]\n"
+    "       lanshan-cli page DIR category|keyword|weibo-category|weibo-keyword NAME [--page N]";
+
+struct PageRequest {
+  const PageFamily* family = nullptr;
+  std::string name;
+  int pageNo = 1;
+};
+
+std::optional<int> PositiveNumber(const std::string& text) {
+  try {
+    std::size_t used = 0;
+    const int value = std::stoi(text, &used);
+    if (used == text.size() && value >= 1) return value;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+// DIR FAMILY [NAME] [--page N]
+std::optional<PageRequest> ParseRequest(const std::vector<std::string>& args) {
+  if (args.size() < 2) return std::nullopt;
+  PageRequest request;
+  for (const PageFamily& family : kPageFamilies)
+    if (args[1] == family.word) request.family = &family;
+  if (!request.family) return std::nullopt;
+  std::size_t next = 2;
+  if (request.family->named) {
+    if (args.size() <= next) return std::nullopt;
+    request.name = args[next++];
+  }
+  if (args.size() == next + 2 && args[next] == "--page") {
+    const auto pageNo = PositiveNumber(args[next + 1]);
+    if (!pageNo) return std::nullopt;
+    request.pageNo = *pageNo;
+    next += 2;
+  }
+  if (args.size() != next) return std::nullopt;
+  return request;
+}
+
 } // namespace
 
 int RunPage(const std::vector<std::string>& args) {
-  if (args.size() != 2 || args[1] != "portal") {
-    Fail("usage: lanshan-cli page DIR portal");
+  const std::optional<PageRequest> request = ParseRequest(args);
+  if (!request) {
+    Fail(kUsage);
     return 2;
   }
   const std::string appDir = AppDirOf(std::filesystem::path(args[0]));
@@ -51,6 +128,7 @@ int RunPage(const std::vector<std::string>& args) {
     pages::ViewState view;
     view.forumStyle = settings.bbbsStyle;
     view.groupByKeyword = settings.bClassbyKey;
+    view.pageNo = request->pageNo;
     PathRecorder display;
     pages::PageEnvironment env{*opened.db,
                                settings,
@@ -59,7 +137,7 @@ int RunPage(const std::vector<std::string>& args) {
                                appDir,
                                std::chrono::system_clock::now(),
                                pages::LoadTopStripAddresses(appDir + settings::kIniFile)};
-    pages::BuildPortalPage(env);
+    request->family->build(env, request->name);
     std::printf("%s\n", display.path().c_str());
     return 0;
   } catch (const std::exception& error) {

@@ -85,9 +85,9 @@ protected:
     db_->Execute("insert into clstab(cls, iord) values(?, ?)", name, iord);
     return db_->LastInsertId();
   }
-  void AddKeyword(const std::string& keyword, std::int64_t clsid) {
-    db_->Execute("insert into keystrings(keyword, clsid, isvalid, source) values(?, ?, 1, '全部')", keyword,
-                 clsid);
+  void AddKeyword(const std::string& keyword, std::int64_t clsid, bool valid = true) {
+    db_->Execute("insert into keystrings(keyword, clsid, isvalid, source) values(?, ?, ?, '全部')", keyword,
+                 clsid, valid);
   }
   std::int64_t AddItem(const NewItem& item) {
     db_->Execute("insert into newstab(keyword, title, bt, dtime, url, source, zt, newstype, userdefine) "
@@ -97,8 +97,59 @@ protected:
     return db_->LastInsertId();
   }
 
-  std::string ReadPageBytes() const {
-    std::ifstream in(PagePath(), std::ios::binary);
+  // `count` items made from `item`, titles and addresses ending 0, 1, …,
+  // each one second older than the one before unless `sameTime`.
+  void AddItems(NewItem item, int count, bool sameTime = false) {
+    store::Transaction transaction(*db_);
+    const std::string title = item.title;
+    const std::string url = item.url;
+    const std::string dtime = item.dtime;
+    for (int i = 0; i < count; ++i) {
+      item.title = title + std::to_string(i);
+      item.url = url + std::to_string(i);
+      if (!sameTime) {
+        const auto at = text::ParseDateTime(dtime);
+        item.dtime = text::FormatDateTime(text::FromLocalDateTime(*at) - std::chrono::seconds(i));
+      }
+      AddItem(item);
+    }
+    transaction.Commit();
+  }
+
+  // Addresses of the items listed in each block, in page order: one entry
+  // per "--新闻"/"--网页" heading.
+  static std::vector<std::vector<std::string>> BlockUrls(const std::vector<std::string>& lines) {
+    std::vector<std::vector<std::string>> blocks;
+    for (const auto& line : lines) {
+      if (line.find("--新闻</H3>") != std::string::npos || line.find("--网页</H3>") != std::string::npos)
+        blocks.emplace_back();
+      const auto start = line.find("<A href=\"");
+      if (start == std::string::npos || blocks.empty()) continue;
+      const auto from = start + 9;
+      blocks.back().push_back(line.substr(from, line.find('"', from) - from));
+    }
+    return blocks;
+  }
+
+  // The lines of the last page shown.
+  const std::vector<std::string>& LastPage() const { return display_.snapshots.back(); }
+
+  static std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& line : lines)
+      all += line + "\n";
+    return all;
+  }
+
+  static int CountOf(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto p = text.find(part); p != std::string::npos; p = text.find(part, p + 1))
+      ++count;
+    return count;
+  }
+
+  std::string ReadPageBytes(const std::string& file = "image/news.htm") const {
+    std::ifstream in(AppDir() + file, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();

@@ -21,20 +21,6 @@ protected:
     return display_.snapshots.empty() ? PageLines{} : display_.snapshots.back();
   }
 
-  static std::string Joined(const PageLines& lines) {
-    std::string all;
-    for (const auto& line : lines)
-      all += line + "\n";
-    return all;
-  }
-
-  static int CountOf(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (auto p = text.find(part); p != std::string::npos; p = text.find(part, p + 1))
-      ++count;
-    return count;
-  }
-
   static PageLines Fixed(int total) {
     PageLines lines;
     PageHead(lines);

@@ -51,17 +51,10 @@ ItemSelection ForumSelection(const PageEnvironment& env, ForumKind kind) {
 }
 
 std::string CountCaption(const ViewState& view, ForumKind kind) {
-  const bool ofSubject = view.viewKind == ViewState::Category || view.viewKind == ViewState::Keyword;
-  const std::string owner = ofSubject ? text::EscapeText(view.subject) : "全部";
-  switch (kind) {
-  case ForumKind::News:
-    return owner + "当前新闻信息数：";
-  case ForumKind::Web:
-    return owner + "当前网页信息数：";
-  case ForumKind::Both:
-    break;
-  }
-  return owner + "当前新闻网页信息数：";
+  const char* what = kind == ForumKind::News ? "新闻" : kind == ForumKind::Web ? "网页" : "新闻网页";
+  if (view.viewKind == ViewState::Category || view.viewKind == ViewState::Keyword)
+    return text::EscapeText(view.subject) + "当前" + what + "信息数：";
+  return std::string("全部") + what + "当前信息数：";
 }
 
 void ForumHead(PageLines& lines) {
