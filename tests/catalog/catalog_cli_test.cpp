@@ -1,0 +1,86 @@
+// Runs the real lanshan-cli binary for the list export and import commands.
+#include "catalog/categories.h"
+#include "catalog/keyword_manager.h"
+#include "catalog/keywords.h"
+#include "store/startup_database.h"
+
+#include "catalog_fixture.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace lanshan::catalog {
+namespace {
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class CatalogCli : public testing::CatalogFixture {
+protected:
+  void SetUp() override {
+    CatalogFixture::SetUp();
+    for (const char* folder : {"from", "to"}) {
+      std::filesystem::create_directories(dir_ / folder);
+      store::CreateDeliveredDatabase(PathOf(std::string(folder) + "/news.mdb"));
+    }
+  }
+  // Exit status of `lanshan-cli args...`; its output lands in out_ and err_.
+  int Run(const std::string& args) {
+    const std::string command = Quote(LANSHAN_CLI_PATH) + " " + args + " >" + Quote(PathOf("out.txt")) +
+                                " 2>" + Quote(PathOf("err.txt"));
+    const int status = std::system(command.c_str());
+    out_ = ReadText(PathOf("out.txt"));
+    err_ = ReadText(PathOf("err.txt"));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string out_;
+  std::string err_;
+};
+
+TEST_F(CatalogCli, KeywordsMoveBetweenProgramFolders) {
+  {
+    auto opened = store::OpenNewsDatabase(PathOf("from/"));
+    ASSERT_EQ(opened.kind, store::OpenOutcome::Kind::Opened) << opened.error;
+    const auto clsid = AddCategory(*opened.db, "个股").id;
+    AddKeyword(*opened.db, Keyword{0, clsid, "茅台", kSourceAll, true}, kEveryWebsiteScope);
+  }
+  const std::string file = PathOf("it's keywords.xlsx");
+  ASSERT_EQ(Run("export keywords " + Quote(PathOf("from")) + " " + Quote(file)), 0) << err_;
+  EXPECT_EQ(out_, "导出关键词完成，保存在文件:" + file + "\n");
+  EXPECT_EQ(Run("export keywords " + Quote(PathOf("from")) + " " + Quote(file)), 1);
+  EXPECT_EQ(Run("export keywords " + Quote(PathOf("from")) + " " + Quote(file) + " --overwrite"), 0) << err_;
+
+  ASSERT_EQ(Run("import keywords " + Quote(PathOf("to")) + " " + Quote(file)), 0) << err_;
+  EXPECT_EQ(out_, "导入关键词完成! \n");
+  ASSERT_EQ(Run("import keywords " + Quote(PathOf("to")) + " " + Quote(file)), 0) << err_;
+  EXPECT_EQ(out_, "导入关键词完成，以下关键词因为已经存在而放弃导入:茅台\n");
+  auto target = store::OpenNewsDatabase(PathOf("to/"));
+  ASSERT_EQ(ListKeywords(*target.db, "全部").size(), 1u);
+}
+
+TEST_F(CatalogCli, FailuresExitWithTheMessage) {
+  const std::string file = PathOf("notes.txt");
+  std::ofstream(file) << "plain text";
+  EXPECT_EQ(Run("import websites " + Quote(PathOf("to")) + " " + Quote(file)), 1);
+  EXPECT_EQ(err_, "导入常用网址出错，请确认是否有效的常用网址Excel文件!文件不是Excel工作簿\n");
+  EXPECT_EQ(Run("import favourites " + Quote(PathOf("missing")) + " " + Quote(file)), 1);
+  EXPECT_EQ(Run("export bookmarks " + Quote(PathOf("from")) + " " + Quote(PathOf("x.xlsx"))), 2);
+  EXPECT_EQ(Run("import keywords " + Quote(PathOf("to"))), 2);
+}
+
+} // namespace
+} // namespace lanshan::catalog
