@@ -92,17 +92,21 @@ std::optional<std::string> ZipArchive::Read(std::string_view name) const {
   if (entry->method == 0) {
     out = std::string(packed);
   } else if (entry->method == 8) {
-    out.resize(entry->size);
+    // Inflated in slices: the declared size is only believed as far as the data goes.
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) throw WorkbookError("无法解压工作簿");
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
     stream.avail_in = static_cast<uInt>(packed.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int rc = inflate(&stream, Z_FINISH);
-    const bool complete = rc == Z_STREAM_END && stream.total_out == entry->size;
+    int rc = Z_OK;
+    char slice[64 * 1024];
+    while (rc == Z_OK && out.size() <= entry->size) {
+      stream.next_out = reinterpret_cast<Bytef*>(slice);
+      stream.avail_out = sizeof slice;
+      rc = inflate(&stream, Z_NO_FLUSH);
+      out.append(slice, sizeof slice - stream.avail_out);
+    }
     inflateEnd(&stream);
-    if (!complete) Damaged();
+    if (rc != Z_STREAM_END) Damaged();
   } else {
     throw WorkbookError("不支持的压缩方式");
   }
