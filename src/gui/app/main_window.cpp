@@ -3,6 +3,7 @@
 #include "app/app_folder.h"
 #include "app/artwork.h"
 #include "app/collector_monitors.h"
+#include "app/search_panel.h"
 #include "app/user_prompts.h"
 #include "app/version.h"
 #include "catalog/common_websites.h"
@@ -60,6 +61,7 @@ std::function<void(collect::CollectorLines&)>& CollectorPassInstaller() {
 TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
     : QMainWindow(parent), appDir_(appDir), prompts_(prompts) {
   FormCreate();
+  BuildNavigation();
   connect(browser_, &Browser::newWindowRequested, this, &TfrmMain::HandleNewWindow);
   connect(browser_, &Browser::refreshRequested, this, &TfrmMain::RefreshCurrentView);
   // The link under the mouse, for the pop-up menu's opening commands.
@@ -189,10 +191,6 @@ void TfrmMain::StartStartupBackup() {
   startupBackup_ = std::jthread([dir = ToStd(appDir_)] { store::StartupBackup(dir); });
 }
 
-void TfrmMain::LoadKeywordTree() {
-  // The keyword tree is filled by the catalogue's window code when it arrives.
-}
-
 void TfrmMain::LoadCommonWebsites() {
   ListView1->clear();
   static const QIcon websiteIcon = GlyphIcon(QStringLiteral("网"), QColor(0x2f, 0x7f, 0xb8), 32);
@@ -227,10 +225,6 @@ void TfrmMain::ApplyVisibilitySettings() {
 
 void TfrmMain::LoadReminderSound() {
   // The reminder chime is loaded with the reminder itself.
-}
-
-void TfrmMain::LoadSubscriptionTree() {
-  // The subscription tree is filled by the subscription window code when it arrives.
 }
 
 void TfrmMain::PrepareWindow() {
@@ -296,24 +290,6 @@ void TfrmMain::EnableEntryTimers() {
 
 // ---- Pages ----
 
-void TfrmMain::BuildPortalPage() {
-  if (!db_) return;
-  const settings::SettingsSnapshot s = settings_.Current();
-  pages::PageEnvironment env{.db = *db_,
-                             .settings = *s,
-                             .view = view_,
-                             .display = *this,
-                             .appDir = ToStd(appDir_),
-                             .now = std::chrono::system_clock::now(),
-                             .topStrip = topStrip_};
-  try {
-    pages::BuildPortalPage(env);
-  } catch (const std::exception& e) {
-    // The previous page stays; errors of page building are not shown.
-    qWarning() << "portal page:" << e.what();
-  }
-}
-
 int TfrmMain::BrowserWidth() const {
   return browser_->Widget()->width();
 }
@@ -323,34 +299,21 @@ void TfrmMain::ShowPageFile(const std::string& path) {
   QCoreApplication::processEvents();
 }
 
-void TfrmMain::SaveSnapshot(const std::vector<std::string>&) {
-  // Snapshots arrive with the history list; the newest page is the current one.
-  view_.historyCursor = -1;
-}
-
 // ---- Navigation ----
 
 void TfrmMain::HandleNewWindow(const QString& address) {
-  // The browser never opens the window; what the address means arrives with
-  // the navigation commands.
-  qInfo().noquote() << "HandleNewWindow:" << address;
+  // The browser never opens the window; the navigator says what the address means.
   receivedLinks_ << address;
+  navigator_->HandleNewWindow(ToStd(address));
 }
 
 void TfrmMain::RefreshCurrentView(bool* cancel) {
-  if (view_.viewKind == pages::ViewState::Outside) return; // the outside page or snapshot reloads itself
-  *cancel = true;
-  if (view_.viewKind == pages::ViewState::Portal && !view_.weiboMode) BuildPortalPage();
+  // An outside page or a snapshot reloads itself; every other view is rebuilt.
+  *cancel = !navigator_->RefreshCurrentView();
 }
 
 void TfrmMain::btn2Click() {
-  view_.pageNo = 1;
-  view_.weiboMode = false;
-  view_.filterClause = pages::SearchFilter{};
-  pgc1->setCurrentIndex(0);
-  BuildPortalPage();
-  Panel8->setVisible(true);
-  Panel7->setVisible(chk1->isChecked());
+  ApplyWindowChanges(navigator_->ShowMyNews());
 }
 
 void TfrmMain::N16Click() {
@@ -417,6 +380,7 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
 
 void TfrmMain::FormResize() {
   ApplyStatusPanelWidths();
+  searchPanel_->ApplyLayout(BrowserWidth());
 }
 
 void TfrmMain::ApplyStatusPanelWidths() {
@@ -430,6 +394,7 @@ void TfrmMain::ApplyStatusPanelWidths() {
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == StatusBar1 && event->type() == QEvent::Resize) ApplyStatusPanelWidths();
+  if (NavigationEvent(watched, event)) return true;
   return QMainWindow::eventFilter(watched, event);
 }
 

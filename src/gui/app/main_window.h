@@ -7,8 +7,11 @@
 #include "settings/settings.h"
 #include "settings/settings_store.h"
 
+#include "pages/environment_builders.h"
+#include "pages/navigator.h"
 #include "pages/page_display.h"
 #include "pages/page_lines.h"
+#include "pages/snapshot_history.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -33,6 +36,7 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace lanshan::store {
@@ -47,9 +51,10 @@ namespace lanshan::gui {
 
 class Browser;
 class CollectorMonitors;
+class SearchPanel;
 class UserPrompts;
 
-class TfrmMain : public QMainWindow, public pages::PageDisplay {
+class TfrmMain : public QMainWindow, public pages::PageDisplay, public pages::NavigatorHost {
   Q_OBJECT
 public:
   enum class StartState {
@@ -100,6 +105,23 @@ public:
   int BrowserWidth() const override;
   void ShowPageFile(const std::string& path) override;
   void SaveSnapshot(const std::vector<std::string>& lines) override;
+
+  // NavigatorHost
+  void NavigateBrowser(const std::string& address) override;
+  void ReloadBrowser() override;
+  std::string BrowserAddress() const override;
+  bool PagingPanelVisible() const override;
+  void SetPagingPanelVisible(bool visible) override;
+  void SetPageLabel(const std::string& text) override;
+  void OpenInBrowserWindow(const std::string& address, bool hideFavourites) override;
+  void OpenInDefaultBrowser(const std::string& address) override;
+  void StartProgram(const std::string& program, const std::string& argument) override;
+  bool Busy() const override;
+  void SetBusy(bool busy) override;
+  void BuildFailed(const std::string& what) override;
+
+  pages::Navigator& Navigator() { return *navigator_; }
+  const std::vector<pages::SnapshotNode>& SnapshotNodes() const { return snapshots_->Nodes(); }
 
   // Handlers
   void HandleNewWindow(const QString& address);
@@ -152,8 +174,25 @@ private:
   void LoadSubscriptionTree();
   void ShowWithoutDatabase(const QString& reason);
 
-  // Pages.
+  // Pages and navigation (main_navigation.cpp).
   void BuildPortalPage();
+  void BuildNavigation();
+  void BuildContextMenu();
+  void BuildPagingPanel();
+  void WithEnvironment(const std::function<void(pages::PageEnvironment&)>& build);
+  void ApplyPanelChanges(const pages::PanelChanges& changes);
+  void ApplyWindowChanges(const pages::WindowChanges& changes);
+  void ShowContextMenu(const QPoint& at);
+  void PlacePagingPanel();
+  void ShowZoomPanel();
+  void ChangeZoomBy(int step);
+  void ShowSnapshotNodes();
+  void TreeView1DblClick(QTreeWidgetItem* item);
+  void TreeView2DblClick(QTreeWidgetItem* item);
+  void TreeView3DblClick(QTreeWidgetItem* item);
+  void RunSearch();
+  void CancelSearch();
+  bool NavigationEvent(QObject* watched, QEvent* event);
 
   // Closing.
   void WriteZoomToIni();
@@ -258,6 +297,19 @@ private:
   QAction* N69 = nullptr;
   QAction* N112 = nullptr;
   QAction* N113 = nullptr;
+  QAction* N20 = nullptr;
+
+  // Navigation: the view's builders, the navigator, the snapshot ring, the
+  // search panel and the link copied when the pop-up menu opened.
+  std::unique_ptr<pages::EnvironmentBuilders> builders_;
+  std::unique_ptr<pages::Navigator> navigator_;
+  std::unique_ptr<pages::SnapshotHistory> snapshots_;
+  SearchPanel* searchPanel_ = nullptr;
+  QLabel* Label10 = nullptr;
+  std::string menuLink_;
+  bool zoomKeyHeld_ = false;
+  QPoint dragOffset_;
+  QWidget* dragged_ = nullptr;
 
   // Last, so the lines stop before anything they use goes away.
   std::unique_ptr<CollectorMonitors> monitors_;

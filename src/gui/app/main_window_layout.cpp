@@ -322,16 +322,8 @@ void TfrmMain::BuildBrowserColumn(QWidget* panel3) {
     });
   }
 
-  // The browser's pop-up menu; its page commands arrive with the navigation commands.
+  // The browser's pop-up menu; its items come with the navigation.
   pMenu = Named(new QMenu(this), "pMenu");
-  connect(browser_, &Browser::contextMenuRequested, this, [this](const QPoint& at) { pMenu->popup(at); });
-  auto* n80 = Named(pMenu->addAction(QStringLiteral("刷新&")), "N80");
-  connect(n80, &QAction::triggered, browser_, &Browser::Refresh);
-  pMenu->addSeparator();
-  auto* n72 = Named(pMenu->addAction(QStringLiteral("全选&")), "N72");
-  connect(n72, &QAction::triggered, browser_, &Browser::SelectAll);
-  auto* n73 = Named(pMenu->addAction(QStringLiteral("复制&")), "N73");
-  connect(n73, &QAction::triggered, browser_, &Browser::Copy);
 }
 
 void TfrmMain::BuildStatusBar(QWidget* panel4) {
@@ -430,7 +422,7 @@ void TfrmMain::BuildMenus() {
 
   QMenu* view = bar->addMenu(QStringLiteral(" 查看(&V) "));
   N16 = MenuItem(view, "N16", QStringLiteral("我的新闻&"), true);
-  MenuItem(view, "N20", QStringLiteral("微博话题&"));
+  N20 = MenuItem(view, "N20", QStringLiteral("微博话题&"));
   MenuSeparator(view);
   // "My subscriptions" has never had an action of its own.
   MenuItem(view, "mySubscriptionsItem", QStringLiteral("我的订阅&"), true);
