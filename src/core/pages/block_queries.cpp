@@ -75,20 +75,10 @@ std::int64_t CountItems(store::Database& db, const ItemSelection& selection) {
   return count.Step() ? count.Int(0) : 0;
 }
 
-std::vector<ItemRow> ItemsInWindow(store::Database& db, const ItemSelection& selection, PageWindow window) {
+namespace {
+
+std::vector<ItemRow> ReadItems(store::Database& db, const std::vector<std::int64_t>& ids) {
   std::vector<ItemRow> rows;
-  if (window.limit <= 0) return rows;
-  std::vector<std::int64_t> ids;
-  {
-    auto page = db.Prepare("select id from clsnewstab where " + selection.sql() +
-                           " order by dtime desc,id desc limit ? offset ?");
-    int index = 0;
-    BindValues(page, selection.values(), index);
-    page.Bind(++index, window.limit);
-    page.Bind(++index, window.offset);
-    while (page.Step())
-      ids.push_back(page.Int(0));
-  }
   rows.reserve(ids.size());
   auto item = db.Prepare("select id,keyword,userdefine,title,bt,dtime,url,source,zt,newstype from newstab "
                          "where id=?");
@@ -98,6 +88,87 @@ std::vector<ItemRow> ItemsInWindow(store::Database& db, const ItemSelection& sel
     item.Reset();
   }
   return rows;
+}
+
+constexpr std::size_t kMaxMergedReads = 256;
+
+} // namespace
+
+std::vector<ItemRow> ItemsInWindow(store::Database& db, const ItemSelection& selection, PageWindow window) {
+  if (window.limit <= 0) return {};
+  std::vector<std::int64_t> ids;
+  auto page = db.Prepare("select id from clsnewstab where " + selection.sql() +
+                         " order by dtime desc,id desc limit ? offset ?");
+  int index = 0;
+  BindValues(page, selection.values(), index);
+  page.Bind(++index, window.limit);
+  page.Bind(++index, window.offset);
+  while (page.Step())
+    ids.push_back(page.Int(0));
+  return ReadItems(db, ids);
+}
+
+std::vector<ItemRow> CategoryItemsInWindow(store::Database& db, std::int64_t clsid,
+                                           const std::vector<std::string>& kinds, const std::string& since,
+                                           const SearchFilter& filter, const ItemSelection& selection,
+                                           PageWindow window) {
+  if (window.limit <= 0) return {};
+  // Every keyword row counts, duplicates included, as in the view's join.
+  std::vector<std::string> keywords;
+  {
+    auto query = db.Prepare("select keyword from keystrings where clsid=?");
+    query.Bind(1, clsid);
+    while (query.Step())
+      keywords.push_back(query.Text(0));
+  }
+  if (keywords.size() * kinds.size() > kMaxMergedReads) return ItemsInWindow(db, selection, window);
+
+  const std::string sql = "select dtime,id from newstab where keyword=? and newstype=? and dtime>?" +
+                          filter.conditions + (filter.unreadOnly ? " and zt=0" : "") +
+                          " order by dtime desc,id desc";
+  struct Head {
+    std::string dtime;
+    std::int64_t id;
+    std::size_t read;
+  };
+  const auto olderFirst = [](const Head& a, const Head& b) {
+    return a.dtime != b.dtime ? a.dtime < b.dtime : a.id < b.id;
+  };
+  std::vector<store::Statement> reads;
+  std::vector<Head> heads;
+  for (const std::string& keyword : keywords) {
+    for (const std::string& kind : kinds) {
+      store::Statement read = db.Prepare(sql);
+      read.Bind(1, keyword);
+      read.Bind(2, kind);
+      read.Bind(3, since);
+      int index = 3;
+      for (const std::string& parameter : filter.parameters)
+        read.Bind(++index, parameter);
+      if (!read.Step()) continue;
+      heads.push_back({read.Text(0), read.Int(1), reads.size()});
+      reads.push_back(std::move(read));
+    }
+  }
+  std::make_heap(heads.begin(), heads.end(), olderFirst);
+  std::vector<std::int64_t> ids;
+  std::int64_t skipped = 0;
+  while (!heads.empty() && ids.size() < static_cast<std::size_t>(window.limit)) {
+    std::pop_heap(heads.begin(), heads.end(), olderFirst);
+    Head head = std::move(heads.back());
+    heads.pop_back();
+    if (skipped < window.offset) {
+      ++skipped;
+    } else {
+      ids.push_back(head.id);
+    }
+    store::Statement& read = reads[head.read];
+    if (read.Step()) {
+      heads.push_back({read.Text(0), read.Int(1), head.read});
+      std::push_heap(heads.begin(), heads.end(), olderFirst);
+    }
+  }
+  return ReadItems(db, ids);
 }
 
 std::int64_t CategoryTotalOrZero(store::Database& db, const std::string& cls) {

@@ -45,6 +45,17 @@ std::int64_t CountItems(store::Database& db, const ItemSelection& selection);
 // those rows are read, so the sort and the skipped rows never carry titles.
 std::vector<ItemRow> ItemsInWindow(store::Database& db, const ItemSelection& selection, PageWindow window);
 
+// The same window of one category's block, newest first, as the view gives
+// it for "newstype in (kinds) and dtime>since F and clsid=C". Each keyword
+// row of the category and each kind is an ordered read of the (keyword,
+// newstype, dtime) index; merging them passes over the skipped rows in the
+// index alone and never sorts the whole category. `selection` (those same
+// conditions over the view) serves a category with very many keywords.
+std::vector<ItemRow> CategoryItemsInWindow(store::Database& db, std::int64_t clsid,
+                                           const std::vector<std::string>& kinds, const std::string& since,
+                                           const SearchFilter& filter, const ItemSelection& selection,
+                                           PageWindow window);
+
 // Header counts: every non-microblog item of the category or keyword,
 // regardless of age and filter; 0 when the count fails.
 std::int64_t CategoryTotalOrZero(store::Database& db, const std::string& cls);

@@ -111,8 +111,12 @@ PageLines MixedLines(PageEnvironment& env, const std::string& cls) {
         .newsStyle = {.oneSpaceAfterTooltip = true},
         .otherStyle = {.fontClosedFirst = true},
     };
-    BlockRow(lines, pieces, ItemsInWindow(env.db, news, PagedSelect(newsTotal, pageSize, view.pageNo)),
-             ItemsInWindow(env.db, other, PagedSelect(otherTotal, pageSize, view.pageNo)), unread);
+    BlockRow(lines, pieces,
+             CategoryItemsInWindow(env.db, category.clsid, {kKindNews}, since, view.filterClause, news,
+                                   PagedSelect(newsTotal, pageSize, view.pageNo)),
+             CategoryItemsInWindow(env.db, category.clsid, others, since, view.filterClause, other,
+                                   PagedSelect(otherTotal, pageSize, view.pageNo)),
+             unread);
   }
   lines.push_back(PageBar(view.pageNo, view.pageCount));
   PageClosingAfterBar(lines);
