@@ -1,11 +1,14 @@
 #include "catalog/catalog_text.h"
 
+#include "case_printer.h"
 #include "support/table_cases.h"
 
 #include <gtest/gtest.h>
 
 namespace lanshan::catalog {
 namespace {
+
+using testing::PrintTo;
 
 struct CleanCase {
   const char* name;

@@ -1,5 +1,6 @@
 #include "catalog/categories.h"
 
+#include "case_printer.h"
 #include "catalog/catalog_messages.h"
 #include "catalog/catalog_text.h"
 #include "catalog_fixture.h"
@@ -7,6 +8,8 @@
 
 namespace lanshan::catalog {
 namespace {
+
+using testing::PrintTo;
 
 class Categories : public testing::CatalogFixture {
 protected:

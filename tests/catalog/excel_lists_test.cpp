@@ -1,5 +1,6 @@
 #include "catalog/excel_lists.h"
 
+#include "case_printer.h"
 #include "catalog/categories.h"
 #include "catalog/common_websites.h"
 #include "catalog/keyword_manager.h"
@@ -15,6 +16,8 @@
 
 namespace lanshan::catalog {
 namespace {
+
+using testing::PrintTo;
 
 const std::string kLong = test_support::Repeat("长", 1000);
 

@@ -1,5 +1,6 @@
 #include "catalog/keyword_manager.h"
 
+#include "case_printer.h"
 #include "catalog/catalog_messages.h"
 #include "catalog/categories.h"
 #include "catalog/keywords.h"
@@ -10,6 +11,8 @@
 
 namespace lanshan::catalog {
 namespace {
+
+using testing::PrintTo;
 
 class KeywordManager : public testing::CatalogFixture {
 protected:

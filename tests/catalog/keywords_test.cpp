@@ -1,5 +1,6 @@
 #include "catalog/keywords.h"
 
+#include "case_printer.h"
 #include "catalog/catalog_messages.h"
 #include "catalog/categories.h"
 #include "catalog_fixture.h"
@@ -7,6 +8,8 @@
 
 namespace lanshan::catalog {
 namespace {
+
+using testing::PrintTo;
 
 constexpr char kOnlyWebsites[] = "仅限自定义信息源网站";
 

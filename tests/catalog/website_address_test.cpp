@@ -1,11 +1,14 @@
 #include "catalog/website_address.h"
 
+#include "case_printer.h"
 #include "support/table_cases.h"
 
 #include <gtest/gtest.h>
 
 namespace lanshan::catalog {
 namespace {
+
+using testing::PrintTo;
 
 constexpr char kNoName[] = "请输入网站名";
 constexpr char kNoAddress[] = "请输入网站地址";

@@ -2,6 +2,7 @@
 #include "catalog/workbook.h"
 #include "catalog/xls_reader.h"
 
+#include "case_printer.h"
 #include "catalog_fixture.h"
 #include "support/table_cases.h"
 #include "xls_fixture.h"
@@ -15,6 +16,8 @@
 
 namespace lanshan::catalog {
 namespace {
+
+using testing::PrintTo;
 
 class Workbooks : public testing::CatalogFixture {
 protected:
