@@ -44,9 +44,20 @@ TEST_F(Workbooks, TextCellsRoundTrip) {
                        {"<script>alert(1)</script>", "&amp; <b>"},
                        {"表情😀", test_support::Repeat("长", 1000)},
                        {"", "first cell empty"},
-                       {"  padded  ", "line\nbreak"}};
+                       {"  padded  ", "line\nbreak"},
+                       {"control\x01\x1F", "crlf\r\n"},
+                       {"_x0041_ _x005F_", "_x12 _xZZZZ_"}};
   WriteXlsx(PathOf("a.xlsx"), rows);
   EXPECT_EQ(ReadWorkbook(PathOf("a.xlsx")), rows);
+}
+
+TEST_F(Workbooks, EscapedCharactersAsExcelWritesThem) {
+  const std::string path = PathOf("escapes.xlsx");
+  lxw_workbook* workbook = workbook_new(path.c_str());
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
+  worksheet_write_string(sheet, 0, 0, "a_x000D_b _x005F_x0041_ _xD83D__xDE00_", nullptr);
+  ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+  EXPECT_EQ(ReadWorkbook(path), SheetRows{{"a\rb _x0041_ 😀"}});
 }
 
 TEST_F(Workbooks, WritingReplacesAnExistingFileAndLeavesNoPartialFile) {

@@ -31,6 +31,23 @@ std::string ReadFile(const std::string& path) {
   return std::move(bytes).str();
 }
 
+bool IsHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Cells escape characters as "_xHHHH_"; text that already looks like such an
+// escape gets its underscore escaped ("_x005F_"), or readers would decode it.
+std::string ProtectEscapes(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool escapeLike = i + 7 <= text.size() && text.compare(i, 2, "_x") == 0 && text[i + 6] == '_' &&
+                            IsHex(text[i + 2]) && IsHex(text[i + 3]) && IsHex(text[i + 4]) &&
+                            IsHex(text[i + 5]);
+    out += escapeLike ? std::string("_x005F_") : std::string(1, text[i]);
+  }
+  return out;
+}
+
 } // namespace
 
 void WriteXlsx(const std::string& path, const SheetRows& rows) {
@@ -46,7 +63,7 @@ void WriteXlsx(const std::string& path, const SheetRows& rows) {
     for (std::size_t c = 0; c < rows[r].size() && error == LXW_NO_ERROR; ++c)
       if (!rows[r][c].empty())
         error = worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
-                                       rows[r][c].c_str(), nullptr);
+                                       ProtectEscapes(rows[r][c]).c_str(), nullptr);
   const lxw_error closed = workbook_close(workbook); // frees the workbook in every case
   if (error == LXW_NO_ERROR) error = closed;
   std::error_code ec;

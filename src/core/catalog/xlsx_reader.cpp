@@ -1,6 +1,7 @@
 #include "catalog/xlsx_reader.h"
 
 #include "catalog/zip_archive.h"
+#include "text/utf8.h"
 
 #include <expat.h>
 
@@ -55,6 +56,45 @@ public:
   }
 };
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Cell text escapes what XML cannot carry as "_xHHHH_" (one UTF-16 unit);
+// Excel writes a carriage return as "_x000D_" and a literal "_x" as "_x005F_x".
+std::string DecodeEscapes(const std::string& raw) {
+  if (raw.find("_x") == std::string::npos) return raw;
+  std::string out;
+  char32_t highSurrogate = 0;
+  for (std::size_t i = 0; i < raw.size();) {
+    int unit = -1;
+    if (i + 7 <= raw.size() && raw.compare(i, 2, "_x") == 0 && raw[i + 6] == '_') {
+      unit = 0;
+      for (std::size_t k = i + 2; k < i + 6 && unit >= 0; ++k)
+        unit = HexDigit(raw[k]) < 0 ? -1 : unit * 16 + HexDigit(raw[k]);
+    }
+    if (unit < 0) {
+      out += raw[i++];
+      continue;
+    }
+    i += 7;
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      highSurrogate = static_cast<char32_t>(unit);
+      continue;
+    }
+    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      if (highSurrogate) text::AppendUtf8(out, 0x10000 + ((highSurrogate - 0xD800) << 10) + (unit - 0xDC00));
+      highSurrogate = 0;
+      continue;
+    }
+    text::AppendUtf8(out, static_cast<char32_t>(unit));
+  }
+  return out;
+}
+
 std::vector<std::string> SharedStrings(const ZipArchive& zip) {
   std::vector<std::string> strings;
   const auto xml = zip.Read("xl/sharedStrings.xml");
@@ -84,6 +124,8 @@ std::vector<std::string> SharedStrings(const ZipArchive& zip) {
     if (inText) strings.back() += s;
   };
   pass.Run(*xml);
+  for (std::string& s : strings)
+    s = DecodeEscapes(s);
   return strings;
 }
 
@@ -181,11 +223,13 @@ SheetRows SheetCells(const std::string& xml, const std::vector<std::string>& sha
         if (value.empty() || *stop || index >= shared.size()) throw WorkbookError("文件已损坏或不完整");
         cell = shared[index];
       } else if (type == "inlineStr") {
-        cell = inlineText;
+        cell = DecodeEscapes(inlineText);
       } else if (type == "b") {
         cell = value == "1" ? "TRUE" : "FALSE";
+      } else if (type == "str") {
+        cell = DecodeEscapes(value); // a formula's text result
       } else {
-        cell = value; // numbers, formula results, error codes
+        cell = value; // numbers, error codes
       }
       auto& row = rows.back();
       if (!cell.empty()) {
