@@ -164,5 +164,31 @@ TEST_F(SubscriptionPageTest, FilterLimitsCountAndRows) {
   EXPECT_NE(text.find(">100% sure&nbsp;"), std::string::npos);
 }
 
+TEST_F(SubscriptionPageTest, CountLineFollowsInsertsDeletesAndMovedItems) {
+  const auto first = AddPage("甲页", AddTop("甲类"));
+  const auto second = AddPage("乙页", AddTop("乙类"));
+  std::vector<std::int64_t> ids;
+  for (int i = 0; i < 3; ++i)
+    ids.push_back(AddSubscribed({.page = first, .dtime = Ago(1)}));
+  AddSubscribed({.page = second, .dtime = Ago(1)});
+  db_->Execute("insert into blogstab(keyid, title, dtime) values(NULL, 'x', ?), ('abc', 'y', ?)", Ago(1),
+               Ago(1));
+  db_->Execute("delete from blogstab where id=?", ids[0]);
+  db_->Execute("update blogstab set keyid=? where id=?", second, ids[1]);
+  const struct {
+    int kind;
+    const char* subject;
+    const char* caption;
+  } cases[] = {{ViewState::AllSubscriptions, "", "全部订阅新闻：<em>3</em> 条"},
+               {ViewState::SubscriptionCategory, "乙类", "乙类当前订阅新闻：<em>2</em> 条"},
+               {ViewState::SubscribedPage, "甲页", "甲页当前订阅新闻：<em>1</em> 条"},
+               {ViewState::SubscribedPage, "没有", "没有当前订阅新闻：<em>0</em> 条"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    EXPECT_NE(Joined(Build(c.kind, c.subject)).find(c.caption), std::string::npos);
+  }
+  EXPECT_EQ(db_->QueryInt("select count(1) from vworder"), 3);
+}
+
 } // namespace
 } // namespace lanshan::pages

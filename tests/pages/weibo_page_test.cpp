@@ -154,6 +154,18 @@ TEST_F(WeiboPageTest, PortalNumbersReadItemsAndMarksUnreadOnesRead) {
   EXPECT_TRUE(view_.subject.empty());
 }
 
+TEST_F(WeiboPageTest, PortalCountFollowsInsertsDeletesAndKindChanges) {
+  const auto gone = AddWeibo({.keyword = "k", .dtime = Ago(100)});
+  const auto changed = AddWeibo({.keyword = "k", .dtime = Ago(1)});
+  AddWeibo({.keyword = "k", .dtime = Ago(1)});
+  const auto news = AddItem({.keyword = "k", .dtime = Ago(1)});
+  db_->Execute("delete from newstab where id=?", gone);
+  db_->Execute("update newstab set newstype='新闻' where id=?", changed);
+  db_->Execute("update newstab set newstype='微博' where id=?", news);
+  EXPECT_NE(Joined(Portal()).find("微博话题当前信息数：<em>2</em> 条"), std::string::npos);
+  EXPECT_EQ(db_->QueryInt("select count(1) from newstab where newstype='微博'"), 2);
+}
+
 TEST_F(WeiboPageTest, TextsPassTheImageRewriteAndTheSanitizer) {
   AddKeyword("词", AddCategory("类", 1));
   AddWeibo({.keyword = "词",

@@ -70,8 +70,19 @@ struct SubscriptionItem {
   int zt = 0;
 };
 
-std::int64_t Count(store::Database& db, const Selection& selection) {
-  auto query = db.Prepare("select count(1) as tot from vworder where " + selection.where);
+// Without a filter the trigger-kept items per subscribed page give the count
+// at any table size: the view pairs each item with its page's rows.
+std::int64_t Count(store::Database& db, const ViewState& view, const Selection& selection) {
+  const bool counted =
+      view.filterClause.empty() &&
+      db.QueryInt("select count(1) from sqlite_master where type='table' and name='blogstabcount'") > 0;
+  std::string sql = "select count(1) as tot from vworder where " + selection.where;
+  if (counted) {
+    sql = "select coalesce(sum(c.items),0) from vworderpage v join blogstabcount c on c.keyid=v.id";
+    if (view.viewKind == ViewState::SubscriptionCategory) sql += " where v.topname=?";
+    if (view.viewKind == ViewState::SubscribedPage) sql += " where v.webname=?";
+  }
+  auto query = db.Prepare(sql);
   selection.Bind(query);
   return query.Step() ? query.Int(0) : 0;
 }
@@ -128,7 +139,7 @@ void BuildSubscriptionPage(PageEnvironment& env) {
   const bool all =
       view.viewKind != ViewState::SubscriptionCategory && view.viewKind != ViewState::SubscribedPage;
   const Selection selection(view);
-  const std::int64_t total = Count(env.db, selection);
+  const std::int64_t total = Count(env.db, view, selection);
   const int pageSize = env.settings.clsnum;
   view.pageCount = PageCountFor(total, pageSize);
 

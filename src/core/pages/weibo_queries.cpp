@@ -93,6 +93,10 @@ std::vector<WeiboItem> NewestWeiboOfCategory(store::Database& db, CategoryItemRe
 }
 
 std::int64_t WeiboTotalOrZero(store::Database& db) {
+  // The trigger-kept counter when the schema has it; the full count otherwise.
+  if (CountOrZero(db, "select count(1) from sqlite_master where type='table' and name='newstabweibocount'") >
+      0)
+    return CountOrZero(db, "select weibo from newstabweibocount where id=1");
   return CountOrZero(db, "select count(1) as tot from newstab where newstype=?", kKindWeibo);
 }
 

@@ -115,6 +115,10 @@ constexpr std::string_view kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS newstabdtime ON newstab(dtime)",
     "CREATE INDEX IF NOT EXISTS newstabunread ON newstab(newstype) WHERE zt=0",
     "CREATE INDEX IF NOT EXISTS blogstabdtime ON blogstab(dtime)",
+    // The subscription list in page order with each row's page at hand, so
+    // skipped rows of a later page are never read; and one page's items.
+    "CREATE INDEX IF NOT EXISTS blogstabdtimekey ON blogstab(dtime, id, keyid)",
+    "CREATE INDEX IF NOT EXISTS blogstabkeydtime ON blogstab(keyid, dtime)",
     "CREATE INDEX IF NOT EXISTS keystringskeyword ON keystrings(keyword)",
     "CREATE INDEX IF NOT EXISTS keystringsclsid ON keystrings(clsid)",
 };
@@ -132,6 +136,35 @@ constexpr std::string_view kItemCounter =
     "BEGIN UPDATE newstabcount SET nonweibo=nonweibo+coalesce(new.newstype<>'微博',0)"
     "-coalesce(old.newstype<>'微博',0); END;"
     "INSERT INTO newstabcount(id, nonweibo) SELECT 1, count(1) FROM newstab WHERE newstype<>'微博';";
+
+// The same for the count lines of the microblog portal and of the
+// subscription pages: microblogs in all, and subscription items per
+// subscribed page (keyid), so a page's count is a sum over the subscribed
+// pages. Rows whose keyid is no integer belong to no subscribed page.
+constexpr std::string_view kFeedCounters =
+    "CREATE TABLE newstabweibocount(id INTEGER PRIMARY KEY CHECK(id=1), weibo INTEGER NOT NULL);"
+    "CREATE TRIGGER newstabweibocount_insert AFTER INSERT ON newstab "
+    "WHEN new.newstype='微博' BEGIN UPDATE newstabweibocount SET weibo=weibo+1; END;"
+    "CREATE TRIGGER newstabweibocount_delete AFTER DELETE ON newstab "
+    "WHEN old.newstype='微博' BEGIN UPDATE newstabweibocount SET weibo=weibo-1; END;"
+    "CREATE TRIGGER newstabweibocount_update AFTER UPDATE OF newstype ON newstab "
+    "BEGIN UPDATE newstabweibocount SET weibo=weibo+coalesce(new.newstype='微博',0)"
+    "-coalesce(old.newstype='微博',0); END;"
+    "INSERT INTO newstabweibocount(id, weibo) SELECT 1, count(1) FROM newstab WHERE newstype='微博';"
+    "CREATE TABLE blogstabcount(keyid INTEGER PRIMARY KEY, items INTEGER NOT NULL);"
+    "CREATE TRIGGER blogstabcount_insert AFTER INSERT ON blogstab WHEN typeof(new.keyid)='integer' "
+    "BEGIN INSERT OR IGNORE INTO blogstabcount(keyid, items) VALUES(new.keyid, 0);"
+    " UPDATE blogstabcount SET items=items+1 WHERE keyid=new.keyid; END;"
+    "CREATE TRIGGER blogstabcount_delete AFTER DELETE ON blogstab WHEN typeof(old.keyid)='integer' "
+    "BEGIN UPDATE blogstabcount SET items=items-1 WHERE keyid=old.keyid; END;"
+    "CREATE TRIGGER blogstabcount_update_old AFTER UPDATE OF keyid ON blogstab "
+    "WHEN typeof(old.keyid)='integer' BEGIN UPDATE blogstabcount SET items=items-1 WHERE keyid=old.keyid; "
+    "END;"
+    "CREATE TRIGGER blogstabcount_update_new AFTER UPDATE OF keyid ON blogstab "
+    "WHEN typeof(new.keyid)='integer' BEGIN INSERT OR IGNORE INTO blogstabcount(keyid, items) "
+    "VALUES(new.keyid, 0); UPDATE blogstabcount SET items=items+1 WHERE keyid=new.keyid; END;"
+    "INSERT INTO blogstabcount(keyid, items) SELECT keyid, count(1) FROM blogstab "
+    "WHERE typeof(keyid)='integer' GROUP BY keyid;";
 
 bool Contains(const std::vector<std::string>& names, std::string_view name) {
   return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return EqualsNoCase(n, name); });
@@ -153,6 +186,7 @@ public:
     for (const auto sql : kIndexes)
       Execute(sql);
     ItemCounter();
+    FeedCounters();
   }
 
 private:
@@ -295,6 +329,11 @@ private:
   void ItemCounter() {
     if (Contains(db_.TableAndViewNames(), "newstabcount")) return;
     Atomically({kItemCounter});
+  }
+
+  void FeedCounters() {
+    if (Contains(db_.TableAndViewNames(), "blogstabcount")) return;
+    Atomically({kFeedCounters});
   }
 
   Database& db_;
