@@ -130,6 +130,22 @@ TEST_F(ExcelLists, KeywordRowsAreTakenAsTheyStand) {
                                       {"个股", "CPI", "全部", true}}));
 }
 
+TEST_F(ExcelLists, AFailureDuringTheWalkKeepsTheRowsStoredBeforeIt) {
+  target_->ExecuteScript("CREATE TRIGGER refuse BEFORE INSERT ON keystrings WHEN new.keyword='坏' "
+                         "BEGIN SELECT RAISE(ABORT, 'refused by trigger'); END;");
+  const std::string file = PathOf("walk.xlsx");
+  WriteXlsx(file, {{"分类栏目", "关键词", "采集来源", "启用状态"},
+                   {"宏观", "好", "全部", "启用"},
+                   {"宏观", "坏", "全部", "启用"},
+                   {"宏观", "后", "全部", "启用"}});
+  const Outcome outcome = ImportList(*target_, KeywordExcelList(), file);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_TRUE(outcome.changed);
+  EXPECT_EQ(outcome.message, "导入关键词出错:refused by trigger");
+  EXPECT_EQ(KeywordsOf(*target_), (std::vector<std::tuple<std::string, std::string, std::string, bool>>{
+                                      {"宏观", "好", "全部", true}}));
+}
+
 TEST_F(ExcelLists, NumbersAndFormulaResultsImportAsText) {
   const std::string file = PathOf("numbers.xlsx");
   lxw_workbook* workbook = workbook_new(file.c_str());

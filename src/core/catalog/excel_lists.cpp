@@ -2,6 +2,8 @@
 
 #include "catalog/sheet_table.h"
 
+#include <sqlite3.h>
+
 #include <memory>
 
 namespace lanshan::catalog {
@@ -37,6 +39,7 @@ Outcome ImportList(store::Database& db, const ExcelList& list, const std::string
 
   Outcome outcome = Outcome::Unchanged();
   std::string skipped;
+  const int changesBefore = sqlite3_total_changes(db.handle());
   try {
     const RowImport import = list.startImport(db);
     int pending = 0;
@@ -47,8 +50,6 @@ Outcome ImportList(store::Database& db, const ExcelList& list, const std::string
         if (auto present = import(cells)) {
           if (!skipped.empty()) skipped += ',';
           skipped += *present;
-        } else {
-          outcome.changed = true;
         }
         if (++pending == kRowsPerCommit) {
           transaction->Commit();
@@ -57,15 +58,20 @@ Outcome ImportList(store::Database& db, const ExcelList& list, const std::string
         }
       }
     } catch (const store::DatabaseError&) {
-      transaction->Commit(); // keep the rows stored so far
+      try {
+        transaction->Commit(); // keep the rows stored so far
+      } catch (const store::DatabaseError&) {
+        // the engine ended the transaction itself; report the first failure
+      }
       throw;
     }
     transaction->Commit();
   } catch (const store::DatabaseError& e) {
     outcome.ok = false;
     outcome.message = list.importError + e.what();
-    return outcome;
   }
+  outcome.changed = sqlite3_total_changes(db.handle()) != changesBefore;
+  if (!outcome.ok) return outcome;
   outcome.message = skipped.empty() ? list.importDone : list.importDoneSkipped + skipped;
   return outcome;
 }
