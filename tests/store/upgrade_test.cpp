@@ -61,6 +61,8 @@ const std::vector<ObjectLayout> kFinalLayout = {
     {"urllist", "table", {"id", "bt", "url"}},
     {"urlvisited", "table", {"id", "url"}},
     {"newstabcount", "table", {"id", "nonweibo"}},
+    {"newstabweibocount", "table", {"id", "weibo"}},
+    {"blogstabcount", "table", {"keyid", "items"}},
     {"sysset",
      "table",
      {"autorefreshtime",
@@ -143,6 +145,8 @@ const std::vector<IndexLayout> kIndexes = {
     {"newstabdtime", "newstab", {"dtime"}},
     {"newstabunread", "newstab", {"newstype"}},
     {"blogstabdtime", "blogstab", {"dtime"}},
+    {"blogstabdtimekey", "blogstab", {"dtime", "id", "keyid"}},
+    {"blogstabkeydtime", "blogstab", {"keyid", "dtime"}},
     {"keystringskeyword", "keystrings", {"keyword"}},
     {"keystringsclsid", "keystrings", {"clsid"}},
 };
@@ -294,8 +298,9 @@ TEST_F(UpgradeTest, RowsOfOlderEditionsReceiveTheirValuesInOneRun) {
   EXPECT_EQ(db->QueryInt("SELECT count(*) FROM clstab WHERE iord=clsid"), 2);
   EXPECT_EQ(Columns(*db, "clsnewstab"), LayoutOf("clsnewstab"));
   EXPECT_EQ(db->QueryText("SELECT cls FROM clsnewstab WHERE title='二' AND newstype='新闻'"), "体育");
-  // The item counter starts from the rows already there.
+  // The item counters start from the rows already there.
   EXPECT_EQ(db->QueryInt("SELECT nonweibo FROM newstabcount"), 2);
+  EXPECT_EQ(db->QueryInt("SELECT weibo FROM newstabweibocount"), 0);
 }
 
 TEST_F(UpgradeTest, FileLackingOnlyTheShortTitleGetsOnlyThatAndTheCurrentView) {
