@@ -80,6 +80,8 @@ TEST_F(MainWindowTest, StartShowsThePortalPageAndLinksReachHandleNewWindow) {
   }
   settings::WriteIniValue(folder_.File("news.ini"), "sys", "zoom", "150");
   auto window = MakeWindow();
+  QStringList opened;
+  window->SetLinkOpener([&](const QString& program, const QString& address) { opened << program + address; });
   ASSERT_EQ(window->InitSystem(), TfrmMain::StartState::Running);
   EXPECT_TRUE(prompts_.informed.isEmpty());
   EXPECT_FALSE(window->OpensMaximized());
@@ -111,6 +113,7 @@ TEST_F(MainWindowTest, StartShowsThePortalPageAndLinksReachHandleNewWindow) {
                        QStringLiteral("KEYWORD:贵州 茅台"), QStringLiteral("http://127.0.0.1:1/x")};
   expected.sort();
   EXPECT_EQ(received, expected);
+  EXPECT_EQ(opened, QStringList{QStringLiteral("http://127.0.0.1:1/x")}); // the default browser
   EXPECT_EQ(static_cast<int>(QApplication::topLevelWidgets().size()), windowsBefore);
   EXPECT_EQ(static_cast<int>(window->findChildren<QWebEngineView*>().size()), viewsBefore);
   auto* browserPage = qobject_cast<BrowserPage*>(page);

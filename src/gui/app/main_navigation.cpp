@@ -338,10 +338,17 @@ void TfrmMain::OpenInBrowserWindow(const std::string& address, bool) {
 }
 
 void TfrmMain::OpenInDefaultBrowser(const std::string& address) {
-  gui::OpenInDefaultBrowser(FromStd(address));
+  if (linkOpener_)
+    linkOpener_(QString(), FromStd(address));
+  else
+    gui::OpenInDefaultBrowser(FromStd(address));
 }
 
 void TfrmMain::StartProgram(const std::string& program, const std::string& argument) {
+  if (linkOpener_) {
+    linkOpener_(FromStd(program), FromStd(argument));
+    return;
+  }
   // Started directly with the address as its only argument, never through a shell.
   if (!QProcess::startDetached(FromStd(program), {FromStd(argument)}))
     qWarning().noquote() << "could not start" << FromStd(program);

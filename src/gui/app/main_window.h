@@ -98,6 +98,11 @@ public:
   // application's event loop with exit code 0. Tests replace it.
   void SetProgramEnder(std::function<void()> ender) { endProgram_ = std::move(ender); }
 
+  // What opens a real link outside the program (program empty: the default
+  // browser); the default hands it to the desktop. Tests record instead.
+  using LinkOpener = std::function<void(const QString& program, const QString& address)>;
+  void SetLinkOpener(LinkOpener opener) { linkOpener_ = std::move(opener); }
+
   // Pseudo-addresses and real links clicked in the pages, in order of arrival.
   const QStringList& ReceivedLinkAddresses() const { return receivedLinks_; }
 
@@ -307,6 +312,7 @@ private:
   SearchPanel* searchPanel_ = nullptr;
   QLabel* Label10 = nullptr;
   std::string menuLink_;
+  LinkOpener linkOpener_;
   bool zoomKeyHeld_ = false;
   QPoint dragOffset_;
   QWidget* dragged_ = nullptr;

@@ -1,0 +1,173 @@
+// Moving through the views with the real window and WebEngine: pseudo-address
+// links, the page bar, the pop-up menu's view switches, back and forward over
+// the snapshots, and a search for unread items.
+#include "app/main_window.h"
+#include "gui_test_support.h"
+#include "pages/browser.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace lanshan::gui::testing {
+namespace {
+
+std::string MinutesAgo(int minutes) {
+  return QDateTime::currentDateTime()
+      .addSecs(-60 * minutes)
+      .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+      .toStdString();
+}
+
+class NavigationTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    {
+      auto db = folder_.CreateDatabase();
+      // Two items a page, the mixed category layout, news pages in the portal layout.
+      db->Execute("update sysset set days=15, clsnum=2, bClassbyKey=0, bbbsStyle=0, showstock=0");
+      db->Execute("insert into clstab(cls, iord) values(?, 1)", std::string("宏观经济"));
+      const auto clsid = db->LastInsertId();
+      db->Execute("insert into keystrings(keyword, clsid, isvalid, source) values(?, ?, 1, '全部')",
+                  std::string("降准"), clsid);
+      for (int i = 1; i <= 5; ++i)
+        db->Execute("insert into newstab(keyword, title, bt, dtime, url, source, zt, newstype, userdefine) "
+                    "values(?, ?, ?, ?, ?, '测试来源', ?, '新闻', 0)",
+                    std::string("降准"), "降准新闻第" + std::to_string(i) + "条",
+                    "降准新闻第" + std::to_string(i) + "条", MinutesAgo(10 * i),
+                    "http://127.0.0.1:1/n" + std::to_string(i), i == 5 ? 1 : 0);
+      db->Execute("insert into newstab(keyword, title, bt, dtime, url, source, zt, newstype, nrzy) "
+                  "values(?, '', '', ?, 'http://127.0.0.1:1/w', '财经博主', 0, '微博', ?)",
+                  std::string("降准"), MinutesAgo(5), std::string("央行降准的微博讨论"));
+    }
+    window_ = std::make_unique<TfrmMain>(folder_.Path(), prompts_);
+    window_->SetProgramEnder([] {});
+    window_->SetLinkOpener(
+        [this](const QString& program, const QString& address) { opened_ << program + address; });
+    ASSERT_EQ(window_->InitSystem(), TfrmMain::StartState::Running);
+    window_->resize(1200, 800);
+    window_->show();
+    page_ = window_->findChild<QWebEngineView*>(QStringLiteral("EmbeddedWB1"))->page();
+    ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("降准新闻第1条")));
+  }
+
+  template <class T> T* Find(const char* name) {
+    T* found = window_->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+
+  // Clicks the first link of the shown page whose address is `href`.
+  void ClickLink(const QString& href) {
+    RunScript(page_, QStringLiteral("document.querySelector('a[href=\"%1\"]').click()").arg(href));
+  }
+
+  QString FileShown() const { return page_->url().toLocalFile(); }
+
+  ProgramFolder folder_;
+  ScriptedPrompts prompts_;
+  QStringList opened_;
+  std::unique_ptr<TfrmMain> window_;
+  QWebEnginePage* page_ = nullptr;
+};
+
+TEST_F(NavigationTest, ClassLinkOpensTheCategoryPageAndTheBarPagesThroughIt) {
+  ClickLink(QStringLiteral("CLASS:宏观经济"));
+  ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("宏观经济当前新闻网页信息数")));
+  EXPECT_EQ(window_->View().viewKind, pages::ViewState::Category);
+  EXPECT_EQ(window_->View().subject, "宏观经济");
+  EXPECT_EQ(Find<QLabel>("Label10")->text(), QStringLiteral("第1/3页"));
+  EXPECT_TRUE(BodyText(page_).contains(QStringLiteral("降准新闻第2条")));
+  EXPECT_FALSE(BodyText(page_).contains(QStringLiteral("降准新闻第3条")));
+
+  ClickLink(QStringLiteral("NEXT:1"));
+  ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("降准新闻第3条")));
+  EXPECT_EQ(window_->View().pageNo, 2);
+  EXPECT_EQ(Find<QLabel>("Label10")->text(), QStringLiteral("第2/3页"));
+  EXPECT_FALSE(BodyText(page_).contains(QStringLiteral("降准新闻第1条")));
+
+  // The paging panel's last-page button, then NEXT on the last page stays there.
+  Find<QPushButton>("SpeedButton6")->click();
+  ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("降准新闻第5条")));
+  ClickLink(QStringLiteral("NEXT:1"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window_->View().pageNo == 3; }, kPageTimeoutMs));
+  EXPECT_TRUE(opened_.isEmpty());
+}
+
+TEST_F(NavigationTest, PopUpMenuSwitchesToMicroblogAndForumLayouts) {
+  Find<QAction>("N70")->trigger();
+  ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("央行降准的微博讨论")));
+  EXPECT_TRUE(window_->View().weiboMode);
+  EXPECT_TRUE(FileShown().endsWith(QStringLiteral("/image/weibo.htm")));
+  EXPECT_EQ(Find<QComboBox>("ComboBox3")->currentIndex(), 1);
+
+  Find<QAction>("N71")->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FileShown().endsWith(QStringLiteral("/image/news.htm")); },
+                              kPageTimeoutMs));
+  EXPECT_FALSE(window_->View().weiboMode);
+
+  Find<QAction>("N100")->trigger();
+  ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("显示新闻和网页")));
+  EXPECT_TRUE(FileShown().endsWith(QStringLiteral("/image/ansxx.htm")));
+  ClickLink(QStringLiteral("BBS:NEW"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_->View().forumKind == "新闻"; }, kPageTimeoutMs));
+}
+
+TEST_F(NavigationTest, BackAndForwardMoveOverTheSnapshots) {
+  ClickLink(QStringLiteral("CLASS:宏观经济"));
+  ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("宏观经济当前新闻网页信息数")));
+  ASSERT_EQ(window_->SnapshotNodes().size(), 2u);
+  EXPECT_EQ(Find<QTreeWidget>("TreeView3")->topLevelItemCount(), 2);
+
+  Find<QAction>("N87")->trigger(); // back: the portal's snapshot
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FileShown().endsWith(QStringLiteral("/image/history1.htm")); },
+                              kPageTimeoutMs))
+      << FileShown().toStdString();
+  ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("我的新闻当前信息数")));
+  Find<QAction>("N88")->trigger(); // forward: the category page's snapshot
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FileShown().endsWith(QStringLiteral("/image/history2.htm")); },
+                              kPageTimeoutMs));
+  // The view did not change, so a refresh rebuilds the category page.
+  window_->findChild<QAction*>(QStringLiteral("btnTry"))->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FileShown().endsWith(QStringLiteral("/image/news.htm")); },
+                              kPageTimeoutMs));
+  EXPECT_EQ(window_->View().historyCursor, -1);
+  EXPECT_EQ(window_->SnapshotNodes().size(), 3u);
+}
+
+TEST_F(NavigationTest, SearchForUnreadItemsListsOnlyThemAndHidesThePagingPanel) {
+  Find<QCheckBox>("chk1")->setChecked(true);
+  EXPECT_TRUE(Find<QFrame>("Panel7")->isVisible());
+  // Every item but the fifth is read by now; one more is unread again.
+  {
+    store::Database db(folder_.File("news.mdb"));
+    db.Execute("update newstab set zt=0 where title=?", std::string("降准新闻第2条"));
+  }
+  Find<QComboBox>("ComboBox1")->setCurrentIndex(2); // 新消息
+  Find<QPushButton>("BitBtn1")->click();
+  EXPECT_TRUE(window_->View().filterClause.unreadOnly);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QString text = BodyText(page_);
+        return text.contains(QStringLiteral("降准新闻第2条")) && !text.contains(QStringLiteral("降准新闻第1条"));
+      },
+      kPageTimeoutMs))
+      << BodyText(page_).toStdString();
+  EXPECT_FALSE(Find<QFrame>("navigate")->isVisible());
+  EXPECT_TRUE(Find<QPushButton>("BitBtn1")->isEnabled());
+
+  Find<QPushButton>("BitBtn2")->click(); // cancel: every item again
+  ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("降准新闻第1条")));
+  EXPECT_TRUE(window_->View().filterClause.empty());
+}
+
+} // namespace
+} // namespace lanshan::gui::testing
