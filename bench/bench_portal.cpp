@@ -1,13 +1,22 @@
-// Cost of building the portal page as the item table grows. The item blocks
+// Cost of building the news pages as the item table grows. The item blocks
 // read each keyword's newest rows through an index, so the figure at 1,000,000
 // rows should stay within a small multiple of the one at 10,000.
 //
 //   bench_portal [--benchmark_filter=...]
 //
-// Two measures per size:
+// Two measures of the portal page per size:
 //   read  - every shown item is already read: queries, lines and file write.
 //   marks - before each build (untimed) the ~1,000 items the page shows are
 //           made unread again, so every build also marks them read.
+// The paged pages, each at page 1 and page 50 (all items read):
+//   category - the mixed layout of one category (page size 200; about 10,000
+//              news of the category at 1,000,000 rows, 100 at 10,000);
+//   keyword  - one keyword (page size 20, so page 50 exists at 1,000,000 rows);
+//   forum    - the forum layout of the portal, news and web (page size 200).
+// The two fixtures are built once and shared by every family.
+#include "pages/category_page.h"
+#include "pages/forum_page.h"
+#include "pages/keyword_page.h"
 #include "pages/page_display.h"
 #include "pages/portal_page.h"
 #include "store/database.h"
@@ -182,6 +191,47 @@ void BM_PortalMarks(benchmark::State& state) {
 BENCHMARK(BM_PortalRead)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PortalMarks)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
+// One paged page: state.range(0) rows, page state.range(1).
+template <class BuildPage> void PagedBuild(benchmark::State& state, int pageSize, BuildPage build) {
+  Fixture& fixture = FixtureFor(state.range(0));
+  settings::Settings s = BenchSettings();
+  s.clsnum = pageSize;
+  const auto once = [&] {
+    pages::ViewState view;
+    view.pageNo = static_cast<int>(state.range(1));
+    NullDisplay display;
+    pages::PageEnvironment env{
+        *fixture.db, s, view, display, fixture.dir.string() + "/", std::chrono::system_clock::now(), {}};
+    build(env);
+    return view.pageCount;
+  };
+  state.counters["pages"] = once(); // warm the cache as a running program would be
+  for (auto _ : state)
+    once();
+}
+
+void BM_CategoryPage(benchmark::State& state) {
+  PagedBuild(state, 200, [](pages::PageEnvironment& env) { pages::BuildCategoryPage(env, "栏目7"); });
+}
+
+void BM_KeywordPage(benchmark::State& state) {
+  PagedBuild(state, 20, [](pages::PageEnvironment& env) { pages::BuildKeywordPage(env, Keyword(7, 3)); });
+}
+
+void BM_ForumPage(benchmark::State& state) {
+  PagedBuild(state, 200, [](pages::PageEnvironment& env) { pages::BuildForumPage(env); });
+}
+
+void PagedArgs(benchmark::internal::Benchmark* bench) {
+  for (const std::int64_t rows : {10'000, 1'000'000})
+    for (const std::int64_t page : {1, 50})
+      bench->Args({rows, page});
+}
+
+BENCHMARK(BM_CategoryPage)->Apply(PagedArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeywordPage)->Apply(PagedArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForumPage)->Apply(PagedArgs)->Unit(benchmark::kMillisecond);
+
 // Prints the 1,000,000 / 10,000 ratio of each measure after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -194,12 +244,18 @@ public:
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    for (const char* name : {"BM_PortalRead", "BM_PortalMarks"}) {
-      const auto small = times_.find(std::string(name) + "/10000");
-      const auto large = times_.find(std::string(name) + "/1000000");
+    const std::pair<std::string, std::string> families[] = {
+        {"BM_PortalRead", ""},      {"BM_PortalMarks", ""},   {"BM_CategoryPage", "/1"},
+        {"BM_CategoryPage", "/50"}, {"BM_KeywordPage", "/1"}, {"BM_KeywordPage", "/50"},
+        {"BM_ForumPage", "/1"},     {"BM_ForumPage", "/50"},
+    };
+    for (const auto& [name, page] : families) {
+      const auto small = times_.find(name + "/10000" + page);
+      const auto large = times_.find(name + "/1000000" + page);
       if (small == times_.end() || large == times_.end()) continue;
-      std::printf("%s: %.2f ms at 10,000 rows, %.2f ms at 1,000,000 rows, ratio %.2f (goal <= 3)\n", name,
-                  small->second, large->second, large->second / small->second);
+      std::printf("%s%s: %.2f ms at 10,000 rows, %.2f ms at 1,000,000 rows, ratio %.2f (goal <= 3)\n",
+                  name.c_str(), page.empty() ? "" : (" page " + page.substr(1)).c_str(), small->second,
+                  large->second, large->second / small->second);
     }
   }
 
