@@ -46,6 +46,7 @@ namespace {
 const QString kExitQuestion = QStringLiteral("     您确定要退出岚杉新闻定制系统么?     ");
 const QString kExitCaption = QStringLiteral("退出系统确认");
 const QString kHelpFile = QStringLiteral("岚杉新闻定制帮助.chm");
+const QString kShippedHelpFile = QStringLiteral("image/岚杉新闻定制帮助.htm");
 
 QString HtmlEscaped(const QString& text) {
   return text.toHtmlEscaped();
@@ -339,11 +340,17 @@ void TfrmMain::N31Click() {
 }
 
 void TfrmMain::N69Click() {
-  const QString path = appDir_ + kHelpFile;
-  if (QFileInfo::exists(path))
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-  else
-    prompts_.Inform(QStringLiteral("帮助文件:") + path + QStringLiteral("不存在!"));
+  // A help file of the old format is opened when present; this program ships
+  // its help as a page in image/.
+  for (const QString& path : {appDir_ + kHelpFile, appDir_ + kShippedHelpFile}) {
+    if (!QFileInfo::exists(path)) continue;
+    if (linkOpener_)
+      linkOpener_(QString(), QUrl::fromLocalFile(path).toString());
+    else
+      QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return;
+  }
+  prompts_.Inform(QStringLiteral("帮助文件:") + appDir_ + kHelpFile + QStringLiteral("不存在!"));
 }
 
 void TfrmMain::N112Click() {
