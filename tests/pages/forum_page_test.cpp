@@ -294,6 +294,22 @@ TEST_F(ForumPageTest, SubjectIsEscapedAndMatchedLiterally) {
   EXPECT_NE(page.find("O'Neil &lt;script&gt;%_当前新闻网页信息数：<em>1</em>"), std::string::npos);
 }
 
+TEST_F(ForumPageTest, HostileValuesGiveAHarmlessPage) {
+  const std::string keyword = "<img src=x onerror=alert(1)>";
+  AddKeyword(keyword, AddCategory("财经", 1));
+  AddItem({.keyword = keyword,
+           .title = "<script>alert(1)</script>脚本\"><svg onload=alert(1)>",
+           .dtime = Ago(1),
+           .url = "javascript:alert(1)",
+           .source = "<iframe src=http://evil>源"});
+  Build();
+  const std::string page = Joined(LastPage());
+  for (const char* bad : {"<script", "javascript:", "<svg", "<iframe", "<img src=x"})
+    EXPECT_EQ(page.find(bad), std::string::npos) << bad;
+  EXPECT_NE(page.find("<A href=\"#\""), std::string::npos);
+  EXPECT_EQ(PostUrls().size(), 1u);
+}
+
 TEST_F(ForumPageTest, CountFailureWritesNothing) {
   Build();
   const std::string before = ReadPageBytes("image/ansxx.htm");

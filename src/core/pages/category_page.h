@@ -18,7 +18,8 @@ struct CategoryPageOutcome {
 
 // Sets the view to the category (viewKind 1, subject, history at its newest
 // entry) and builds the page, or the forum layout when view.forumStyle is on.
-// The mixed layout sets view.pageCount from the larger block total; an
+// The mixed layout sets view.pageCount from the larger block total (the
+// navigator's label then reads PageLabel(view.pageNo, view.pageCount)); an
 // unknown category leaves it as it was. Shown unread items are marked read.
 // A database error other than the header count's propagates before anything
 // is written.
