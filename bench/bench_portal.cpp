@@ -12,7 +12,9 @@
 //   category - the mixed layout of one category (page size 200; about 10,000
 //              news of the category at 1,000,000 rows, 100 at 10,000);
 //   keyword  - one keyword (page size 20, so page 50 exists at 1,000,000 rows);
-//   forum    - the forum layout of the portal, news and web (page size 200).
+//   forum    - the forum layout of the portal, news and web (page size 200);
+//   forum category - the same for one category (about 17,500 items at
+//              1,000,000 rows).
 // The two fixtures are built once and shared by every family.
 #include "pages/category_page.h"
 #include "pages/forum_page.h"
@@ -222,6 +224,14 @@ void BM_ForumPage(benchmark::State& state) {
   PagedBuild(state, 200, [](pages::PageEnvironment& env) { pages::BuildForumPage(env); });
 }
 
+void BM_ForumCategoryPage(benchmark::State& state) {
+  PagedBuild(state, 200, [](pages::PageEnvironment& env) {
+    env.view.viewKind = pages::ViewState::Category;
+    env.view.subject = "栏目7";
+    pages::BuildForumPage(env);
+  });
+}
+
 void PagedArgs(benchmark::internal::Benchmark* bench) {
   for (const std::int64_t rows : {10'000, 1'000'000})
     for (const std::int64_t page : {1, 50})
@@ -231,6 +241,7 @@ void PagedArgs(benchmark::internal::Benchmark* bench) {
 BENCHMARK(BM_CategoryPage)->Apply(PagedArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeywordPage)->Apply(PagedArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ForumPage)->Apply(PagedArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForumCategoryPage)->Apply(PagedArgs)->Unit(benchmark::kMillisecond);
 
 // Prints the 1,000,000 / 10,000 ratio of each measure after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -245,9 +256,10 @@ public:
   void Finalize() override {
     ConsoleReporter::Finalize();
     const std::pair<std::string, std::string> families[] = {
-        {"BM_PortalRead", ""},      {"BM_PortalMarks", ""},   {"BM_CategoryPage", "/1"},
-        {"BM_CategoryPage", "/50"}, {"BM_KeywordPage", "/1"}, {"BM_KeywordPage", "/50"},
-        {"BM_ForumPage", "/1"},     {"BM_ForumPage", "/50"},
+        {"BM_PortalRead", ""},           {"BM_PortalMarks", ""},   {"BM_CategoryPage", "/1"},
+        {"BM_CategoryPage", "/50"},      {"BM_KeywordPage", "/1"}, {"BM_KeywordPage", "/50"},
+        {"BM_ForumPage", "/1"},          {"BM_ForumPage", "/50"},  {"BM_ForumCategoryPage", "/1"},
+        {"BM_ForumCategoryPage", "/50"},
     };
     for (const auto& [name, page] : families) {
       const auto small = times_.find(name + "/10000" + page);

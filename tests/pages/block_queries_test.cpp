@@ -63,8 +63,17 @@ TEST_F(BlockQueriesTest, MergedCategoryWindowsEqualTheViewsWindows) {
             .Filter(filter)
             .Where(" and clsid=?", {clsid});
         for (const PageWindow window : windows) {
-          EXPECT_EQ(Ids(CategoryItemsInWindow(*db_, clsid, kindSet, since, filter, selection, window)),
+          EXPECT_EQ(Ids(MergedItemsInWindow(*db_, CategoryKeywords(*db_, clsid), kindSet, since, filter,
+                                            selection, window)),
                     Ids(ItemsInWindow(*db_, selection, window)))
+              << clsid << " " << window.limit << "+" << window.offset;
+          ItemSelection unaged;
+          unaged.KindIn(kindSet).Filter(filter).Where(" and cls=?",
+                                                      {"c" + std::to_string(clsid - categories[0])});
+          EXPECT_EQ(Ids(MergedItemsInWindow(
+                        *db_, CategoryKeywordsNamed(*db_, "c" + std::to_string(clsid - categories[0])),
+                        kindSet, "", filter, unaged, window)),
+                    Ids(ItemsInWindow(*db_, unaged, window)))
               << clsid << " " << window.limit << "+" << window.offset;
         }
       }

@@ -108,24 +108,36 @@ std::vector<ItemRow> ItemsInWindow(store::Database& db, const ItemSelection& sel
   return ReadItems(db, ids);
 }
 
-std::vector<ItemRow> CategoryItemsInWindow(store::Database& db, std::int64_t clsid,
-                                           const std::vector<std::string>& kinds, const std::string& since,
-                                           const SearchFilter& filter, const ItemSelection& selection,
-                                           PageWindow window) {
-  if (window.limit <= 0) return {};
-  // Every keyword row counts, duplicates included, as in the view's join.
+std::vector<std::string> CategoryKeywords(store::Database& db, std::int64_t clsid) {
   std::vector<std::string> keywords;
-  {
-    auto query = db.Prepare("select keyword from keystrings where clsid=?");
-    query.Bind(1, clsid);
-    while (query.Step())
-      keywords.push_back(query.Text(0));
-  }
+  auto query = db.Prepare("select keyword from keystrings where clsid=?");
+  query.Bind(1, clsid);
+  while (query.Step())
+    keywords.push_back(query.Text(0));
+  return keywords;
+}
+
+std::vector<std::string> CategoryKeywordsNamed(store::Database& db, const std::string& cls) {
+  std::vector<std::string> keywords;
+  auto query = db.Prepare("select keystrings.keyword from keystrings inner join clstab on "
+                          "keystrings.clsid=clstab.clsid where clstab.cls=?");
+  query.Bind(1, cls);
+  while (query.Step())
+    keywords.push_back(query.Text(0));
+  return keywords;
+}
+
+std::vector<ItemRow> MergedItemsInWindow(store::Database& db, const std::vector<std::string>& keywords,
+                                         const std::vector<std::string>& kinds, const std::string& since,
+                                         const SearchFilter& filter, const ItemSelection& selection,
+                                         PageWindow window) {
+  if (window.limit <= 0) return {};
   if (keywords.size() * kinds.size() > kMaxMergedReads) return ItemsInWindow(db, selection, window);
 
-  const std::string sql = "select dtime,id from newstab where keyword=? and newstype=? and dtime>?" +
-                          filter.conditions + (filter.unreadOnly ? " and zt=0" : "") +
-                          " order by dtime desc,id desc";
+  const bool aged = !since.empty();
+  const std::string sql = std::string("select dtime,id from newstab where keyword=? and newstype=?") +
+                          (aged ? " and dtime>?" : "") + filter.conditions +
+                          (filter.unreadOnly ? " and zt=0" : "") + " order by dtime desc,id desc";
   struct Head {
     std::string dtime;
     std::int64_t id;
@@ -141,8 +153,8 @@ std::vector<ItemRow> CategoryItemsInWindow(store::Database& db, std::int64_t cls
       store::Statement read = db.Prepare(sql);
       read.Bind(1, keyword);
       read.Bind(2, kind);
-      read.Bind(3, since);
-      int index = 3;
+      int index = 2;
+      if (aged) read.Bind(++index, since);
       for (const std::string& parameter : filter.parameters)
         read.Bind(++index, parameter);
       if (!read.Step()) continue;

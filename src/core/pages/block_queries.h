@@ -45,16 +45,23 @@ std::int64_t CountItems(store::Database& db, const ItemSelection& selection);
 // those rows are read, so the sort and the skipped rows never carry titles.
 std::vector<ItemRow> ItemsInWindow(store::Database& db, const ItemSelection& selection, PageWindow window);
 
-// The same window of one category's block, newest first, as the view gives
-// it for "newstype in (kinds) and dtime>since F and clsid=C". Each keyword
-// row of the category and each kind is an ordered read of the (keyword,
-// newstype, dtime) index; merging them passes over the skipped rows in the
-// index alone and never sorts the whole category. `selection` (those same
-// conditions over the view) serves a category with very many keywords.
-std::vector<ItemRow> CategoryItemsInWindow(store::Database& db, std::int64_t clsid,
-                                           const std::vector<std::string>& kinds, const std::string& since,
-                                           const SearchFilter& filter, const ItemSelection& selection,
-                                           PageWindow window);
+// Keyword rows of a category, one per keystrings row as the view joins them
+// (a repeated row repeats its items there).
+std::vector<std::string> CategoryKeywords(store::Database& db, std::int64_t clsid);
+// The same for every category of that name.
+std::vector<std::string> CategoryKeywordsNamed(store::Database& db, const std::string& cls);
+
+// The same window as ItemsInWindow for a block of one category: `selection`
+// must be "newstype in (kinds) [and dtime>since] F" plus the category's
+// condition, and `keywords` the category's keyword rows. Each keyword row and
+// kind is an ordered read of the (keyword, newstype, dtime) index; merging
+// them passes over the skipped rows in the index alone and never sorts the
+// whole category. A category with very many keywords is read through
+// `selection` instead. An empty `since` means no age limit.
+std::vector<ItemRow> MergedItemsInWindow(store::Database& db, const std::vector<std::string>& keywords,
+                                         const std::vector<std::string>& kinds, const std::string& since,
+                                         const SearchFilter& filter, const ItemSelection& selection,
+                                         PageWindow window);
 
 // Header counts: every non-microblog item of the category or keyword,
 // regardless of age and filter; 0 when the count fails.

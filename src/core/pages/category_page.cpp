@@ -111,11 +111,12 @@ PageLines MixedLines(PageEnvironment& env, const std::string& cls) {
         .newsStyle = {.oneSpaceAfterTooltip = true},
         .otherStyle = {.fontClosedFirst = true},
     };
+    const std::vector<std::string> keywords = CategoryKeywords(env.db, category.clsid);
     BlockRow(lines, pieces,
-             CategoryItemsInWindow(env.db, category.clsid, {kKindNews}, since, view.filterClause, news,
-                                   PagedSelect(newsTotal, pageSize, view.pageNo)),
-             CategoryItemsInWindow(env.db, category.clsid, others, since, view.filterClause, other,
-                                   PagedSelect(otherTotal, pageSize, view.pageNo)),
+             MergedItemsInWindow(env.db, keywords, {kKindNews}, since, view.filterClause, news,
+                                 PagedSelect(newsTotal, pageSize, view.pageNo)),
+             MergedItemsInWindow(env.db, keywords, others, since, view.filterClause, other,
+                                 PagedSelect(otherTotal, pageSize, view.pageNo)),
              unread);
   }
   lines.push_back(PageBar(view.pageNo, view.pageCount));

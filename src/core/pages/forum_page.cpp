@@ -50,6 +50,24 @@ ItemSelection ForumSelection(const PageEnvironment& env, ForumKind kind) {
   return selection.Filter(view.filterClause);
 }
 
+// The kinds the switch leaves of the enabled ones.
+std::vector<std::string> SwitchedKinds(const settings::Settings& settings, ForumKind kind) {
+  std::vector<std::string> kinds = KindNames(settings);
+  if (kind == ForumKind::News) return {kKindNews};
+  if (kind == ForumKind::Web) kinds.erase(kinds.begin()); // the news kind comes first
+  return kinds;
+}
+
+std::vector<ItemRow> PostsInWindow(PageEnvironment& env, ForumKind kind, const ItemSelection& selection,
+                                   PageWindow window) {
+  const ViewState& view = env.view;
+  // A category's posts merge its keywords' index reads rather than sorting all of them.
+  if (view.viewKind == ViewState::Category)
+    return MergedItemsInWindow(env.db, CategoryKeywordsNamed(env.db, view.subject),
+                               SwitchedKinds(env.settings, kind), "", view.filterClause, selection, window);
+  return ItemsInWindow(env.db, selection, window);
+}
+
 std::string CountCaption(const ViewState& view, ForumKind kind) {
   const char* what = kind == ForumKind::News ? "新闻" : kind == ForumKind::Web ? "网页" : "新闻网页";
   if (view.viewKind == ViewState::Category || view.viewKind == ViewState::Keyword)
@@ -145,7 +163,7 @@ void BuildForumPage(PageEnvironment& env) {
                });
 
   std::vector<std::int64_t> unread;
-  for (const ItemRow& row : ItemsInWindow(env.db, selection, PagedSelect(total, pageSize, view.pageNo))) {
+  for (const ItemRow& row : PostsInWindow(env, kind, selection, PagedSelect(total, pageSize, view.pageNo))) {
     PostLines(lines, row);
     // Any state but read shows the marker; only unread rows become read.
     if (row.zt == 0) unread.push_back(row.id);
