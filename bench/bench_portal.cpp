@@ -15,6 +15,8 @@
 //   forum    - the forum layout of the portal, news and web (page size 200);
 //   forum category - the same for one category (about 17,500 items at
 //              1,000,000 rows).
+// At 10,000 rows page 50 lies past the last page (an empty list); at
+// 1,000,000 rows compare it with page 1 for the cost of the skipped rows.
 // The two fixtures are built once and shared by every family.
 #include "pages/category_page.h"
 #include "pages/forum_page.h"
