@@ -52,5 +52,14 @@ TEST_F(CommonWebsites, DeletingRemovesTheRow) {
   EXPECT_TRUE(LoadCommonWebsites(*db_).empty());
 }
 
+TEST_F(CommonWebsites, ListStyleIsStoredForTheNextStart) {
+  SaveCommonWebsiteListStyle(*db_, true);
+  EXPECT_EQ(db_->QueryInt("select st1 from sysset"), 1);
+  SaveCommonWebsiteListStyle(*db_, false);
+  EXPECT_EQ(db_->QueryInt("select st1 from sysset"), 0);
+  db_->Execute("drop table sysset");
+  SaveCommonWebsiteListStyle(*db_, true); // the failure stays quiet
+}
+
 } // namespace
 } // namespace lanshan::catalog

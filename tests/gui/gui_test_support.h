@@ -55,12 +55,20 @@ public:
   QStringList informed;
   QStringList asked;
   std::deque<bool> answers; // an empty queue answers No / Cancel
+  std::deque<QString> texts; // typed into input boxes; an empty queue cancels
 
   void Inform(const QString& text, const QString& caption = QString()) override {
     informed << (caption.isEmpty() ? text : caption + QStringLiteral("|") + text);
   }
   bool AskYesNo(const QString& text, const QString& caption) override { return Answer(text, caption); }
   bool AskOkCancel(const QString& text, const QString& caption) override { return Answer(text, caption); }
+  bool AskText(const QString& prompt, const QString& caption, QString& value) override {
+    asked << caption + QStringLiteral("|") + prompt;
+    if (texts.empty()) return false;
+    value = texts.front();
+    texts.pop_front();
+    return true;
+  }
 
 private:
   bool Answer(const QString& text, const QString& caption) {

@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, ControlsCarryTheirDesignNamesAndOrder) {
   EXPECT_EQ(button->defaultAction()->text(), QStringLiteral("  我的新闻  "));
   EXPECT_EQ(button->toolTip(), QStringLiteral("列出所有关键词的最新新闻和网页"));
   // Features still to come are listed but cannot be chosen.
-  EXPECT_FALSE(window->findChild<QAction*>(QStringLiteral("N28"))->isEnabled());
+  EXPECT_FALSE(window->findChild<QAction*>(QStringLiteral("N51"))->isEnabled());
 
   auto* pgc1 = window->findChild<QTabWidget*>(QStringLiteral("pgc1"));
   ASSERT_EQ(pgc1->count(), 3);

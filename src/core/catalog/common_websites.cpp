@@ -1,5 +1,7 @@
 #include "catalog/common_websites.h"
 
+#include <exception>
+
 namespace lanshan::catalog {
 
 namespace {
@@ -59,6 +61,13 @@ Outcome DeleteCommonWebsite(store::Database& db, std::int64_t id) {
     return Outcome::Done(id);
   } catch (const store::DatabaseError& e) {
     return Outcome::Refused("删除常用网址出错:" + std::string(e.what()));
+  }
+}
+
+void SaveCommonWebsiteListStyle(store::Database& db, bool plainList) noexcept {
+  try {
+    db.Execute("update sysset set st1=?", plainList ? 1 : 0);
+  } catch (const std::exception&) {
   }
 }
 

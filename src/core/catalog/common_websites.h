@@ -28,4 +28,8 @@ Outcome AddCommonWebsite(store::Database& db, const WebsiteInput& input);
 Outcome EditCommonWebsite(store::Database& db, std::int64_t id, const WebsiteInput& input);
 Outcome DeleteCommonWebsite(store::Database& db, std::int64_t id);
 
+// The list's style for the next start (sysset.st1: 1 a plain list, 0 large
+// icons). A failure is left unreported: the list has switched already.
+void SaveCommonWebsiteListStyle(store::Database& db, bool plainList) noexcept;
+
 } // namespace lanshan::catalog

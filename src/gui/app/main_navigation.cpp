@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/search_panel.h"
 #include "app/user_prompts.h"
+#include "catalog/keyword_tree_icons.h"
 #include "catalog/keywords.h"
 #include "catalog/subscription_tree.h"
 #include "pages/browser.h"
@@ -235,21 +236,20 @@ void TfrmMain::TreeView2DblClick(QTreeWidgetItem* item) {
   navigator_->OpenSubscriptionTreeNode(item->parent() == nullptr, ToStd(item->text(0)));
 }
 
-void TfrmMain::LoadKeywordTree() {
-  static const QIcon categoryIcon = GlyphIcon(QStringLiteral("类"), QColor(0x7d, 0x4b, 0xa8), 16);
-  static const QIcon keywordIcon = GlyphIcon(QStringLiteral("词"), QColor(0x2f, 0x7f, 0xb8), 16);
+void TfrmMain::LoadKeywordTree(const QString& expand) {
   TreeView1->setUpdatesEnabled(false);
   TreeView1->clear();
   const catalog::KeywordTree tree = catalog::LoadKeywordTree(*db_);
   for (const auto& category : tree.categories) {
     auto* node = new QTreeWidgetItem(TreeView1, {FromStd(category.name)});
-    node->setIcon(0, categoryIcon);
     node->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(category.clsid));
     for (const auto& keyword : category.keywords) {
       auto* child = new QTreeWidgetItem(node, {FromStd(keyword.text)});
-      child->setIcon(0, keywordIcon);
+      child->setIcon(0, KeywordTreeImage(3));
       child->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(keyword.id));
     }
+    if (!expand.isEmpty() && node->text(0) == expand) node->setExpanded(true);
+    ShowCategoryImage(node);
   }
   TreeView1->setUpdatesEnabled(true);
   if (!tree.error.empty()) prompts_.Inform(FromStd(tree.error));

@@ -6,6 +6,7 @@
 #include "app/search_panel.h"
 #include "app/user_prompts.h"
 #include "app/version.h"
+#include "catalog/catalog_commands.h"
 #include "catalog/common_websites.h"
 #include "collect/collector_lines.h"
 #include "collect/service_hosts.h"
@@ -63,6 +64,7 @@ TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
     : QMainWindow(parent), appDir_(appDir), prompts_(prompts) {
   FormCreate();
   BuildNavigation();
+  catalog_ = new CatalogCommands(*this);
   connect(browser_, &Browser::newWindowRequested, this, &TfrmMain::HandleNewWindow);
   connect(browser_, &Browser::refreshRequested, this, &TfrmMain::RefreshCurrentView);
   // The link under the mouse, for the pop-up menu's opening commands.

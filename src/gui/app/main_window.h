@@ -51,6 +51,7 @@ namespace lanshan::gui {
 
 class Browser;
 class CollectorMonitors;
+class CatalogCommands;
 class SearchPanel;
 class UserPrompts;
 
@@ -77,6 +78,8 @@ public:
   settings::SettingsSnapshot CurrentSettings() const { return settings_.Current(); }
   const pages::ViewState& View() const { return view_; }
   Browser& MainBrowser() { return *browser_; }
+  // The keyword tree, the common websites and their windows and workbooks.
+  CatalogCommands& Catalog() { return *catalog_; }
   // Whether the window opens maximized (decided by InitSystem).
   bool OpensMaximized() const { return opensMaximized_; }
 
@@ -168,7 +171,8 @@ private:
   void ResetRunState();
   bool OpenDatabase();
   void StartStartupBackup();
-  void LoadKeywordTree();
+  // Expands the named category, if any.
+  void LoadKeywordTree(const QString& expand = QString());
   void LoadCommonWebsites();
   void LoadSettingsRow();
   void StartStartupPurge();
@@ -266,6 +270,8 @@ private:
   QSystemTrayIcon* CoolTrayIcon1 = nullptr;
   QMenu* pmtray = nullptr;
   QMenu* pMenu = nullptr;
+  CatalogCommands* catalog_ = nullptr; // a child of the window
+  friend class CatalogCommands;
   QTimer* tmr1 = nullptr;
   QTimer* tmr2 = nullptr;
   QTimer* tmr3 = nullptr;

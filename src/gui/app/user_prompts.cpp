@@ -1,6 +1,8 @@
 #include "app/user_prompts.h"
 
 #include <QCoreApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace lanshan::gui {
@@ -25,6 +27,14 @@ bool MessageBoxPrompts::AskYesNo(const QString& text, const QString& caption) {
 bool MessageBoxPrompts::AskOkCancel(const QString& text, const QString& caption) {
   return QMessageBox::question(parent_, CaptionOrTitle(caption), text, QMessageBox::Ok | QMessageBox::Cancel,
                                QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+bool MessageBoxPrompts::AskText(const QString& prompt, const QString& caption, QString& value) {
+  bool ok = false;
+  const QString typed =
+      QInputDialog::getText(parent_, CaptionOrTitle(caption), prompt, QLineEdit::Normal, value, &ok);
+  if (ok) value = typed;
+  return ok;
 }
 
 } // namespace lanshan::gui

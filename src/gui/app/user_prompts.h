@@ -15,6 +15,8 @@ public:
   virtual void Inform(const QString& text, const QString& caption = QString()) = 0;
   virtual bool AskYesNo(const QString& text, const QString& caption) = 0;
   virtual bool AskOkCancel(const QString& text, const QString& caption) = 0;
+  // An input box pre-filled with `value`; false when cancelled.
+  virtual bool AskText(const QString& prompt, const QString& caption, QString& value) = 0;
 };
 
 class MessageBoxPrompts : public UserPrompts {
@@ -25,6 +27,7 @@ public:
   void Inform(const QString& text, const QString& caption = QString()) override;
   bool AskYesNo(const QString& text, const QString& caption) override;
   bool AskOkCancel(const QString& text, const QString& caption) override;
+  bool AskText(const QString& prompt, const QString& caption, QString& value) override;
 
 private:
   QWidget* parent_;

@@ -80,9 +80,13 @@ QWebEngineProfile* ProgramBrowserProfile() {
   return profile;
 }
 
-WebEngineBrowser::WebEngineBrowser(QWidget* viewParent, QObject* parent) : Browser(parent) {
+WebEngineBrowser::WebEngineBrowser(QWidget* viewParent, QObject* parent)
+    : WebEngineBrowser(viewParent, ProgramBrowserProfile(), parent) {}
+
+WebEngineBrowser::WebEngineBrowser(QWidget* viewParent, QWebEngineProfile* profile, QObject* parent)
+    : Browser(parent) {
   view_ = new QWebEngineView(viewParent);
-  page_ = new BrowserPage(ProgramBrowserProfile(), view_);
+  page_ = new BrowserPage(profile, view_);
   view_->setPage(page_);
   page_->setAudioMuted(true); // page sounds off
   view_->setContextMenuPolicy(Qt::CustomContextMenu);

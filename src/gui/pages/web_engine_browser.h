@@ -19,6 +19,8 @@ class WebEngineBrowser : public Browser {
 public:
   // The view becomes a child of viewParent (the caller places it).
   explicit WebEngineBrowser(QWidget* viewParent, QObject* parent = nullptr);
+  // The same on another profile (the built-in browser window's web pages).
+  WebEngineBrowser(QWidget* viewParent, QWebEngineProfile* profile, QObject* parent = nullptr);
   ~WebEngineBrowser() override;
 
   QWidget* Widget() override;

@@ -1,0 +1,82 @@
+#include "catalog/add_website_dialog.h"
+
+#include "app/app_folder.h"
+#include "app/user_prompts.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lanshan::gui {
+
+Tfrmaddweb::Tfrmaddweb(UserPrompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
+  setObjectName(QStringLiteral("frmaddweb"));
+  setWindowTitle(QStringLiteral("新增常用网址"));
+  setFixedSize(343, 187);
+
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit2 = new QLineEdit(QStringLiteral("http://"), this);
+  Edit2->setObjectName(QStringLiteral("Edit2"));
+  Edit2->setAttribute(Qt::WA_InputMethodEnabled, false);
+  okButton = new QPushButton(QStringLiteral("确   定"), this);
+  okButton->setObjectName(QStringLiteral("okButton"));
+  cancelButton = new QPushButton(QStringLiteral("取  消"), this);
+  cancelButton->setObjectName(QStringLiteral("cancelButton"));
+  for (QPushButton* button : {okButton, cancelButton})
+    button->setAutoDefault(false);
+
+  auto* fields = new QFormLayout;
+  fields->addRow(QStringLiteral("网 站 名:"), Edit1);
+  fields->addRow(QStringLiteral("网     址:"), Edit2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(okButton);
+  buttons->addWidget(cancelButton);
+  auto* box = new QVBoxLayout(this);
+  box->addLayout(fields);
+  box->addStretch(1);
+  box->addLayout(buttons);
+
+  // Enter moves to the next control in every field; the key itself is swallowed.
+  for (QWidget* field : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
+                         static_cast<QWidget*>(okButton), static_cast<QWidget*>(cancelButton)})
+    field->installEventFilter(this);
+  connect(okButton, &QPushButton::clicked, this, &Tfrmaddweb::OkClick);
+  connect(cancelButton, &QPushButton::clicked, this, [this] {
+    result_ = {};
+    reject();
+  });
+}
+
+void Tfrmaddweb::PrepareEdit(const QString& name, const QString& address) {
+  setWindowTitle(QStringLiteral("编辑常用网站信息"));
+  Edit1->setText(name);
+  Edit2->setText(address);
+}
+
+void Tfrmaddweb::OkClick() {
+  catalog::WebsiteInput checked = catalog::CheckWebsiteInput(ToStd(Edit1->text()), ToStd(Edit2->text()));
+  if (!checked.ok) {
+    prompts_.Inform(FromStd(checked.message));
+    return;
+  }
+  result_ = std::move(checked);
+  accept();
+}
+
+bool Tfrmaddweb::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      focusNextChild();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+} // namespace lanshan::gui

@@ -1,0 +1,86 @@
+#include "catalog/batch_pickers.h"
+
+#include "app/app_folder.h"
+#include "catalog/keywords.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lanshan::gui {
+
+namespace {
+
+template <class Widget> Widget* Named(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+} // namespace
+
+BatchPicker::BatchPicker(const char* name, const QString& caption, const QString& label, QWidget* control,
+                         QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(QString::fromLatin1(name));
+  setWindowTitle(caption);
+  okButton = Named(new QPushButton(QStringLiteral("确     定"), this), "okButton");
+  cancelButton = Named(new QPushButton(QStringLiteral("取　消"), this), "cancelButton");
+  control->setParent(this);
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(label, this));
+  row->addWidget(control, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(okButton);
+  buttons->addWidget(cancelButton);
+  auto* box = new QVBoxLayout(this);
+  box->addLayout(row);
+  box->addLayout(buttons);
+  setFixedSize(sizeHint().expandedTo(QSize(300, 110)));
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfrmeditQYZT::TfrmeditQYZT(QWidget* parent)
+    : BatchPicker("frmeditQYZT", QStringLiteral("批量修改关键词启用状态"), QStringLiteral("是否启用："),
+                  Named(new QCheckBox, "enabledCheck"), parent) {
+  enabledCheck = findChild<QCheckBox*>(QStringLiteral("enabledCheck"));
+  enabledCheck->setChecked(true);
+}
+
+bool TfrmeditQYZT::Enabled() const {
+  return enabledCheck->isChecked();
+}
+
+TfrmeditCLS::TfrmeditCLS(const std::vector<Choice>& categories, QWidget* parent)
+    : BatchPicker("frmeditCLS", QStringLiteral("批量修改分类栏目"), QStringLiteral("分类栏目:"),
+                  Named(new QComboBox, "clsList"), parent) {
+  clsList = findChild<QComboBox*>(QStringLiteral("clsList"));
+  for (const Choice& category : categories)
+    clsList->addItem(FromStd(category.name), QVariant::fromValue<qlonglong>(category.clsid));
+  clsList->setCurrentIndex(categories.empty() ? -1 : 0);
+}
+
+std::int64_t TfrmeditCLS::Clsid() const {
+  return clsList->currentData().toLongLong();
+}
+
+QString TfrmeditCLS::CategoryName() const {
+  return clsList->currentText();
+}
+
+TfrmeditSource::TfrmeditSource(QWidget* parent)
+    : BatchPicker("frmeditSource", QStringLiteral("批量修改采集来源"), QStringLiteral("采集来源:"),
+                  Named(new QComboBox, "sourceList"), parent) {
+  sourceList = findChild<QComboBox*>(QStringLiteral("sourceList"));
+  sourceList->addItems({QString::fromUtf8(catalog::kSourceAll), QString::fromUtf8(catalog::kSourceWebsites)});
+}
+
+QString TfrmeditSource::Source() const {
+  return sourceList->currentText();
+}
+
+} // namespace lanshan::gui

@@ -1,0 +1,279 @@
+// The keyword tree's commands and the category and keyword windows.
+#include "catalog/catalog_commands.h"
+
+#include "app/app_folder.h"
+#include "app/main_window.h"
+#include "app/user_prompts.h"
+#include "catalog/add_keyword_dialog.h"
+#include "catalog/catalog_messages.h"
+#include "catalog/catalog_text.h"
+#include "catalog/categories.h"
+#include "catalog/category_dialog.h"
+#include "catalog/keyword_manager_dialog.h"
+#include "catalog/keyword_tree_icons.h"
+#include "catalog/keywords.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTreeWidget>
+
+namespace lanshan::gui {
+
+namespace msg = catalog::messages;
+
+namespace {
+
+std::int64_t KeyOf(const QTreeWidgetItem* node) {
+  return node->data(0, Qt::UserRole).toLongLong();
+}
+
+bool IsKeyword(const QTreeWidgetItem* node) {
+  return node && node->parent() != nullptr;
+}
+
+} // namespace
+
+CatalogCommands::CatalogCommands(TfrmMain& main) : QObject(&main), main_(main) {
+  setObjectName(QStringLiteral("catalogCommands"));
+  BuildTreeMenu();
+  BuildWebsiteMenu();
+  BuildFileCommands();
+
+  main_.ToolButton10->setEnabled(true);
+  main_.ToolButton3->setEnabled(true);
+  QAction* N68 = Action("N68");
+  QAction* N28 = Action("N28");
+  N68->setEnabled(true);
+  N28->setEnabled(true);
+  connect(main_.ToolButton10, &QAction::triggered, N68, &QAction::trigger);
+  connect(N68, &QAction::triggered, this, &CatalogCommands::N68Click);
+  connect(main_.ToolButton3, &QAction::triggered, this, &CatalogCommands::ToolButton3Click);
+  connect(N28, &QAction::triggered, main_.ToolButton3, &QAction::trigger);
+}
+
+store::Database* CatalogCommands::Db() const {
+  return main_.db_.get();
+}
+
+QAction* CatalogCommands::Action(const char* name) const {
+  return main_.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+// ---- Keyword tree ----
+
+void CatalogCommands::BuildTreeMenu() {
+  QTreeWidget* tree = main_.TreeView1;
+  tree->setRootIsDecorated(false);
+  tree->setToolTip(QStringLiteral("右键修改,双击查看"));
+  tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tree->setContextMenuPolicy(Qt::CustomContextMenu);
+  tree->installEventFilter(this);
+  connect(tree, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* node) { ShowCategoryImage(node); });
+  connect(tree, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* node) { ShowCategoryImage(node); });
+  connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint& at) {
+    // The right button selects the node under it before the menu opens.
+    if (QTreeWidgetItem* node = tree->itemAt(at)) tree->setCurrentItem(node);
+    pm1Popup();
+    pm1->popup(tree->viewport()->mapToGlobal(at));
+  });
+
+  pm1 = new QMenu(&main_);
+  pm1->setObjectName(QStringLiteral("pm1"));
+  auto item = [this](const char* name, const QString& caption, void (CatalogCommands::*handler)()) {
+    QAction* action = pm1->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  N3 = item("N3", QStringLiteral("新增分类&"), &CatalogCommands::N3Click);
+  N5 = item("N5", QStringLiteral("修改分类&"), &CatalogCommands::N5Click);
+  N4 = item("N4", QStringLiteral("删除分类&"), &CatalogCommands::N4Click);
+  pm1->addSeparator();
+  N1 = item("N1", QStringLiteral("新增关键词&"), &CatalogCommands::N1Click);
+  N59 = item("N59", QStringLiteral("修改关键词&"), &CatalogCommands::N59Click);
+  N2 = item("N2", QStringLiteral("删除关键词&"), &CatalogCommands::N2Click);
+  pm1->addSeparator();
+  N40 = item("N40", QStringLiteral("展开树形&"), &CatalogCommands::N40Click);
+  N41 = item("N41", QStringLiteral("收缩树形&"), &CatalogCommands::N41Click);
+}
+
+void CatalogCommands::pm1Popup() {
+  for (QAction* action : pm1->actions())
+    action->setEnabled(true);
+  const QTreeWidgetItem* node = SelectedNode();
+  if (!node) return;
+  const bool keyword = IsKeyword(node);
+  N4->setEnabled(!keyword);
+  N5->setEnabled(!keyword);
+  N2->setEnabled(keyword);
+}
+
+bool CatalogCommands::eventFilter(QObject* watched, QEvent* event) {
+  // Only a click on a category and the expand commands open or close it; the
+  // keys that would do it too are refused.
+  if (watched == main_.TreeView1 && event->type() == QEvent::KeyPress) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Plus:
+    case Qt::Key_Minus:
+    case Qt::Key_Asterisk:
+      return true;
+    default:
+      break;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+QTreeWidgetItem* CatalogCommands::SelectedNode() const {
+  QTreeWidgetItem* node = main_.TreeView1->currentItem();
+  return node && node->isSelected() ? node : nullptr;
+}
+
+void CatalogCommands::ExpandAll(bool expanded) {
+  for (int i = 0; i < main_.TreeView1->topLevelItemCount(); ++i)
+    main_.TreeView1->topLevelItem(i)->setExpanded(expanded);
+}
+
+void CatalogCommands::N40Click() {
+  ExpandAll(true);
+}
+
+void CatalogCommands::N41Click() {
+  ExpandAll(false);
+}
+
+void CatalogCommands::N3Click() {
+  if (!Db()) return;
+  QString typed;
+  if (!main_.prompts_.AskText(QString::fromUtf8(msg::kTreeAddCategoryPrompt),
+                              QString::fromUtf8(msg::kTreeAddCategoryCaption), typed))
+    return;
+  const catalog::Outcome outcome = catalog::AddCategory(*Db(), ToStd(typed));
+  if (!outcome.message.empty()) main_.prompts_.Inform(FromStd(outcome.message));
+  if (!outcome.changed) return;
+  auto* node = new QTreeWidgetItem(main_.TreeView1, {FromStd(catalog::CleanCategoryName(ToStd(typed)))});
+  node->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(outcome.id));
+  ShowCategoryImage(node);
+  main_.TreeView1->setCurrentItem(node);
+}
+
+void CatalogCommands::N5Click() {
+  if (!Db()) return;
+  QTreeWidgetItem* node = SelectedNode();
+  if (!node) {
+    main_.prompts_.Inform(QString::fromUtf8(msg::kSelectCategoryToRename));
+    return;
+  }
+  if (IsKeyword(node)) {
+    main_.prompts_.Inform(QString::fromUtf8(msg::kSelectCategoryNameToRename));
+    return;
+  }
+  QString typed = node->text(0);
+  if (!main_.prompts_.AskText(QString::fromUtf8(msg::kTreeRenameCategoryPrompt),
+                              QString::fromUtf8(msg::kTreeRenameCategoryCaption), typed))
+    return;
+  const catalog::Outcome outcome =
+      catalog::RenameCategory(*Db(), KeyOf(node), ToStd(typed), catalog::CategoryWindow::Tree);
+  if (!outcome.message.empty()) main_.prompts_.Inform(FromStd(outcome.message));
+  if (!outcome.changed) return;
+  for (const catalog::Category& category : catalog::LoadCategories(*Db()))
+    if (category.clsid == KeyOf(node)) node->setText(0, FromStd(category.name));
+}
+
+void CatalogCommands::N4Click() {
+  if (!Db()) return;
+  QTreeWidgetItem* node = SelectedNode();
+  if (!node) {
+    main_.prompts_.Inform(QString::fromUtf8(msg::kSelectCategoryToDelete));
+    return;
+  }
+  if (IsKeyword(node)) {
+    main_.prompts_.Inform(QString::fromUtf8(msg::kSelectCategoryNameToDelete));
+    return;
+  }
+  const catalog::Outcome outcome = catalog::DeleteCategory(*Db(), KeyOf(node), catalog::CategoryWindow::Tree);
+  if (!outcome.message.empty()) main_.prompts_.Inform(FromStd(outcome.message));
+  if (outcome.changed) delete node;
+}
+
+void CatalogCommands::N1Click() {
+  if (!Db()) return;
+  const QTreeWidgetItem* node = SelectedNode();
+  if (!node) {
+    main_.prompts_.Inform(QString::fromUtf8(msg::kSelectCategoryFirst));
+    return;
+  }
+  const QString category = IsKeyword(node) ? node->parent()->text(0) : node->text(0);
+  TfrmAddKey dialog(
+      *Db(), main_.prompts_, main_.CurrentSettings()->bk0, [this] { main_.StartNewKeyCollector(1); }, &main_);
+  dialog.PrepareAdd(category);
+  dialog.LockCategoryAndState();
+  dialog.exec();
+  main_.LoadKeywordTree(category);
+}
+
+void CatalogCommands::N59Click() {
+  if (!Db()) return;
+  const QTreeWidgetItem* node = SelectedNode();
+  if (!IsKeyword(node)) {
+    main_.prompts_.Inform(QString::fromUtf8(msg::kSelectKeywordToEdit));
+    return;
+  }
+  const QString category = node->parent()->text(0);
+  const std::optional<catalog::Keyword> keyword = catalog::FindKeyword(*Db(), KeyOf(node));
+  if (keyword) {
+    TfrmAddKey dialog(
+        *Db(), main_.prompts_, main_.CurrentSettings()->bk0, [this] { main_.StartNewKeyCollector(1); },
+        &main_);
+    dialog.PrepareEdit(*keyword);
+    dialog.exec();
+  }
+  main_.LoadKeywordTree(category);
+}
+
+void CatalogCommands::N2Click() {
+  if (!Db()) return;
+  QTreeWidgetItem* node = SelectedNode();
+  if (!IsKeyword(node)) {
+    main_.prompts_.Inform(QString::fromUtf8(msg::kSelectKeywordToDelete));
+    return;
+  }
+  const catalog::Outcome outcome = catalog::DeleteKeyword(*Db(), KeyOf(node));
+  if (!outcome.message.empty()) main_.prompts_.Inform(FromStd(outcome.message));
+  if (!outcome.ok) return;
+  QTreeWidgetItem* category = node->parent();
+  delete node;
+  ShowCategoryImage(category);
+}
+
+// ---- Category dialog and keyword manager ----
+
+void CatalogCommands::N68Click() {
+  if (!Db()) return;
+  bool changed = false;
+  {
+    TfrmCls dialog(*Db(), main_.prompts_, &main_);
+    dialog.exec();
+    changed = dialog.Changed();
+  }
+  if (changed) main_.LoadKeywordTree();
+}
+
+void CatalogCommands::ToolButton3Click() {
+  if (!Db()) return;
+  bool changed = false;
+  {
+    Tfrmkeyword dialog(
+        *Db(), main_.prompts_, main_.CurrentSettings()->bk0, [this] { main_.StartNewKeyCollector(1); },
+        &main_);
+    dialog.exec();
+    changed = dialog.Changed();
+  }
+  if (changed) main_.LoadKeywordTree();
+}
+
+} // namespace lanshan::gui

@@ -1,0 +1,79 @@
+// The File menu's workbook export and import of keywords and common websites.
+#include "app/app_folder.h"
+#include "app/main_window.h"
+#include "app/user_prompts.h"
+#include "catalog/catalog_commands.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace lanshan::gui {
+
+void CatalogCommands::BuildFileCommands() {
+  const std::pair<const char*, void (CatalogCommands::*)()> commands[] = {
+      {"N12", &CatalogCommands::N12Click},
+      {"N13", &CatalogCommands::N13Click},
+      {"N44", &CatalogCommands::N44Click},
+      {"N45", &CatalogCommands::N45Click},
+  };
+  for (const auto& [name, handler] : commands) {
+    QAction* action = Action(name);
+    action->setEnabled(true);
+    connect(action, &QAction::triggered, this, handler);
+  }
+}
+
+QString CatalogCommands::ChooseFile(const QString& title, bool forSaving) const {
+  if (chooseFile_) return chooseFile_(title, forSaving);
+  QFileDialog dialog(&main_, title);
+  dialog.setNameFilter(QString::fromUtf8(catalog::kExcelFileFilter));
+  dialog.setDefaultSuffix(QString::fromUtf8(catalog::kExcelDefaultSuffix));
+  if (forSaving) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Overwriting is asked below, in the program's own words.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  } else {
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().first();
+}
+
+void CatalogCommands::ExportList(const catalog::ExcelList& list) {
+  if (!Db()) return;
+  const QString path = ChooseFile(FromStd(list.exportTitle), true);
+  if (path.isEmpty()) return;
+  if (QFileInfo::exists(path) && !main_.prompts_.AskYesNo(QString::fromUtf8(catalog::kOverwriteQuestion),
+                                                          QString::fromUtf8(catalog::kOverwriteCaption)))
+    return;
+  const catalog::Outcome outcome = catalog::ExportList(*Db(), list, ToStd(path));
+  if (!outcome.message.empty()) main_.prompts_.Inform(FromStd(outcome.message));
+}
+
+void CatalogCommands::ImportList(const catalog::ExcelList& list, const std::function<void()>& refresh) {
+  if (!Db()) return;
+  const QString path = ChooseFile(FromStd(list.importTitle), false);
+  if (path.isEmpty()) return;
+  const catalog::Outcome outcome = catalog::ImportList(*Db(), list, ToStd(path));
+  if (!outcome.message.empty()) main_.prompts_.Inform(FromStd(outcome.message));
+  refresh();
+}
+
+void CatalogCommands::N12Click() {
+  ExportList(catalog::KeywordExcelList());
+}
+
+void CatalogCommands::N13Click() {
+  ImportList(catalog::KeywordExcelList(), [this] { main_.LoadKeywordTree(); });
+}
+
+void CatalogCommands::N44Click() {
+  ExportList(catalog::CommonWebsiteExcelList());
+}
+
+void CatalogCommands::N45Click() {
+  ImportList(catalog::CommonWebsiteExcelList(), [this] { main_.LoadCommonWebsites(); });
+}
+
+} // namespace lanshan::gui

@@ -1,0 +1,289 @@
+// The catalogue windows driven through the main window: categories and
+// keywords through their dialogs and the tree's menu, batch changes in the
+// keyword manager, common websites, and the keyword workbook round trip.
+#include "app/main_window.h"
+#include "catalog/add_keyword_dialog.h"
+#include "catalog/add_website_dialog.h"
+#include "catalog/batch_pickers.h"
+#include "catalog/catalog_commands.h"
+#include "catalog/category_dialog.h"
+#include "catalog/keyword_manager_dialog.h"
+#include "catalog/keyword_table_model.h"
+#include "gui_test_support.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace lanshan::gui::testing {
+namespace {
+
+// The tree as text: "category[keyword,keyword]" per category, in order.
+QStringList TreeText(TfrmMain& window) {
+  auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+  QStringList lines;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* category = tree->topLevelItem(i);
+    QStringList keywords;
+    for (int k = 0; k < category->childCount(); ++k)
+      keywords << category->child(k)->text(0);
+    lines << category->text(0) + QLatin1Char('[') + keywords.join(QLatin1Char(',')) + QLatin1Char(']');
+  }
+  return lines;
+}
+
+QTreeWidgetItem* TreeNode(TfrmMain& window, const QString& text) {
+  auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+  const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+  return found.isEmpty() ? nullptr : found.first();
+}
+
+template <class T> T* In(QObject& owner, const char* name) {
+  T* found = owner.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(found, nullptr) << name;
+  return found;
+}
+
+void Click(QObject& owner, const char* button) {
+  In<QPushButton>(owner, button)->click();
+}
+
+// Runs `script` on the modal dialog `Dialog` once `open` has shown it; the
+// script must close it.
+template <class Dialog>
+void WithDialog(QObject& owner, const std::function<void()>& open,
+                const std::function<void(Dialog&)>& script) {
+  bool ran = false;
+  QTimer::singleShot(0, &owner, [&] {
+    auto* dialog = owner.findChild<Dialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isModal());
+    ran = true;
+    script(*dialog);
+  });
+  open();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(owner.findChild<Dialog*>(), nullptr); // freed after use
+}
+
+class CatalogWindowsTest : public ::testing::Test {
+protected:
+  std::unique_ptr<TfrmMain> StartWindow(const ProgramFolder& folder,
+                                        const std::function<void(store::Database&)>& prepare = {}) {
+    {
+      auto db = folder.CreateDatabase();
+      if (prepare) prepare(*db);
+    }
+    auto window = std::make_unique<TfrmMain>(folder.Path(), prompts_);
+    window->SetProgramEnder([] {});
+    window->SetLinkOpener([this](const QString& program, const QString& address) {
+      opened_ << program + QLatin1Char('|') + address;
+    });
+    EXPECT_EQ(window->InitSystem(), TfrmMain::StartState::Running);
+    return window;
+  }
+
+  static QAction* Command(TfrmMain& window, const char* name) {
+    return window.findChild<QAction*>(QString::fromLatin1(name));
+  }
+
+  static void AddKeywords(store::Database& db, const std::string& category,
+                          const std::vector<std::string>& keywords) {
+    db.Execute("insert into clstab(cls, iord) values(?, (select coalesce(max(iord), 1) + 1 from clstab))",
+               category);
+    const auto clsid = db.LastInsertId();
+    for (const std::string& keyword : keywords)
+      db.Execute("insert into keystrings(keyword, clsid, isvalid, source) values(?, ?, 1, '全部')", keyword,
+                 clsid);
+  }
+
+  ProgramFolder folder_;
+  ScriptedPrompts prompts_;
+  QStringList opened_;
+};
+
+TEST_F(CatalogWindowsTest, CategoryAndKeywordAddedThroughTheDialogsShowInTheTree) {
+  auto window = StartWindow(folder_);
+  QAction* toolButton10 = Command(*window, "ToolButton10");
+  ASSERT_TRUE(toolButton10->isEnabled());
+
+  prompts_.texts = {QStringLiteral(" 宏观 经济'? ")};
+  WithDialog<TfrmCls>(
+      *window, [&] { toolButton10->trigger(); },
+      [](TfrmCls& dialog) {
+        Click(dialog, "addButton");
+        Click(dialog, "okButton");
+      });
+  EXPECT_EQ(prompts_.asked, QStringList{QStringLiteral("新增分类栏目 |请输入分类栏目名:  ")});
+  EXPECT_EQ(TreeText(*window), QStringList{QStringLiteral("宏观经济[]")});
+
+  window->findChild<QTreeWidget*>(QStringLiteral("TreeView1"))
+      ->setCurrentItem(TreeNode(*window, QStringLiteral("宏观经济")));
+  WithDialog<TfrmAddKey>(
+      *window, [&] { Command(*window, "N1")->trigger(); },
+      [](TfrmAddKey& dialog) {
+        EXPECT_FALSE(In<QComboBox>(dialog, "clsList")->isEnabled());
+        EXPECT_EQ(In<QComboBox>(dialog, "clsList")->currentText(), QStringLiteral("宏观经济"));
+        In<QCheckBox>(dialog, "continuousCheck")->setChecked(false);
+        In<QLineEdit>(dialog, "keywordEdit")->setText(QStringLiteral(" 降准，央行,利率 "));
+        Click(dialog, "saveButton");
+      });
+  EXPECT_EQ(TreeText(*window), QStringList{QStringLiteral("宏观经济[降准 央行 利率]")});
+  EXPECT_TRUE(TreeNode(*window, QStringLiteral("宏观经济"))->isExpanded());
+}
+
+TEST_F(CatalogWindowsTest, TreeMenuFollowsTheSelectedNodeAndDeletesKeywords) {
+  auto window = StartWindow(folder_, [](store::Database& db) {
+    AddKeywords(db, "宏观经济", {"降准", "加息"});
+  });
+  auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+  auto& commands = window->Catalog();
+
+  tree->setCurrentItem(TreeNode(*window, QStringLiteral("降准")));
+  commands.pm1Popup();
+  EXPECT_FALSE(Command(*window, "N4")->isEnabled());
+  EXPECT_FALSE(Command(*window, "N5")->isEnabled());
+  EXPECT_TRUE(Command(*window, "N2")->isEnabled());
+
+  Command(*window, "N2")->trigger();
+  EXPECT_EQ(TreeText(*window), QStringList{QStringLiteral("宏观经济[加息]")});
+
+  tree->setCurrentItem(TreeNode(*window, QStringLiteral("宏观经济")));
+  commands.pm1Popup();
+  EXPECT_TRUE(Command(*window, "N4")->isEnabled());
+  EXPECT_FALSE(Command(*window, "N2")->isEnabled());
+  Command(*window, "N4")->trigger(); // refused: a keyword hangs below
+  EXPECT_EQ(prompts_.informed,
+            QStringList{QStringLiteral("分类栏目中包含有关键词,不能删除.请先删除该分类栏目下所属的关键词!")});
+}
+
+TEST_F(CatalogWindowsTest, ManagerDisablesTheTickedKeywords) {
+  auto window = StartWindow(folder_, [](store::Database& db) {
+    AddKeywords(db, "宏观经济", {"降准", "加息", "汇率"});
+  });
+  WithDialog<Tfrmkeyword>(
+      *window, [&] { Command(*window, "ToolButton3")->trigger(); },
+      [this](Tfrmkeyword& manager) {
+        KeywordTableModel& model = manager.Model();
+        ASSERT_EQ(model.rowCount(), 3);
+        Click(manager, "batchEnabledButton");
+        EXPECT_EQ(prompts_.informed, QStringList{QStringLiteral("请先勾选需要批量修改启用状态的关键词!")});
+
+        for (int row = 0; row < 2; ++row)
+          model.setData(model.index(row, KeywordTableModel::Tick), Qt::Checked, Qt::CheckStateRole);
+        WithDialog<TfrmeditQYZT>(
+            manager, [&] { Click(manager, "batchEnabledButton"); },
+            [](TfrmeditQYZT& picker) {
+              EXPECT_TRUE(In<QCheckBox>(picker, "enabledCheck")->isChecked());
+              In<QCheckBox>(picker, "enabledCheck")->setChecked(false);
+              Click(picker, "okButton");
+            });
+        // The grid shows the change and keeps the ticks.
+        EXPECT_FALSE(model.Row(0).enabled);
+        EXPECT_FALSE(model.Row(1).enabled);
+        EXPECT_TRUE(model.Row(2).enabled);
+        EXPECT_EQ(model.TickedIds().size(), 2u);
+        Click(manager, "okButton");
+      });
+  EXPECT_EQ(TreeText(*window), QStringList{QStringLiteral("宏观经济[汇率]")});
+}
+
+TEST_F(CatalogWindowsTest, CommonWebsiteAddedEditedAndDeleted) {
+  auto window = StartWindow(
+      folder_, [](store::Database& db) { db.Execute("update sysset set pageopenstyle='默认浏览器'"); });
+  auto* list = window->findChild<QListWidget*>(QStringLiteral("ListView1"));
+
+  WithDialog<Tfrmaddweb>(
+      *window, [&] { Command(*window, "N7")->trigger(); },
+      [this](Tfrmaddweb& dialog) {
+        In<QLineEdit>(dialog, "Edit1")->setText(QStringLiteral("新浪财经"));
+        In<QLineEdit>(dialog, "Edit2")->setText(QStringLiteral("a.cn"));
+        Click(dialog, "okButton"); // too short: the dialog stays
+        EXPECT_EQ(prompts_.informed, QStringList{QStringLiteral("网址输入错误!")});
+        In<QLineEdit>(dialog, "Edit2")->setText(QStringLiteral("FINANCE.SINA.COM.CN"));
+        Click(dialog, "okButton");
+      });
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), QStringLiteral("新浪财经"));
+
+  list->setCurrentItem(list->item(0));
+  WithDialog<Tfrmaddweb>(
+      *window, [&] { Command(*window, "N9")->trigger(); },
+      [](Tfrmaddweb& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("编辑常用网站信息"));
+        EXPECT_EQ(In<QLineEdit>(dialog, "Edit2")->text(), QStringLiteral("http://finance.sina.com.cn"));
+        In<QLineEdit>(dialog, "Edit1")->setText(QStringLiteral("新浪"));
+        Click(dialog, "okButton");
+      });
+  EXPECT_EQ(list->item(0)->text(), QStringLiteral("新浪"));
+
+  Command(*window, "N6")->trigger(); // opened in the default browser
+  EXPECT_EQ(opened_, QStringList{QStringLiteral("|http://finance.sina.com.cn")});
+
+  Command(*window, "N8")->trigger();
+  EXPECT_EQ(list->count(), 0);
+  window->Catalog().PopupMenu1Popup();
+  EXPECT_FALSE(Command(*window, "N8")->isEnabled());
+  EXPECT_TRUE(Command(*window, "N7")->isEnabled());
+  EXPECT_TRUE(store::Database(folder_.File("news.mdb")).QueryInt("select count(*) from weblink") == 0);
+}
+
+TEST_F(CatalogWindowsTest, WebsiteInsideTheProgramBecomesAnOutsidePage) {
+  auto window = StartWindow(folder_, [](store::Database& db) {
+    db.Execute("update sysset set pageopenstyle='系统内部'");
+    db.Execute("insert into weblink(webname, website) values('本机', 'http://127.0.0.1:1/')");
+  });
+  auto* list = window->findChild<QListWidget*>(QStringLiteral("ListView1"));
+  list->setCurrentItem(list->item(0));
+  Command(*window, "N6")->trigger();
+  EXPECT_TRUE(opened_.isEmpty());
+  EXPECT_EQ(window->View().viewKind, pages::ViewState::Outside);
+  EXPECT_TRUE(window->View().subject.empty());
+  ASSERT_FALSE(window->View().historyList.empty());
+  EXPECT_EQ(window->View().historyList.back(), "http://127.0.0.1:1/");
+}
+
+TEST_F(CatalogWindowsTest, ExportedKeywordsImportIntoAFreshProgramFolder) {
+  const QString workbook = folder_.Path() + QStringLiteral("keywords.xlsx");
+  QStringList exported;
+  {
+    auto window = StartWindow(folder_, [](store::Database& db) {
+      AddKeywords(db, "宏观经济", {"降准", "加息"});
+      AddKeywords(db, "行业", {"芯片"});
+      db.Execute("update keystrings set isvalid=0 where keyword='加息'");
+    });
+    exported = TreeText(*window);
+    window->Catalog().SetFileChooser([&](const QString& title, bool forSaving) {
+      EXPECT_EQ(title, QStringLiteral("导出关键词保存为..."));
+      EXPECT_TRUE(forSaving);
+      return workbook;
+    });
+    Command(*window, "N12")->trigger();
+    EXPECT_EQ(prompts_.informed, QStringList{QStringLiteral("导出关键词完成，保存在文件:") + workbook});
+  }
+
+  ProgramFolder fresh;
+  prompts_.informed.clear();
+  auto window = StartWindow(fresh);
+  window->Catalog().SetFileChooser([&](const QString&, bool forSaving) {
+    EXPECT_FALSE(forSaving);
+    return workbook;
+  });
+  Command(*window, "N13")->trigger();
+  EXPECT_EQ(prompts_.informed, QStringList{QStringLiteral("导入关键词完成! ")});
+  EXPECT_EQ(TreeText(*window), exported);
+  EXPECT_EQ(
+      store::Database(fresh.File("news.mdb")).QueryInt("select count(*) from keystrings where isvalid=0"), 1);
+}
+
+} // namespace
+} // namespace lanshan::gui::testing
