@@ -94,5 +94,51 @@ TEST_F(BlockQueriesTest, SelectionJoinsItsPiecesWithBoundValues) {
   EXPECT_EQ(CountItems(*db_, none), 0);
 }
 
+// The counter is kept by triggers through inserts, deletes and changes of
+// keyword or kind, and joins the catalogue as the view does.
+TEST_F(BlockQueriesTest, CatalogueCountsEqualTheViewsCounts) {
+  const std::int64_t first = AddCategory("宏观", 1);
+  const std::int64_t second = AddCategory("行业", 2);
+  AddKeyword("alpha", first);
+  AddKeyword("Beta", second);
+  AddKeyword("BETA", second); // a repeated row counts the keyword's items twice, as the join does
+  AddKeyword("降准", first);
+  std::mt19937 random(5);
+  const std::vector<std::string> keywords{"alpha", "ALPHA", "beta", "降准", "orphan"};
+  const std::vector<std::string> kinds{"新闻", "论坛", "贴吧", "博客", "微博"};
+  std::vector<std::int64_t> ids;
+  for (int i = 0; i < 400; ++i) {
+    NewItem item;
+    item.keyword = keywords[random() % keywords.size()];
+    item.newstype = kinds[random() % kinds.size()];
+    item.dtime = Ago(static_cast<int>(random() % 30));
+    ids.push_back(AddItem(item));
+  }
+  for (int i = 0; i < 60; ++i)
+    db_->Execute("delete from newstab where id=?", ids[random() % ids.size()]);
+  for (int i = 0; i < 60; ++i)
+    db_->Execute("update newstab set keyword=?, newstype=? where id=?", keywords[random() % keywords.size()],
+                 kinds[random() % kinds.size()], ids[random() % ids.size()]);
+  db_->Execute("update newstab set newstype=NULL where id=?", ids[0]);
+
+  const std::vector<std::vector<std::string>> kindSets{
+      {"新闻"}, {"论坛", "贴吧", "博客"}, {"新闻", "论坛", "博客"}};
+  const std::vector<CatalogueScope> scopes{{CatalogueScope::All, ""},
+                                           {CatalogueScope::Category, "宏观"},
+                                           {CatalogueScope::Category, "行业"},
+                                           {CatalogueScope::Keyword, "beta"},
+                                           {CatalogueScope::Keyword, "无此词"}};
+  for (const auto& kindSet : kindSets) {
+    for (const auto& scope : scopes) {
+      ItemSelection selection;
+      selection.KindIn(kindSet);
+      if (scope.kind == CatalogueScope::Category) selection.Where(" and cls=?", {scope.name});
+      if (scope.kind == CatalogueScope::Keyword) selection.Where(" and keyword=?", {scope.name});
+      EXPECT_EQ(CountCatalogueItems(*db_, kindSet, scope), CountItems(*db_, selection))
+          << kindSet.size() << " kinds, scope " << scope.name;
+    }
+  }
+}
+
 } // namespace
 } // namespace lanshan::pages

@@ -63,6 +63,7 @@ const std::vector<ObjectLayout> kFinalLayout = {
     {"newstabcount", "table", {"id", "nonweibo"}},
     {"newstabweibocount", "table", {"id", "weibo"}},
     {"blogstabcount", "table", {"keyid", "items"}},
+    {"newstabkindcount", "table", {"keyword", "newstype", "items"}},
     {"sysset",
      "table",
      {"autorefreshtime",

@@ -75,6 +75,24 @@ std::int64_t CountItems(store::Database& db, const ItemSelection& selection) {
   return count.Step() ? count.Int(0) : 0;
 }
 
+std::int64_t CountCatalogueItems(store::Database& db, const std::vector<std::string>& kinds,
+                                 const CatalogueScope& scope) {
+  if (kinds.empty()) return 0;
+  std::string sql = "select coalesce(sum(c.items),0) from keystrings k join clstab s on k.clsid=s.clsid "
+                    "join newstabkindcount c on c.keyword=k.keyword where c.newstype in (?";
+  for (std::size_t i = 1; i < kinds.size(); ++i)
+    sql += ",?";
+  sql += ")";
+  if (scope.kind == CatalogueScope::Category) sql += " and s.cls=?";
+  if (scope.kind == CatalogueScope::Keyword) sql += " and k.keyword=?";
+  auto count = db.Prepare(sql);
+  int index = 0;
+  for (const std::string& kind : kinds)
+    count.Bind(++index, kind);
+  if (scope.kind != CatalogueScope::All) count.Bind(++index, scope.name);
+  return count.Step() ? count.Int(0) : 0;
+}
+
 namespace {
 
 std::vector<ItemRow> ReadItems(store::Database& db, const std::vector<std::int64_t>& ids) {

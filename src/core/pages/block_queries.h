@@ -40,6 +40,16 @@ private:
 
 std::int64_t CountItems(store::Database& db, const ItemSelection& selection);
 
+// Items of the given kinds as the view joins them to the catalogue, from the
+// per-keyword-and-kind counter: the whole catalogue, one category (`cls`) or
+// one keyword. Equal to CountItems without a search filter or age limit.
+struct CatalogueScope {
+  enum Kind { All, Category, Keyword } kind = All;
+  std::string name;
+};
+std::int64_t CountCatalogueItems(store::Database& db, const std::vector<std::string>& kinds,
+                                 const CatalogueScope& scope);
+
 // The rows of one page window, newest first ("order by dtime desc,id desc"),
 // so no row shows on two pages. The page's ids are found first and only
 // those rows are read, so the sort and the skipped rows never carry titles.

@@ -68,6 +68,17 @@ std::vector<ItemRow> PostsInWindow(PageEnvironment& env, ForumKind kind, const I
   return ItemsInWindow(env.db, selection, window);
 }
 
+// Without a search filter the count comes from the catalogue's counter, so it
+// costs the same at any table size.
+std::int64_t ForumTotal(PageEnvironment& env, ForumKind kind, const ItemSelection& selection) {
+  const ViewState& view = env.view;
+  if (!view.filterClause.empty()) return CountItems(env.db, selection);
+  CatalogueScope scope;
+  if (view.viewKind == ViewState::Category) scope = {CatalogueScope::Category, view.subject};
+  if (view.viewKind == ViewState::Keyword) scope = {CatalogueScope::Keyword, view.subject};
+  return CountCatalogueItems(env.db, SwitchedKinds(env.settings, kind), scope);
+}
+
 std::string CountCaption(const ViewState& view, ForumKind kind) {
   const char* what = kind == ForumKind::News ? "新闻" : kind == ForumKind::Web ? "网页" : "新闻网页";
   if (view.viewKind == ViewState::Category || view.viewKind == ViewState::Keyword)
@@ -138,7 +149,7 @@ void BuildForumPage(PageEnvironment& env) {
   const ForumKind kind = KindOf(view.forumKind);
   const ItemSelection selection = ForumSelection(env, kind);
   // Without its count the page has no rows to show: a failure ends the build.
-  const std::int64_t total = CountItems(env.db, selection);
+  const std::int64_t total = ForumTotal(env, kind, selection);
   const int pageSize = env.settings.clsnum;
   view.pageCount = PageCountFor(total, pageSize);
 

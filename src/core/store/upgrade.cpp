@@ -166,6 +166,34 @@ constexpr std::string_view kFeedCounters =
     "INSERT INTO blogstabcount(keyid, items) SELECT keyid, count(1) FROM blogstab "
     "WHERE typeof(keyid)='integer' GROUP BY keyid;";
 
+// Items per keyword and kind, so a count over whole categories or the whole
+// table (the forum layout's count line) is a sum over the catalogue instead
+// of a walk over every item. Letter case is ignored as the views' joins do.
+constexpr std::string_view kKindCounter =
+    "CREATE TABLE newstabkindcount(keyword TEXT COLLATE NOCASE NOT NULL, newstype TEXT COLLATE NOCASE NOT "
+    "NULL, "
+    "items INTEGER NOT NULL, PRIMARY KEY(keyword, newstype));"
+    "CREATE TRIGGER newstabkindcount_insert AFTER INSERT ON newstab "
+    "WHEN new.keyword IS NOT NULL AND new.newstype IS NOT NULL "
+    "BEGIN INSERT OR IGNORE INTO newstabkindcount(keyword, newstype, items) VALUES(new.keyword, "
+    "new.newstype, 0);"
+    " UPDATE newstabkindcount SET items=items+1 WHERE keyword=new.keyword AND newstype=new.newstype; END;"
+    "CREATE TRIGGER newstabkindcount_delete AFTER DELETE ON newstab "
+    "WHEN old.keyword IS NOT NULL AND old.newstype IS NOT NULL "
+    "BEGIN UPDATE newstabkindcount SET items=items-1 WHERE keyword=old.keyword AND newstype=old.newstype; "
+    "END;"
+    "CREATE TRIGGER newstabkindcount_update_old AFTER UPDATE OF keyword, newstype ON newstab "
+    "WHEN old.keyword IS NOT NULL AND old.newstype IS NOT NULL "
+    "BEGIN UPDATE newstabkindcount SET items=items-1 WHERE keyword=old.keyword AND newstype=old.newstype; "
+    "END;"
+    "CREATE TRIGGER newstabkindcount_update_new AFTER UPDATE OF keyword, newstype ON newstab "
+    "WHEN new.keyword IS NOT NULL AND new.newstype IS NOT NULL "
+    "BEGIN INSERT OR IGNORE INTO newstabkindcount(keyword, newstype, items) VALUES(new.keyword, "
+    "new.newstype, 0);"
+    " UPDATE newstabkindcount SET items=items+1 WHERE keyword=new.keyword AND newstype=new.newstype; END;"
+    "INSERT INTO newstabkindcount(keyword, newstype, items) SELECT keyword, newstype, count(1) FROM newstab "
+    "WHERE keyword IS NOT NULL AND newstype IS NOT NULL GROUP BY keyword, newstype;";
+
 bool Contains(const std::vector<std::string>& names, std::string_view name) {
   return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return EqualsNoCase(n, name); });
 }
@@ -187,6 +215,7 @@ public:
       Execute(sql);
     ItemCounter();
     FeedCounters();
+    KindCounter();
   }
 
 private:
@@ -334,6 +363,11 @@ private:
   void FeedCounters() {
     if (Contains(db_.TableAndViewNames(), "blogstabcount")) return;
     Atomically({kFeedCounters});
+  }
+
+  void KindCounter() {
+    if (Contains(db_.TableAndViewNames(), "newstabkindcount")) return;
+    Atomically({kKindCounter});
   }
 
   Database& db_;
