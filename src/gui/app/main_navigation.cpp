@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/search_panel.h"
 #include "app/user_prompts.h"
+#include "browser/browser_window.h"
 #include "catalog/keyword_tree_icons.h"
 #include "catalog/keywords.h"
 #include "catalog/subscription_tree.h"
@@ -331,10 +332,24 @@ void TfrmMain::SetPageLabel(const std::string& text) {
   navigate->adjustSize();
 }
 
-void TfrmMain::OpenInBrowserWindow(const std::string& address, bool) {
-  // The program's own browser window arrives with the favourites; until
-  // then the desktop's browser opens the page.
-  OpenInDefaultBrowser(address);
+void TfrmMain::OpenInBrowserWindow(const std::string& address, bool hideFavourites) {
+  // The window keeps its favourites in the database; without one the desktop's browser opens the page.
+  if (!db_) {
+    OpenInDefaultBrowser(address);
+    return;
+  }
+  if (Tfrmbrowser* window = Tfrmbrowser::Existing()) {
+    window->BrowserNavigate(QStringLiteral("about:blank"));
+    QApplication::processEvents();
+    window->BrowserNavigate(FromStd(address));
+    window->show();
+    if (window->isMinimized()) window->showNormal();
+    return;
+  }
+  Tfrmbrowser* window = Tfrmbrowser::Create(*db_, settings_, prompts_, this);
+  if (hideFavourites) window->SetFavouritesVisible(false);
+  window->ShowWindow();
+  window->BrowserNavigate(FromStd(address));
 }
 
 void TfrmMain::OpenInDefaultBrowser(const std::string& address) {

@@ -6,6 +6,7 @@
 #include "app/search_panel.h"
 #include "app/user_prompts.h"
 #include "app/version.h"
+#include "browser/browser_window.h"
 #include "catalog/catalog_commands.h"
 #include "catalog/common_websites.h"
 #include "collect/collector_lines.h"
@@ -459,6 +460,11 @@ void TfrmMain::ToolButton11Click() {
   WriteZoomToIni();
   if (!prompts_.AskOkCancel(kExitQuestion, kExitCaption)) return;
   KillOwnProcess(); // leaving by the command keeps the stored geometry
+}
+
+// The built-in browser window opened on the favourites.
+void TfrmMain::ToolButton4Click() {
+  if (db_) Tfrmbrowser::ShowFavourites(*db_, settings_, prompts_, this);
 }
 
 void TfrmMain::N53Click() {

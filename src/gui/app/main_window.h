@@ -141,6 +141,7 @@ public:
   void N31Click();
   void ToolButton11Click();
   void ToolButton7Click();
+  void ToolButton4Click();
   void N53Click();
   void N69Click();
   void N112Click();

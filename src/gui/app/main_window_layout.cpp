@@ -183,6 +183,8 @@ void TfrmMain::BuildToolBar(QWidget* panel1) {
   connect(btnTry, &QAction::triggered, this, &TfrmMain::btnTryClick);
   connect(ToolButton11, &QAction::triggered, this, &TfrmMain::ToolButton11Click);
   connect(ToolButton7, &QAction::triggered, this, &TfrmMain::ToolButton7Click);
+  ToolButton4->setEnabled(true);
+  connect(ToolButton4, &QAction::triggered, this, &TfrmMain::ToolButton4Click);
 
   // The search switch of the search panel.
   Panel8 = Named(new QWidget(panel1), "Panel8");
@@ -429,7 +431,8 @@ void TfrmMain::BuildMenus() {
   MenuSeparator(view);
   MenuItem(view, "N42", QStringLiteral("关键词分析&"));
   MenuSeparator(view);
-  MenuItem(view, "N60", QStringLiteral("收藏夹&"));
+  QAction* N60 = MenuItem(view, "N60", QStringLiteral("收藏夹&"), true);
+  connect(N60, &QAction::triggered, this, &TfrmMain::ToolButton4Click);
   N34 = MenuSeparator(view, "N34");
   N17 = MenuItem(view, "N17", QStringLiteral("股市行情&"));
   MenuSeparator(view);
