@@ -215,7 +215,8 @@ template <class BuildPage> void PagedBuild(benchmark::State& state, int pageSize
 }
 
 void BM_CategoryPage(benchmark::State& state) {
-  PagedBuild(state, 200, [](pages::PageEnvironment& env) { pages::BuildCategoryPage(env, "栏目7"); });
+  // 20 a page, so page 1 is full at both sizes and the two figures compare the same work.
+  PagedBuild(state, 20, [](pages::PageEnvironment& env) { pages::BuildCategoryPage(env, "栏目7"); });
 }
 
 void BM_KeywordPage(benchmark::State& state) {
