@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -154,6 +156,10 @@ TEST_F(CatalogWindowsTest, TreeMenuFollowsTheSelectedNodeAndDeletesKeywords) {
   EXPECT_FALSE(Command(*window, "N5")->isEnabled());
   EXPECT_TRUE(Command(*window, "N2")->isEnabled());
 
+  // On the portal page of news the switch to news pages is off.
+  EXPECT_TRUE(Command(*window, "pm1N70")->isEnabled());
+  EXPECT_FALSE(Command(*window, "pm1N71")->isEnabled());
+
   Command(*window, "N2")->trigger();
   EXPECT_EQ(TreeText(*window), QStringList{QStringLiteral("宏观经济[加息]")});
 
@@ -283,6 +289,37 @@ TEST_F(CatalogWindowsTest, ExportedKeywordsImportIntoAFreshProgramFolder) {
   EXPECT_EQ(TreeText(*window), exported);
   EXPECT_EQ(
       store::Database(fresh.File("news.mdb")).QueryInt("select count(*) from keystrings where isvalid=0"), 1);
+}
+
+TEST_F(CatalogWindowsTest, CommonWebsitesMoveThroughAWorkbookAndOverwritingIsAsked) {
+  const QString workbook = folder_.Path() + QStringLiteral("websites.xlsx");
+  {
+    auto window = StartWindow(folder_, [](store::Database& db) {
+      db.Execute("insert into weblink(webname, website) values('新浪', 'http://sina.com.cn')");
+      db.Execute("insert into weblink(webname, website) values('搜狐', 'http://sohu.com')");
+    });
+    window->Catalog().SetFileChooser([&](const QString&, bool) { return workbook; });
+    Command(*window, "N44")->trigger();
+    EXPECT_EQ(prompts_.informed, QStringList{QStringLiteral("导出常用网站完成，保存在文件:") + workbook});
+    const QDateTime written = QFileInfo(workbook).lastModified();
+
+    prompts_.informed.clear();
+    Command(*window, "N44")->trigger(); // the file exists: answered No
+    EXPECT_EQ(prompts_.asked, QStringList{QStringLiteral("询问|该文件已经存在，要覆盖吗？")});
+    EXPECT_TRUE(prompts_.informed.isEmpty());
+    EXPECT_EQ(QFileInfo(workbook).lastModified(), written);
+  }
+
+  ProgramFolder fresh;
+  prompts_.informed.clear();
+  auto window = StartWindow(fresh);
+  window->Catalog().SetFileChooser([&](const QString&, bool) { return workbook; });
+  Command(*window, "N45")->trigger();
+  EXPECT_EQ(prompts_.informed, QStringList{QStringLiteral("导入常用网站完成! ")});
+  auto* list = window->findChild<QListWidget*>(QStringLiteral("ListView1"));
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->item(0)->text(), QStringLiteral("新浪"));
+  EXPECT_EQ(list->item(1)->text(), QStringLiteral("搜狐"));
 }
 
 } // namespace

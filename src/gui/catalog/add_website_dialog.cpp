@@ -1,4 +1,5 @@
 #include "catalog/add_website_dialog.h"
+#include "catalog/guarded.h"
 
 #include "app/app_folder.h"
 #include "app/user_prompts.h"
@@ -45,7 +46,7 @@ Tfrmaddweb::Tfrmaddweb(UserPrompts& prompts, QWidget* parent) : QDialog(parent),
   for (QWidget* field : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
                          static_cast<QWidget*>(okButton), static_cast<QWidget*>(cancelButton)})
     field->installEventFilter(this);
-  connect(okButton, &QPushButton::clicked, this, &Tfrmaddweb::OkClick);
+  connect(okButton, &QPushButton::clicked, this, [this] { Guarded([this] { OkClick(); }); });
   connect(cancelButton, &QPushButton::clicked, this, [this] {
     result_ = {};
     reject();

@@ -9,6 +9,7 @@
 #include "catalog/catalog_text.h"
 #include "catalog/categories.h"
 #include "catalog/category_dialog.h"
+#include "catalog/guarded.h"
 #include "catalog/keyword_manager_dialog.h"
 #include "catalog/keyword_tree_icons.h"
 #include "catalog/keywords.h"
@@ -47,8 +48,8 @@ CatalogCommands::CatalogCommands(TfrmMain& main) : QObject(&main), main_(main) {
   N68->setEnabled(true);
   N28->setEnabled(true);
   connect(main_.ToolButton10, &QAction::triggered, N68, &QAction::trigger);
-  connect(N68, &QAction::triggered, this, &CatalogCommands::N68Click);
-  connect(main_.ToolButton3, &QAction::triggered, this, &CatalogCommands::ToolButton3Click);
+  connect(N68, &QAction::triggered, this, [this] { Guarded([this] { N68Click(); }); });
+  connect(main_.ToolButton3, &QAction::triggered, this, [this] { Guarded([this] { ToolButton3Click(); }); });
   connect(N28, &QAction::triggered, main_.ToolButton3, &QAction::trigger);
 }
 
@@ -84,7 +85,8 @@ void CatalogCommands::BuildTreeMenu() {
   auto item = [this](const char* name, const QString& caption, void (CatalogCommands::*handler)()) {
     QAction* action = pm1->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, handler);
+    connect(action, &QAction::triggered, this,
+            [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     return action;
   };
   N3 = item("N3", QStringLiteral("新增分类&"), &CatalogCommands::N3Click);
@@ -97,11 +99,24 @@ void CatalogCommands::BuildTreeMenu() {
   pm1->addSeparator();
   N40 = item("N40", QStringLiteral("展开树形&"), &CatalogCommands::N40Click);
   N41 = item("N41", QStringLiteral("收缩树形&"), &CatalogCommands::N41Click);
+  pm1->addSeparator();
+  // The page menu's view switches, offered here too.
+  auto viewSwitch = [this](const char* name) {
+    QAction* target = main_.pMenu->findChild<QAction*>(QString::fromLatin1(name));
+    QAction* action = pm1->addAction(target->text());
+    action->setObjectName(QStringLiteral("pm1") + QString::fromLatin1(name));
+    connect(action, &QAction::triggered, target, &QAction::trigger);
+    return action;
+  };
+  weiboSwitch_ = viewSwitch("N70");
+  newsSwitch_ = viewSwitch("N71");
 }
 
 void CatalogCommands::pm1Popup() {
   for (QAction* action : pm1->actions())
     action->setEnabled(true);
+  const pages::ViewState& view = main_.View();
+  if (view.viewKind < 3) (view.weiboMode ? weiboSwitch_ : newsSwitch_)->setEnabled(false);
   const QTreeWidgetItem* node = SelectedNode();
   if (!node) return;
   const bool keyword = IsKeyword(node);

@@ -95,6 +95,8 @@ private:
   QAction* N2 = nullptr;
   QAction* N40 = nullptr;
   QAction* N41 = nullptr;
+  QAction* weiboSwitch_ = nullptr;
+  QAction* newsSwitch_ = nullptr;
 
   QMenu* PopupMenu1 = nullptr;
   QAction* N6 = nullptr;

@@ -4,6 +4,7 @@
 #include "app/user_prompts.h"
 #include "catalog/catalog_messages.h"
 #include "catalog/categories.h"
+#include "catalog/guarded.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -75,12 +76,12 @@ TfrmCls::TfrmCls(store::Database& db, UserPrompts& prompts, QWidget* parent)
   box->addLayout(top, 1);
   box->addLayout(buttons);
 
-  connect(addButton, &QPushButton::clicked, this, &TfrmCls::AddClick);
-  connect(editButton, &QPushButton::clicked, this, &TfrmCls::EditClick);
-  connect(deleteButton, &QPushButton::clicked, this, &TfrmCls::DeleteClick);
+  connect(addButton, &QPushButton::clicked, this, [this] { Guarded([this] { AddClick(); }); });
+  connect(editButton, &QPushButton::clicked, this, [this] { Guarded([this] { EditClick(); }); });
+  connect(deleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { DeleteClick(); }); });
   connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(upButton, &QToolButton::clicked, this, [this] { MoveClick(true); });
-  connect(downButton, &QToolButton::clicked, this, [this] { MoveClick(false); });
+  connect(upButton, &QToolButton::clicked, this, [this] { Guarded([this] { MoveClick(true); }); });
+  connect(downButton, &QToolButton::clicked, this, [this] { Guarded([this] { MoveClick(false); }); });
   Requery(0);
 }
 

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/user_prompts.h"
 #include "catalog/catalog_commands.h"
+#include "catalog/guarded.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -20,7 +21,8 @@ void CatalogCommands::BuildFileCommands() {
   for (const auto& [name, handler] : commands) {
     QAction* action = Action(name);
     action->setEnabled(true);
-    connect(action, &QAction::triggered, this, handler);
+    connect(action, &QAction::triggered, this,
+            [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
   }
 }
 

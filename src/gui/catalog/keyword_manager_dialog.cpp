@@ -7,6 +7,7 @@
 #include "catalog/catalog_messages.h"
 #include "catalog/categories.h"
 #include "catalog/category_dialog.h"
+#include "catalog/guarded.h"
 #include "catalog/keyword_manager.h"
 #include "catalog/keyword_table_model.h"
 #include "catalog/keywords.h"
@@ -120,20 +121,24 @@ Tfrmkeyword::Tfrmkeyword(store::Database& db, UserPrompts& prompts, std::string 
   box->addWidget(countLabel);
   box->addLayout(buttons);
 
-  connect(clsFilter, &QComboBox::currentIndexChanged, this, &Tfrmkeyword::FilterChange);
-  connect(manageClsButton, &QPushButton::clicked, this, &Tfrmkeyword::ManageCategoriesClick);
-  connect(searchButton, &QPushButton::clicked, this, &Tfrmkeyword::SearchClick);
+  connect(clsFilter, &QComboBox::currentIndexChanged, this, [this] { Guarded([this] { FilterChange(); }); });
+  connect(manageClsButton, &QPushButton::clicked, this,
+          [this] { Guarded([this] { ManageCategoriesClick(); }); });
+  connect(searchButton, &QPushButton::clicked, this, [this] { Guarded([this] { SearchClick(); }); });
   connect(tickAllButton, &QPushButton::clicked, this, [this] { model_->TickAll(true); });
   connect(untickAllButton, &QPushButton::clicked, this, [this] { model_->TickAll(false); });
-  connect(grid, &QTableView::doubleClicked, this, &Tfrmkeyword::EditClick);
-  connect(addButton, &QPushButton::clicked, this, &Tfrmkeyword::AddClick);
-  connect(editButton, &QPushButton::clicked, this, &Tfrmkeyword::EditClick);
-  connect(deleteButton, &QPushButton::clicked, this, &Tfrmkeyword::DeleteClick);
+  connect(grid, &QTableView::doubleClicked, this, [this] { Guarded([this] { EditClick(); }); });
+  connect(addButton, &QPushButton::clicked, this, [this] { Guarded([this] { AddClick(); }); });
+  connect(editButton, &QPushButton::clicked, this, [this] { Guarded([this] { EditClick(); }); });
+  connect(deleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { DeleteClick(); }); });
   connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(batchEnabledButton, &QPushButton::clicked, this, &Tfrmkeyword::BatchEnabledClick);
-  connect(batchClsButton, &QPushButton::clicked, this, &Tfrmkeyword::BatchCategoryClick);
-  connect(batchSourceButton, &QPushButton::clicked, this, &Tfrmkeyword::BatchSourceClick);
-  connect(batchDeleteButton, &QPushButton::clicked, this, &Tfrmkeyword::BatchDeleteClick);
+  connect(batchEnabledButton, &QPushButton::clicked, this,
+          [this] { Guarded([this] { BatchEnabledClick(); }); });
+  connect(batchClsButton, &QPushButton::clicked, this, [this] { Guarded([this] { BatchCategoryClick(); }); });
+  connect(batchSourceButton, &QPushButton::clicked, this,
+          [this] { Guarded([this] { BatchSourceClick(); }); });
+  connect(batchDeleteButton, &QPushButton::clicked, this,
+          [this] { Guarded([this] { BatchDeleteClick(); }); });
 
   FillFilter(all);
   Requery(0);
@@ -199,7 +204,7 @@ void Tfrmkeyword::AddClick() {
   TfrmAddKey dialog(db_, prompts_, sourceScope_, startNewKeyCollector_, this);
   dialog.PrepareAdd(clsFilter->currentText());
   // Each keyword of a continuous entry shows up at once.
-  connect(&dialog, &TfrmAddKey::keywordAdded, this, [this] { Requery(CurrentId()); });
+  connect(&dialog, &TfrmAddKey::keywordAdded, this, [this] { Guarded([this] { Requery(CurrentId()); }); });
   dialog.exec();
   changed_ = changed_ || dialog.Changed();
   Requery(CurrentId());

@@ -6,6 +6,7 @@
 #include "catalog/add_website_dialog.h"
 #include "catalog/catalog_commands.h"
 #include "catalog/common_websites.h"
+#include "catalog/guarded.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,7 +31,7 @@ void CatalogCommands::BuildWebsiteMenu() {
   list->setMovement(QListView::Static);
   list->setResizeMode(QListView::Adjust); // re-arranged whenever the list is resized
   list->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(list, &QListWidget::itemDoubleClicked, this, &CatalogCommands::N6Click);
+  connect(list, &QListWidget::itemDoubleClicked, this, [this] { Guarded([this] { N6Click(); }); });
   connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
     if (QListWidgetItem* item = list->itemAt(at)) list->setCurrentItem(item);
     PopupMenu1Popup();
@@ -42,7 +43,8 @@ void CatalogCommands::BuildWebsiteMenu() {
   auto item = [this](const char* name, const QString& caption, void (CatalogCommands::*handler)()) {
     QAction* action = PopupMenu1->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, handler);
+    connect(action, &QAction::triggered, this,
+            [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     return action;
   };
   N6 = item("N6", QStringLiteral("打开网站&"), &CatalogCommands::N6Click);
