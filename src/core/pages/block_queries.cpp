@@ -17,21 +17,6 @@ void BindValues(store::Statement& statement, const std::vector<SqlValue>& values
     std::visit([&](const auto& v) { statement.Bind(++index, v); }, value);
 }
 
-ItemRow ReadItem(const store::Statement& row) {
-  ItemRow item;
-  item.id = row.Int(0);
-  item.keyword = row.Text(1);
-  item.userdefine = row.Bool(2);
-  item.title = row.Text(3);
-  item.bt = row.Text(4);
-  item.dtime = row.Text(5);
-  item.url = row.Text(6);
-  item.source = row.Text(7);
-  item.zt = static_cast<int>(row.Int(8));
-  item.newstype = row.Text(9);
-  return item;
-}
-
 template <class... Args>
 std::int64_t CountOrZero(store::Database& db, std::string_view sql, const Args&... args) {
   try {
@@ -98,11 +83,10 @@ namespace {
 std::vector<ItemRow> ReadItems(store::Database& db, const std::vector<std::int64_t>& ids) {
   std::vector<ItemRow> rows;
   rows.reserve(ids.size());
-  auto item = db.Prepare("select id,keyword,userdefine,title,bt,dtime,url,source,zt,newstype from newstab "
-                         "where id=?");
+  auto item = db.Prepare(std::string("select ") + kItemColumns + " from newstab where id=?");
   for (const std::int64_t id : ids) {
     item.Bind(1, id);
-    if (item.Step()) rows.push_back(ReadItem(item));
+    if (item.Step()) rows.push_back(ReadItemRow(item));
     item.Reset();
   }
   return rows;

@@ -12,12 +12,13 @@ constexpr std::size_t kMaxOpenReads = 256;
 
 std::string ItemQuerySql(const SearchFilter& filter) {
   // Conditions of the search panel are fixed fragments with '?' placeholders.
-  return "select id,keyword,userdefine,title,bt,dtime,url,source,zt,newstype from newstab"
-         " where keyword=? and newstype=? and dtime>?" +
+  return std::string("select ") + kItemColumns + " from newstab where keyword=? and newstype=? and dtime>?" +
          filter.conditions + (filter.unreadOnly ? " and zt=0" : "") + " order by dtime desc,id desc limit ?";
 }
 
-ItemRow ReadRow(const store::Statement& row) {
+} // namespace
+
+ItemRow ReadItemRow(const store::Statement& row) {
   ItemRow item;
   item.id = row.Int(0);
   item.keyword = row.Text(1);
@@ -31,8 +32,6 @@ ItemRow ReadRow(const store::Statement& row) {
   item.newstype = row.Text(9);
   return item;
 }
-
-} // namespace
 
 CategoryItemReader::CategoryItemReader(store::Database& db, const SearchFilter& filter, std::string since,
                                        int limit)
@@ -83,7 +82,7 @@ std::vector<ItemRow> CategoryItemReader::Newest(std::int64_t clsid, const std::v
       stream.Bind(index + 1, limit_);
       if (!lazy) {
         while (stream.Step())
-          eager.push_back(ReadRow(stream));
+          eager.push_back(ReadItemRow(stream));
         stream.Reset();
         continue;
       }
@@ -107,7 +106,7 @@ std::vector<ItemRow> CategoryItemReader::Newest(std::int64_t clsid, const std::v
     Head head = std::move(heads.back());
     heads.pop_back();
     store::Statement& stream = streams_[head.stream];
-    rows.push_back(ReadRow(stream));
+    rows.push_back(ReadItemRow(stream));
     if (stream.Step()) {
       heads.push_back({stream.Text(5), stream.Int(0), head.stream});
       std::push_heap(heads.begin(), heads.end(), olderFirst);

@@ -38,6 +38,10 @@ private:
   std::vector<store::Statement> streams_; // one open read per keyword and kind
 };
 
+// Every item read of the pages selects these columns, in this order.
+inline constexpr char kItemColumns[] = "id,keyword,userdefine,title,bt,dtime,url,source,zt,newstype";
+ItemRow ReadItemRow(const store::Statement& row);
+
 // Stored items that are not microblogs, regardless of age and filter; read
 // from the trigger-kept counter the upgrade installs.
 std::int64_t CountNonWeiboItems(store::Database& db);
