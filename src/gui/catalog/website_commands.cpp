@@ -25,7 +25,7 @@ constexpr char kChosenBrowser[] = "指定浏览器";
 void CatalogCommands::BuildWebsiteMenu() {
   QListWidget* list = main_.ListView1;
   list->setToolTip(QStringLiteral("双击访问网站,右键管理网站"));
-  list->setCursor(Qt::PointingHandCursor);
+  list->viewport()->setCursor(Qt::PointingHandCursor);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->setMovement(QListView::Static);
