@@ -169,6 +169,9 @@ TEST_F(BrowserWindowTest, LinkOpensInTheWindowAndItsFavouriteOutlivesARestart) {
   ASSERT_NE(Tfrmbrowser::Existing(), nullptr);
   EXPECT_TRUE(Browser()->FavouritesVisible());
   ASSERT_NE(FindNode(nodeText), nullptr);
+  Browser()->TreeView1DblClick(FindNode(nodeText));
+  ASSERT_TRUE(WaitForCaption(QStringLiteral("本地测试页")));
+  Browser()->BrowserNavigate(QStringLiteral("about:blank"));
   QAction* item = FindMenuAction(In<QMenu>("F1"), QStringLiteral("本地测试页&  ") + address);
   ASSERT_NE(item, nullptr);
   item->trigger();
@@ -199,6 +202,19 @@ TEST_F(BrowserWindowTest, GeometryIsStoredOnlyAboveOneHundredPixels) {
     EXPECT_EQ(Stored("select bwidth from sysset"), 640);
     EXPECT_EQ(Stored("select bheight from sysset"), 480);
   }
+}
+
+TEST_F(BrowserWindowTest, MultimediaOptionChangesOnlyTheRunningProgram) {
+  window_->OpenInBrowserWindow("about:blank", true);
+  EXPECT_FALSE(In<QAction>("N4")->isChecked());
+  EXPECT_TRUE(Page()->isAudioMuted());
+  In<QAction>("N4")->trigger();
+  EXPECT_EQ(window_->CurrentSettings()->st1, 1);
+  EXPECT_FALSE(Page()->isAudioMuted());
+  EXPECT_EQ(Stored("select st1 from sysset"), 0);
+  In<QAction>("N4")->trigger();
+  EXPECT_EQ(window_->CurrentSettings()->st1, 0);
+  EXPECT_TRUE(Page()->isAudioMuted());
 }
 
 TEST_F(BrowserWindowTest, WebPageCannotReachALocalFile) {
@@ -300,13 +316,19 @@ TEST_F(BrowserWindowTest, FavouritesGoToAWorkbookAndComeBack) {
   });
   In<QAction>("N12")->trigger();
   EXPECT_EQ(prompts_.informed.back(), QStringLiteral("导出收藏夹完成，保存在文件:") + workbook);
+  // A second export asks before replacing the file; No leaves it.
+  const int informedBefore = static_cast<int>(prompts_.informed.size());
+  In<QAction>("N12")->trigger();
+  EXPECT_EQ(prompts_.asked.back(), QStringLiteral("询问|该文件已经存在，要覆盖吗？"));
+  EXPECT_EQ(prompts_.informed.size(), informedBefore);
 
   // Importing what is stored adds nothing and names what was left out.
   In<QAction>("N13")->trigger();
   EXPECT_EQ(prompts_.informed.back(),
             QStringLiteral("导入收藏夹完成，以下页面因为已经网址已存在于收藏夹中而放弃导入:本地测试页"));
   EXPECT_EQ(captions,
-            (QStringList{QStringLiteral("导出收藏夹保存为..."), QStringLiteral("请选择收藏夹EXCEL文件...")}));
+            (QStringList{QStringLiteral("导出收藏夹保存为..."), QStringLiteral("导出收藏夹保存为..."),
+                         QStringLiteral("请选择收藏夹EXCEL文件...")}));
 
   In<QTreeWidget>("TreeView1")->setCurrentItem(FindNode(QStringLiteral("默认分类")));
   prompts_.answers = {true};

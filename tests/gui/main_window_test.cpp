@@ -75,7 +75,8 @@ TEST_F(MainWindowTest, StartShowsThePortalPageAndLinksReachHandleNewWindow) {
   {
     auto db = folder_.CreateDatabase();
     db->Execute(
-        "update sysset set days=15, showstock=1, mainwidth=900, mainheight=700, mainleft=10, maintop=20");
+        "update sysset set days=15, showstock=1, mainwidth=900, mainheight=700, mainleft=10, maintop=20, "
+        "pageopenstyle='默认浏览器'"); // real links leave the program
     AddNewsItem(*db, "宏观经济", "降准", "央行宣布降准释放长期资金");
   }
   settings::WriteIniValue(folder_.File("news.ini"), "sys", "zoom", "150");
