@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "browser/add_favourite_dialog.h"
 #include "browser/browser_window.h"
+#include "browser/outside_pages_profile.h"
 #include "gui_test_support.h"
 #include "net/local_server.h"
 
@@ -233,10 +234,49 @@ TEST_F(BrowserWindowTest, WebPageCannotReachALocalFile) {
   EXPECT_TRUE(seen.filter(QStringLiteral("file:")).isEmpty()) << seen.join(QLatin1Char(' ')).toStdString();
   EXPECT_FALSE(BodyText(Page()).contains(QStringLiteral("local secret")));
 
-  // The same file typed as an address opens: the refusal is the page's, not the file's.
+  // The same file given as an address opens: the refusal is for web pages, not for the file.
   Browser()->BrowserNavigate(secretPath_);
   EXPECT_TRUE(WaitForCaption(QStringLiteral("SECRET")));
 }
+
+struct FileRequestCase {
+  const char* name;
+  const char* url;
+  bool mainFrame;
+  const char* initiator;
+  const char* firstParty;
+  bool refused;
+};
+
+class FileRequestRule : public ::testing::TestWithParam<FileRequestCase> {};
+
+TEST_P(FileRequestRule, WebPagesNeverReachFiles) {
+  const FileRequestCase& c = GetParam();
+  const FileRequest request{QUrl(QString::fromLatin1(c.url)), c.mainFrame,
+                            QUrl(QString::fromLatin1(c.initiator)), QUrl(QString::fromLatin1(c.firstParty))};
+  EXPECT_EQ(RefusesFileRequest(request), c.refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileRequestRule,
+    ::testing::Values(
+        FileRequestCase{"WebPageLinkToFile", "file:///etc/passwd", true, "http://127.0.0.1",
+                        "file:///etc/passwd", true},
+        FileRequestCase{"WebPagePictureFromFile", "file:///tmp/a.png", false, "https://example.com",
+                        "https://example.com/", true},
+        FileRequestCase{"WebFrameInLocalPage", "file:///tmp/a.png", false, "http://127.0.0.1",
+                        "file:///tmp/p.htm", true},
+        FileRequestCase{"OpaqueOrigin", "file:///tmp/a.png", false, "null", "http://127.0.0.1/", true},
+        FileRequestCase{"UpperCaseScheme", "FILE:///tmp/a.png", false, "http://127.0.0.1", "", true},
+        FileRequestCase{"AddressGivenToTheBrowser", "file:///tmp/p.htm", true, "", "file:///tmp/p.htm",
+                        false},
+        FileRequestCase{"LocalPagePicture", "file:///tmp/a.png", false, "file:///", "file:///tmp/p.htm",
+                        false},
+        FileRequestCase{"LocalPagePartWithoutInitiator", "file:///tmp/a.png", false, "", "file:///tmp/p.htm",
+                        false},
+        FileRequestCase{"PartOfNoLocalPage", "file:///tmp/a.png", false, "", "http://127.0.0.1/", true},
+        FileRequestCase{"WebAddress", "http://127.0.0.1/x", false, "http://127.0.0.1", "", false}),
+    [](const ::testing::TestParamInfo<FileRequestCase>& param) { return std::string(param.param.name); });
 
 TEST_F(BrowserWindowTest, TreeCommandsKeepFoldersAndPages) {
   window_->findChild<QAction*>(QStringLiteral("ToolButton4"))->trigger();
