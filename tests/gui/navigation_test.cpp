@@ -12,7 +12,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -47,13 +49,24 @@ protected:
       db->Execute("insert into newstab(keyword, title, bt, dtime, url, source, zt, newstype, nrzy) "
                   "values(?, '', '', ?, 'http://127.0.0.1:1/w', '财经博主', 0, '微博', ?)",
                   std::string("降准"), MinutesAgo(5), std::string("央行降准的微博讨论"));
+      db->Execute("insert into ordertop(topname, iord) values(?, 1)", std::string("券商研报"));
+      db->Execute(
+          "insert into orderpage(webname, website, topid, isvalid) values(?, 'http://127.0.0.1:1/', ?, 1)",
+          std::string("研报首页"), db->LastInsertId());
+      db->Execute("insert into blogstab(keyid, title, dtime, url, source, zt) values(?, ?, ?, "
+                  "'http://127.0.0.1:1/r', '研报网', 0)",
+                  db->LastInsertId(), std::string("券商晨会纪要"), MinutesAgo(3));
     }
+    if (qEnvironmentVariableIsSet("LANSHAN_SCREENSHOTS")) // pictures with the pages' own assets
+      QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(LANSHAN_ASSETS_DIR "/."),
+                                               folder_.Path() + QStringLiteral("image/")});
     window_ = std::make_unique<TfrmMain>(folder_.Path(), prompts_);
     window_->SetProgramEnder([] {});
     window_->SetLinkOpener(
         [this](const QString& program, const QString& address) { opened_ << program + address; });
     ASSERT_EQ(window_->InitSystem(), TfrmMain::StartState::Running);
-    window_->resize(1200, 800);
+    window_->resize(1200, 760);
+    window_->move(0, 0);
     window_->show();
     page_ = window_->findChild<QWebEngineView*>(QStringLiteral("EmbeddedWB1"))->page();
     ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("降准新闻第1条")));
@@ -72,6 +85,16 @@ protected:
 
   QString FileShown() const { return page_->url().toLocalFile(); }
 
+  // With LANSHAN_SCREENSHOTS set to a folder, the screen as the page shows it.
+  static void Screenshot(const char* name) {
+    const QString folder = qEnvironmentVariable("LANSHAN_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    QTest::qWait(1500);
+    QProcess::execute(QStringLiteral("import"),
+                      {QStringLiteral("-window"), QStringLiteral("root"),
+                       folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")});
+  }
+
   ProgramFolder folder_;
   ScriptedPrompts prompts_;
   QStringList opened_;
@@ -82,6 +105,7 @@ protected:
 TEST_F(NavigationTest, ClassLinkOpensTheCategoryPageAndTheBarPagesThroughIt) {
   ClickLink(QStringLiteral("CLASS:宏观经济"));
   ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("宏观经济当前新闻网页信息数")));
+  Screenshot("category");
   EXPECT_EQ(window_->View().viewKind, pages::ViewState::Category);
   EXPECT_EQ(window_->View().subject, "宏观经济");
   EXPECT_EQ(Find<QLabel>("Label10")->text(), QStringLiteral("第1/3页"));
@@ -103,8 +127,10 @@ TEST_F(NavigationTest, ClassLinkOpensTheCategoryPageAndTheBarPagesThroughIt) {
 }
 
 TEST_F(NavigationTest, PopUpMenuSwitchesToMicroblogAndForumLayouts) {
+  Screenshot("portal");
   Find<QAction>("N70")->trigger();
   ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("央行降准的微博讨论")));
+  Screenshot("weibo");
   EXPECT_TRUE(window_->View().weiboMode);
   EXPECT_TRUE(FileShown().endsWith(QStringLiteral("/image/weibo.htm")));
   EXPECT_EQ(Find<QComboBox>("ComboBox3")->currentIndex(), 1);
@@ -116,9 +142,28 @@ TEST_F(NavigationTest, PopUpMenuSwitchesToMicroblogAndForumLayouts) {
 
   Find<QAction>("N100")->trigger();
   ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("显示新闻和网页")));
+  Screenshot("forum");
   EXPECT_TRUE(FileShown().endsWith(QStringLiteral("/image/ansxx.htm")));
   ClickLink(QStringLiteral("BBS:NEW"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return window_->View().forumKind == "新闻"; }, kPageTimeoutMs));
+}
+
+TEST_F(NavigationTest, SubscriptionsFromTheToolbarAndTheTree) {
+  Find<QAction>("ToolButton13")->trigger();
+  ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("券商晨会纪要")));
+  Screenshot("subscriptions");
+  EXPECT_TRUE(FileShown().endsWith(QStringLiteral("/image/order.htm")));
+  EXPECT_EQ(window_->View().viewKind, pages::ViewState::AllSubscriptions);
+  EXPECT_EQ(Find<QTabWidget>("pgc1")->currentIndex(), 1);
+  EXPECT_EQ(Find<QComboBox>("ComboBox3")->currentIndex(), 2);
+
+  auto* tree = Find<QTreeWidget>("TreeView2");
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem* subscribedPage = tree->topLevelItem(0)->child(0);
+  ASSERT_NE(subscribedPage, nullptr);
+  Q_EMIT tree->itemDoubleClicked(subscribedPage, 0);
+  ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("研报首页当前订阅新闻")));
+  EXPECT_EQ(window_->View().viewKind, pages::ViewState::SubscribedPage);
 }
 
 TEST_F(NavigationTest, BackAndForwardMoveOverTheSnapshots) {
@@ -157,7 +202,8 @@ TEST_F(NavigationTest, SearchForUnreadItemsListsOnlyThemAndHidesThePagingPanel) 
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         const QString text = BodyText(page_);
-        return text.contains(QStringLiteral("降准新闻第2条")) && !text.contains(QStringLiteral("降准新闻第1条"));
+        return text.contains(QStringLiteral("降准新闻第2条")) &&
+               !text.contains(QStringLiteral("降准新闻第1条"));
       },
       kPageTimeoutMs))
       << BodyText(page_).toStdString();
