@@ -10,6 +10,10 @@
 #include <initializer_list>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lanshan::text {
 
 using detail::PatternMasks;
@@ -390,10 +394,22 @@ CharacterProfile CharacterProfile::Of(const std::vector<char32_t>& chars) {
 
 std::size_t CharacterProfile::SharedAtMost(const CharacterProfile& other) const {
   if (saturated || other.saturated) return std::numeric_limits<std::size_t>::max();
+#if defined(__SSE2__)
+  // Sixteen bucket minima at a time, summed by the byte-sum instruction.
+  __m128i sums = _mm_setzero_si128();
+  for (std::size_t i = 0; i < counts.size(); i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts.data() + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(other.counts.data() + i));
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_min_epu8(a, b), _mm_setzero_si128()));
+  }
+  return static_cast<std::size_t>(_mm_cvtsi128_si64(sums) +
+                                  _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+#else
   std::size_t shared = 0;
   for (std::size_t i = 0; i < counts.size(); ++i)
     shared += std::min(counts[i], other.counts[i]);
   return shared;
+#endif
 }
 
 StoredTitle::StoredTitle(std::string_view storedTitle) {
