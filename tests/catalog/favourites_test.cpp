@@ -111,6 +111,10 @@ struct GeometryCase {
   bool kept;
 };
 
+void PrintTo(const GeometryCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class BrowserGeometryRule : public ::testing::TestWithParam<GeometryCase> {};
 
 TEST_P(BrowserGeometryRule, KeptOnlyAboveOneHundredBothWays) {
