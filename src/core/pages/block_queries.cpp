@@ -17,15 +17,6 @@ void BindValues(store::Statement& statement, const std::vector<SqlValue>& values
     std::visit([&](const auto& v) { statement.Bind(++index, v); }, value);
 }
 
-template <class... Args>
-std::int64_t CountOrZero(store::Database& db, std::string_view sql, const Args&... args) {
-  try {
-    return db.QueryInt(sql, args...);
-  } catch (const store::DatabaseError&) {
-    return 0;
-  }
-}
-
 } // namespace
 
 ItemSelection& ItemSelection::Where(std::string_view sql, std::vector<SqlValue> values) {

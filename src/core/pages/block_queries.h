@@ -40,6 +40,16 @@ private:
 
 std::int64_t CountItems(store::Database& db, const ItemSelection& selection);
 
+// The count lines' counts: a failing count shows 0.
+template <class... Args>
+std::int64_t CountOrZero(store::Database& db, std::string_view sql, const Args&... args) {
+  try {
+    return db.QueryInt(sql, args...);
+  } catch (const store::DatabaseError&) {
+    return 0;
+  }
+}
+
 // Items of the given kinds as the view joins them to the catalogue, from the
 // per-keyword-and-kind counter: the whole catalogue, one category (`cls`) or
 // one keyword. Equal to CountItems without a search filter or age limit.

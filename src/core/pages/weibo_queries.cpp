@@ -1,5 +1,6 @@
 #include "pages/weibo_queries.h"
 
+#include "pages/block_queries.h"
 #include "pages/kind_list.h"
 
 #include <algorithm>
@@ -16,15 +17,6 @@ WeiboItem ReadItem(const store::Statement& row) {
 
 std::string FilterSql(const SearchFilter& filter) {
   return filter.conditions + (filter.unreadOnly ? " and zt=0" : "");
-}
-
-template <class... Args>
-std::int64_t CountOrZero(store::Database& db, std::string_view sql, const Args&... args) {
-  try {
-    return db.QueryInt(sql, args...);
-  } catch (const store::DatabaseError&) {
-    return 0;
-  }
 }
 
 } // namespace
