@@ -4,6 +4,7 @@
 #include "app/user_prompts.h"
 #include "catalog/catalog_messages.h"
 #include "catalog/categories.h"
+#include "catalog/dialog_button.h"
 #include "catalog/guarded.h"
 
 #include <QHBoxLayout>
@@ -20,13 +21,6 @@ namespace lanshan::gui {
 namespace msg = catalog::messages;
 
 namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  return button;
-}
 
 QToolButton* Arrow(QWidget* parent, const char* name, Qt::ArrowType arrow, const QString& hint) {
   auto* button = new QToolButton(parent);
@@ -54,10 +48,10 @@ TfrmCls::TfrmCls(store::Database& db, UserPrompts& prompts, QWidget* parent)
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-  addButton = Button(this, "addButton", QStringLiteral("新增"));
-  deleteButton = Button(this, "deleteButton", QStringLiteral("删除"));
-  editButton = Button(this, "editButton", QStringLiteral("修改"));
-  okButton = Button(this, "okButton", QStringLiteral("确定"));
+  addButton = DialogButton(this, "addButton", QStringLiteral("新增"));
+  deleteButton = DialogButton(this, "deleteButton", QStringLiteral("删除"));
+  editButton = DialogButton(this, "editButton", QStringLiteral("修改"));
+  okButton = DialogButton(this, "okButton", QStringLiteral("确定"));
   upButton = Arrow(this, "upButton", Qt::UpArrow, QStringLiteral("向上调整"));
   downButton = Arrow(this, "downButton", Qt::DownArrow, QStringLiteral("向下调整"));
 

@@ -7,6 +7,7 @@
 #include "catalog/catalog_messages.h"
 #include "catalog/categories.h"
 #include "catalog/category_dialog.h"
+#include "catalog/dialog_button.h"
 #include "catalog/guarded.h"
 #include "catalog/keyword_manager.h"
 #include "catalog/keyword_table_model.h"
@@ -31,13 +32,6 @@ namespace msg = catalog::messages;
 
 namespace {
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  return button;
-}
-
 QComboBox* List(QWidget* parent, const char* name, const QStringList& items) {
   auto* list = new QComboBox(parent);
   list->setObjectName(QString::fromLatin1(name));
@@ -57,7 +51,7 @@ Tfrmkeyword::Tfrmkeyword(store::Database& db, UserPrompts& prompts, std::string 
 
   const QString all = QString::fromUtf8(msg::kAll);
   clsFilter = List(this, "clsFilter", {});
-  manageClsButton = Button(this, "manageClsButton", QStringLiteral("管理分类栏目"));
+  manageClsButton = DialogButton(this, "manageClsButton", QStringLiteral("管理分类栏目"));
   auto* filterRow = new QHBoxLayout;
   filterRow->addWidget(new QLabel(QStringLiteral("分类栏目："), this));
   filterRow->addWidget(clsFilter, 1);
@@ -69,7 +63,7 @@ Tfrmkeyword::Tfrmkeyword(store::Database& db, UserPrompts& prompts, std::string 
   searchSource = List(search, "searchSource", {all, QString::fromUtf8(catalog::kSourceWebsites)});
   searchState = List(search, "searchState",
                      {all, QString::fromUtf8(msg::kEnabledState), QString::fromUtf8(msg::kDisabledState)});
-  searchButton = Button(search, "searchButton", QStringLiteral("检索"));
+  searchButton = DialogButton(search, "searchButton", QStringLiteral("检索"));
   auto* searchRow = new QHBoxLayout(search);
   searchRow->addWidget(new QLabel(QStringLiteral("关键词:"), search));
   searchRow->addWidget(searchText, 1);
@@ -77,8 +71,8 @@ Tfrmkeyword::Tfrmkeyword(store::Database& db, UserPrompts& prompts, std::string 
   searchRow->addWidget(searchState);
   searchRow->addWidget(searchButton);
 
-  tickAllButton = Button(this, "tickAllButton", QStringLiteral("全部选中"));
-  untickAllButton = Button(this, "untickAllButton", QStringLiteral("取消选中"));
+  tickAllButton = DialogButton(this, "tickAllButton", QStringLiteral("全部选中"));
+  untickAllButton = DialogButton(this, "untickAllButton", QStringLiteral("取消选中"));
   auto* tickRow = new QHBoxLayout;
   tickRow->addWidget(tickAllButton);
   tickRow->addWidget(untickAllButton);
@@ -95,14 +89,14 @@ Tfrmkeyword::Tfrmkeyword(store::Database& db, UserPrompts& prompts, std::string 
   countLabel = new QLabel(this);
   countLabel->setObjectName(QStringLiteral("countLabel"));
 
-  addButton = Button(this, "addButton", QStringLiteral("新增关键词"));
-  editButton = Button(this, "editButton", QStringLiteral("修改关键词"));
-  deleteButton = Button(this, "deleteButton", QStringLiteral("删除关键词"));
-  okButton = Button(this, "okButton", QStringLiteral("确  定"));
-  batchEnabledButton = Button(this, "batchEnabledButton", QStringLiteral("批改启用状态"));
-  batchClsButton = Button(this, "batchClsButton", QStringLiteral("批改分类栏目"));
-  batchSourceButton = Button(this, "batchSourceButton", QStringLiteral("批改采集来源"));
-  batchDeleteButton = Button(this, "batchDeleteButton", QStringLiteral("批量删除"));
+  addButton = DialogButton(this, "addButton", QStringLiteral("新增关键词"));
+  editButton = DialogButton(this, "editButton", QStringLiteral("修改关键词"));
+  deleteButton = DialogButton(this, "deleteButton", QStringLiteral("删除关键词"));
+  okButton = DialogButton(this, "okButton", QStringLiteral("确  定"));
+  batchEnabledButton = DialogButton(this, "batchEnabledButton", QStringLiteral("批改启用状态"));
+  batchClsButton = DialogButton(this, "batchClsButton", QStringLiteral("批改分类栏目"));
+  batchSourceButton = DialogButton(this, "batchSourceButton", QStringLiteral("批改采集来源"));
+  batchDeleteButton = DialogButton(this, "batchDeleteButton", QStringLiteral("批量删除"));
   auto* buttons = new QGridLayout;
   buttons->addWidget(addButton, 0, 0);
   buttons->addWidget(editButton, 0, 1);
