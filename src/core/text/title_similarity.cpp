@@ -202,7 +202,7 @@ struct AsciiDrops {
   constexpr explicit AsciiDrops(bool space) {
     for (const char c : {'?', '_', '"', ':'})
       drop[static_cast<unsigned char>(c)] = true;
-    drop[' '] = space;
+    drop[0x20] = space; // the space
   }
 };
 constexpr AsciiDrops kNewDrops(false);

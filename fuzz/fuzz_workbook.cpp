@@ -1,0 +1,17 @@
+// Workbooks come from users and other programs and may be truncated or
+// hostile: the zip and XML reading must fail with a workbook error, never
+// read out of bounds or allocate what the file merely claims.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "catalog/workbook.h"
+#include "catalog/xlsx_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  try {
+    (void)lanshan::catalog::ReadXlsxBytes(std::string(reinterpret_cast<const char*>(data), size));
+  } catch (const lanshan::catalog::WorkbookError&) {
+  }
+  return 0;
+}
