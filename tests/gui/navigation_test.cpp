@@ -10,14 +10,17 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWheelEvent>
 
 namespace lanshan::gui::testing {
 namespace {
@@ -213,6 +216,41 @@ TEST_F(NavigationTest, SearchForUnreadItemsListsOnlyThemAndHidesThePagingPanel) 
   Find<QPushButton>("BitBtn2")->click(); // cancel: every item again
   ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("降准新闻第1条")));
   EXPECT_TRUE(window_->View().filterClause.empty());
+}
+
+TEST_F(NavigationTest, WheelWithZHeldZoomsAndThePagingPanelClosesByItsLabel) {
+  auto& browser = window_->MainBrowser();
+  browser.SetZoom(100);
+  QWidget* view = browser.Widget();
+  QWidget* target = view->focusProxy() ? view->focusProxy() : view;
+  const QPointF at(50, 50);
+  const auto wheel = [&] {
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &event);
+  };
+  wheel(); // without the key the page scrolls
+  EXPECT_EQ(browser.Zoom(), 100);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+  QCoreApplication::sendEvent(window_.get(), &press);
+  wheel();
+  EXPECT_EQ(browser.Zoom(), 105);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+  QCoreApplication::sendEvent(window_.get(), &release);
+  wheel();
+  EXPECT_EQ(browser.Zoom(), 105);
+
+  // A paged view offers the panel; "X" closes it.
+  ClickLink(QStringLiteral("CLASS:宏观经济"));
+  ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("宏观经济当前新闻网页信息数")));
+  Find<QAction>("N85")->trigger();
+  auto* panel = Find<QFrame>("navigate");
+  ASSERT_TRUE(panel->isVisible());
+  auto* close = Find<QLabel>("Label9");
+  QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), close->mapToGlobal(QPointF(2, 2)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(close, &click);
+  EXPECT_FALSE(panel->isVisible());
 }
 
 } // namespace

@@ -61,8 +61,6 @@ void TfrmMain::BuildNavigation() {
   connect(searchPanel_->BitBtn2, &QPushButton::clicked, this, &TfrmMain::CancelSearch);
   chk1->setEnabled(true);
   connect(chk1, &QCheckBox::toggled, Panel7, &QWidget::setVisible);
-  for (QLabel* label : Panel8->findChildren<QLabel*>())
-    label->installEventFilter(this);
   connect(pgc1, &QTabWidget::currentChanged, this, [this](int tab) {
     const int scope = pages::ScopeForTreeTab(tab, view_.weiboMode);
     if (scope >= 0) searchPanel_->SetScope(scope);
@@ -90,7 +88,8 @@ void TfrmMain::BuildNavigation() {
   connect(ToolButton13, &QAction::triggered, this,
           [this] { ApplyWindowChanges(navigator_->ShowSubscriptions()); });
 
-  // Z or F11 held down turns the wheel over the browser into zoom.
+  // Z or F11 held down turns the wheel over the browser into zoom; the same
+  // filter sees presses on the floating panels and the search switch.
   qApp->installEventFilter(this);
 }
 
@@ -105,11 +104,9 @@ void TfrmMain::BuildPagingPanel() {
   for (const auto& [name, step] : buttons)
     connect(navigate->findChild<QPushButton*>(QString::fromLatin1(name)), &QPushButton::clicked, this,
             [this, step] { (navigator_.get()->*step)(); });
-  for (QObject* handle :
-       {static_cast<QObject*>(navigate), navigate->findChild<QObject*>(QStringLiteral("Label8")),
-        navigate->findChild<QObject*>(QStringLiteral("Label9")), static_cast<QObject*>(Panel13)})
-    handle->installEventFilter(this);
-  Panel3->installEventFilter(this);
+  // Presses on these reach the window through its application-wide event filter.
+  Label8 = navigate->findChild<QLabel*>(QStringLiteral("Label8"));
+  Label9 = navigate->findChild<QLabel*>(QStringLiteral("Label9"));
 }
 
 void TfrmMain::BuildContextMenu() {
@@ -423,7 +420,7 @@ bool TfrmMain::NavigationEvent(QObject* watched, QEvent* event) {
     return false;
   case QEvent::MouseButtonPress: {
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (watched->objectName() == QLatin1String("Label9")) {
+    if (watched == Label9) {
       navigator_->HidePagingPanel();
       return true;
     }
@@ -433,7 +430,7 @@ bool TfrmMain::NavigationEvent(QObject* watched, QEvent* event) {
     }
     // The paging and zoom panels follow the mouse while a button is down.
     QWidget* panel = watched == Panel13 ? Panel13 : navigate;
-    if (watched == navigate || watched == Panel13 || watched->objectName() == QLatin1String("Label8")) {
+    if (watched == navigate || watched == Panel13 || watched == Label8) {
       dragged_ = panel;
       dragOffset_ = panel->mapFromGlobal(mouse->globalPosition().toPoint());
       return true;

@@ -317,6 +317,8 @@ private:
   std::unique_ptr<pages::Navigator> navigator_;
   std::unique_ptr<pages::SnapshotHistory> snapshots_;
   SearchPanel* searchPanel_ = nullptr;
+  QLabel* Label8 = nullptr;
+  QLabel* Label9 = nullptr;
   QLabel* Label10 = nullptr;
   std::string menuLink_;
   LinkOpener linkOpener_;
