@@ -17,14 +17,7 @@ using testing::NewsFolder;
 using testing::RecordingEvents;
 
 settings::Settings BlogsOnly() {
-  settings::Settings s;
-  s.news = false;
-  s.blog = true;
-  s.days = 3;
-  s.pageDepth = 6;
-  s.simnum = 75;
-  s.multiKey = kCollectOnce;
-  return s;
+  return testing::CollectSettings(false, true, 6);
 }
 
 struct Stored {

@@ -22,13 +22,7 @@ using testing::NewsFolder;
 using testing::RecordingEvents;
 
 settings::Settings NewsOnly() {
-  settings::Settings s;
-  s.news = true;
-  s.blog = false;
-  s.days = 3;
-  s.pageDepth = 2;
-  s.simnum = 75;
-  s.multiKey = kCollectOnce;
+  settings::Settings s = testing::CollectSettings(true, false, 2);
   s.wbuser = "模糊匹配";
   s.wbpwd = kFullTextMatch;
   return s;

@@ -5,6 +5,7 @@
 // redirects are followed, as the collectors' secondary request does.
 
 #include "collect/collector_context.h"
+#include "collect/item_rules.h"
 #include "collect/service_hosts.h"
 #include "net/local_server.h"
 #include "store/delivered_database.h"
@@ -239,6 +240,19 @@ private:
 };
 
 // A folder with an upgraded news.mdb.
+// The collector suites' settings: items of the last three days, similarity
+// 75, each item stored once whatever keyword found it.
+inline settings::Settings CollectSettings(bool news, bool blog, int pageDepth) {
+  settings::Settings s;
+  s.news = news;
+  s.blog = blog;
+  s.days = 3;
+  s.pageDepth = pageDepth;
+  s.simnum = 75;
+  s.multiKey = kCollectOnce;
+  return s;
+}
+
 class NewsFolder {
 public:
   NewsFolder() {

@@ -16,14 +16,7 @@ using testing::NewsFolder;
 using testing::RecordingEvents;
 
 settings::Settings Both() {
-  settings::Settings s;
-  s.news = true;
-  s.blog = true;
-  s.days = 3;
-  s.pageDepth = 5;
-  s.simnum = 75;
-  s.multiKey = kCollectOnce;
-  return s;
+  return testing::CollectSettings(true, true, 5);
 }
 
 std::vector<std::string> Titles(store::Database& db) {
