@@ -158,21 +158,20 @@ TEST(DaemonTest, FollowsSettingsSavedWhileItRuns) {
   const pid_t child = StartDaemon(dir, output);
   ASSERT_GT(child, 0);
   std::string seen;
-  {
-    Watchdog watchdog(child);
-    const bool before = ReadUntil(output, "匹配方式:模糊匹配", seen);
-    EXPECT_TRUE(before) << seen;
-    if (before) {
-      lanshan::store::Database db(dir + "/news.mdb");
-      db.Execute("UPDATE sysset SET wbuser=?", "精准匹配");
-      seen.clear();
-      EXPECT_TRUE(ReadUntil(output, "匹配方式:精准匹配", seen)) << seen.substr(0, 2000);
-    }
+  Watchdog watchdog(child);
+  const bool before = ReadUntil(output, "匹配方式:模糊匹配", seen);
+  EXPECT_TRUE(before) << seen;
+  if (before) {
+    lanshan::store::Database db(dir + "/news.mdb");
+    db.Execute("UPDATE sysset SET wbuser=?", "精准匹配");
+    seen.clear();
+    EXPECT_TRUE(ReadUntil(output, "匹配方式:精准匹配", seen)) << seen.substr(0, 2000);
   }
   ::kill(child, SIGTERM);
+  ReadUntil(output, "\x01", seen); // drained to the closed pipe, so no write of the daemon blocks
+  ::close(output);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ::close(output);
   EXPECT_TRUE(WIFEXITED(status));
 }
 
