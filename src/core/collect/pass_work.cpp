@@ -15,21 +15,43 @@ net::ProxySettings PassWork::Proxy() const {
   return net::ProxySettings{settings->bprox, settings->proxip, settings->proxport};
 }
 
-std::optional<std::string> PassWork::FetchPrimary(const std::string& url, int timeoutMs) const {
+namespace {
+
+std::optional<std::string> Direct(const std::string& url, int timeoutMs, const net::ProxySettings& proxy) {
   try {
-    return net::FetchDirect(url, timeoutMs, Proxy());
+    return net::FetchDirect(url, timeoutMs, proxy);
   } catch (const std::exception&) {
     return std::nullopt;
   }
 }
 
-std::optional<std::string> PassWork::FetchWithFallback(const std::string& url, int timeoutMs) const {
-  if (auto body = FetchPrimary(url, timeoutMs)) return net::DecodePageText(*body);
+std::optional<std::string> Fallback(const std::string& url, const net::ProxySettings& proxy) {
   try {
-    return net::FetchFallback(url, Proxy());
+    return net::FetchFallback(url, proxy);
   } catch (const std::exception&) {
     return std::nullopt;
   }
+}
+
+} // namespace
+
+std::optional<std::string> PassWork::FetchPrimary(const std::string& url, int timeoutMs) const {
+  ++ctx_.counts.asked;
+  auto body = Direct(url, timeoutMs, Proxy());
+  if (body) ++ctx_.counts.answered;
+  return body;
+}
+
+std::optional<std::string> PassWork::FetchWithFallback(const std::string& url, int timeoutMs) const {
+  ++ctx_.counts.asked;
+  const auto proxy = Proxy();
+  std::optional<std::string> text;
+  if (auto body = Direct(url, timeoutMs, proxy))
+    text = net::DecodePageText(*body);
+  else
+    text = Fallback(url, proxy);
+  if (text) ++ctx_.counts.answered;
+  return text;
 }
 
 NewItem ItemFor(const KeywordRow& keyword, const ResultEntry& entry, const char* kind,
