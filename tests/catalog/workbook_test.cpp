@@ -195,6 +195,44 @@ TEST_F(Workbooks, OlderExcelFilesAreReadToo) {
   EXPECT_EQ(ReadWorkbook(PathOf("old.xlsx")).front(), (SheetRow{"网站名", "网址"}));
 }
 
+// Workbooks that cannot be read say why, in words the user can act on.
+struct UnreadableCase {
+  const char* name;
+  std::function<std::string()> bytes;
+  const char* error;
+};
+
+class UnreadableWorkbooks : public Workbooks, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableWorkbooks, SayWhatTheyAre) {
+  WriteBytes("file.xls", GetParam().bytes());
+  EXPECT_EQ(ErrorOf("file.xls"), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableWorkbooks,
+    ::testing::Values(UnreadableCase{"Excel95",
+                                     [] {
+                                       return testing::XlsBuilder::BuildExcel95("Sheet1", {"网站名", "新浪"});
+                                     },
+                                     kOlderFormatWorkbook},
+                      UnreadableCase{"PasswordProtectedXls",
+                                     [] {
+                                       return testing::XlsBuilder::Build(
+                                           "Sheet1", {{std::string("网站名")}, {std::string("新浪")}}, true);
+                                     },
+                                     kProtectedWorkbook},
+                      // Excel keeps a password-protected .xlsx as an encrypted package
+                      // inside a compound file.
+                      UnreadableCase{"PasswordProtectedXlsx",
+                                     [] {
+                                       return testing::XlsBuilder::Compound(
+                                           {{"EncryptionInfo", std::string(200, '\x04')},
+                                            {"EncryptedPackage", std::string(5000, '\x7F')}});
+                                     },
+                                     kProtectedWorkbook}),
+    test_support::CaseName);
+
 struct NumberCase {
   const char* name;
   double value;

@@ -81,7 +81,7 @@ void WriteXlsx(const std::string& path, const SheetRows& rows) {
 SheetRows ReadWorkbook(const std::string& path) {
   std::string bytes = ReadFile(path);
   if (bytes.starts_with(kZipSignature)) return ReadXlsxBytes(std::move(bytes));
-  if (bytes.starts_with(kCompoundSignature)) return ReadXlsFile(path);
+  if (bytes.starts_with(kCompoundSignature)) return ReadXlsFile(path, bytes);
   throw WorkbookError(bytes.empty() ? "文件为空" : "文件不是Excel工作簿");
 }
 

@@ -19,6 +19,10 @@ public:
 
 inline constexpr char kSheetName[] = "Sheet1";
 
+// Workbooks that are whole but cannot be read here.
+inline constexpr char kProtectedWorkbook[] = "工作簿有密码保护,无法读取";
+inline constexpr char kOlderFormatWorkbook[] = "不支持Excel 95及更早版本的工作簿,请另存为.xlsx后再导入";
+
 // One worksheet "Sheet1", every cell written as text. The file appears only
 // when complete: it is written beside the target and then renamed over it.
 void WriteXlsx(const std::string& path, const SheetRows& rows);

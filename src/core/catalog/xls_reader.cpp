@@ -1,6 +1,10 @@
 #include "catalog/xls_reader.h"
 
+#include "catalog/compound_streams.h"
+
 #include <freexl.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstdio>
@@ -29,6 +33,32 @@ struct Closer {
   void operator()(const void* handle) const { freexl_close(handle); }
 };
 
+bool HasStream(const std::vector<std::string>& names, std::string_view wanted) {
+  return std::find(names.begin(), names.end(), wanted) != names.end();
+}
+
+// Files that are whole but not readable here: an encrypted .xlsx (a compound
+// file with an "EncryptedPackage"), a password-protected .xls, and Excel 5.0/95
+// or older workbooks (a "Book" stream, or BIFF before version 8). The reader
+// would call them damaged, or read encrypted bytes as cells.
+void RefuseUnreadableKinds(const std::string& path, std::string_view bytes) {
+  const std::vector<std::string> streams = CompoundStreamNames(bytes);
+  if (HasStream(streams, "EncryptedPackage")) throw WorkbookError(kProtectedWorkbook);
+  if (!HasStream(streams, "Workbook") && HasStream(streams, "Book"))
+    throw WorkbookError(kOlderFormatWorkbook);
+  const void* raw = nullptr;
+  const int opened = freexl_open_info(path.c_str(), &raw);
+  std::unique_ptr<const void, Closer> handle(raw);
+  if (opened != FREEXL_OK) return; // the full open reports it
+  unsigned int version = 0, password = 0;
+  if (freexl_get_info(raw, FREEXL_BIFF_VERSION, &version) == FREEXL_OK && version != FREEXL_UNKNOWN &&
+      version < FREEXL_BIFF_VER_8)
+    throw WorkbookError(kOlderFormatWorkbook);
+  if (freexl_get_info(raw, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
+      password == FREEXL_BIFF_OBFUSCATED)
+    throw WorkbookError(kProtectedWorkbook);
+}
+
 } // namespace
 
 std::string NumberText(double value) {
@@ -40,7 +70,8 @@ std::string NumberText(double value) {
   return text;
 }
 
-SheetRows ReadXlsFile(const std::string& path) {
+SheetRows ReadXlsFile(const std::string& path, std::string_view bytes) {
+  RefuseUnreadableKinds(path, bytes);
   const void* raw = nullptr;
   const int opened = freexl_open(path.c_str(), &raw);
   std::unique_ptr<const void, Closer> handle(raw);

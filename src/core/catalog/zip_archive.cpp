@@ -79,7 +79,7 @@ bool ZipArchive::Has(std::string_view name) const {
 std::optional<std::string> ZipArchive::Read(std::string_view name) const {
   const Entry* entry = Find(name);
   if (!entry) return std::nullopt;
-  if (entry->flags & 1) throw WorkbookError("工作簿已加密");
+  if (entry->flags & 1) throw WorkbookError(kProtectedWorkbook);
   if (entry->size > kMaxMemberSize || entry->compressedSize == 0xFFFFFFFF) throw WorkbookError("工作簿过大");
   const std::string_view data(bytes_);
   const std::size_t header = entry->localHeader;
