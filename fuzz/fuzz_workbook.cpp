@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalog/workbook.h"
+#include "catalog/sheet.h"
 #include "catalog/xlsx_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

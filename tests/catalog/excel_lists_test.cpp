@@ -12,6 +12,8 @@
 #include <xlsxwriter.h>
 
 #include <fstream>
+#include <new>
+#include <optional>
 #include <tuple>
 
 namespace lanshan::catalog {
@@ -195,6 +197,40 @@ INSTANTIATE_TEST_SUITE_P(
                                   "找不到列:采集来源"},
                       InvalidCase{"WebsiteSheet", {{"网站名", "网址"}}, "找不到列:分类栏目"}),
     test_support::CaseName);
+
+TEST_F(ExcelLists, AProtectedWorkbookIsNamedAfterTheListsPrefix) {
+  const std::string file = PathOf("protected.xls");
+  std::ofstream(file, std::ios::binary)
+      << testing::XlsBuilder::Build("Sheet1", {{std::string("分类栏目")}, {std::string("个股")}}, true);
+  EXPECT_EQ(ImportList(*target_, KeywordExcelList(), file).message,
+            std::string("导入关键词出错，请确认是否有效的关键词Excel文件!") + kProtectedWorkbook);
+}
+
+// Running out of memory anywhere in an export or an import is the list's
+// error, never the end of the program.
+TEST_F(ExcelLists, RunningOutOfMemoryBecomesTheListsError) {
+  ExcelList list = CommonWebsiteExcelList();
+  list.exportRows = [](store::Database&) -> SheetRows { throw std::bad_alloc(); };
+  EXPECT_EQ(ExportList(*db_, list, PathOf("oom.xlsx")).message, "导出常用网站出错：内存不足");
+
+  WriteXlsx(PathOf("websites.xlsx"), {{"网站名", "网址"}, {"a", "http://a.com"}});
+  list.startImport = [](store::Database&) -> RowImport {
+    return [](const SheetRow&) -> std::optional<std::string> { throw std::bad_alloc(); };
+  };
+  const Outcome imported = ImportList(*target_, list, PathOf("websites.xlsx"));
+  EXPECT_FALSE(imported.ok);
+  EXPECT_EQ(imported.message, "导入常用网站出错:内存不足");
+}
+
+TEST_F(ExcelLists, LongSkippedNamesAreShortenedInTheCompletionText) {
+  const std::string longName = test_support::Repeat("长", 5000);
+  const std::string file = PathOf("websites.xlsx");
+  WriteXlsx(file, {{"网站名", "网址"}, {longName, "http://a.com"}, {"短名", "http://b.com"}});
+  ASSERT_EQ(ImportList(*target_, CommonWebsiteExcelList(), file).message, "导入常用网站完成! ");
+  EXPECT_EQ(ImportList(*target_, CommonWebsiteExcelList(), file).message,
+            "导入常用网站完成，以下网站名它们的网址已存在，放弃导入:" + test_support::Repeat("长", 40) +
+                "…,短名");
+}
 
 TEST_F(ExcelLists, ExportIntoAMissingFolderReportsTheError) {
   const Outcome outcome = ExportList(*db_, CommonWebsiteExcelList(), PathOf("missing/websites.xlsx"));

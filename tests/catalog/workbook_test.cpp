@@ -1,11 +1,13 @@
+#include "catalog/number_text.h"
+#include "catalog/sheet.h"
 #include "catalog/sheet_table.h"
 #include "catalog/workbook.h"
-#include "catalog/xls_reader.h"
 
 #include "case_printer.h"
 #include "catalog_fixture.h"
 #include "support/table_cases.h"
 #include "xls_fixture.h"
+#include "xlsx_fixture.h"
 
 #include <xlsxwriter.h>
 
@@ -160,8 +162,18 @@ TEST_F(Workbooks, MissingOrUnreadableFilesFail) {
   EXPECT_EQ(ErrorOf("folder.xlsx"), std::string("无法打开文件: ") + std::strerror(EISDIR));
 }
 
+Sheet SheetOf(const SheetRows& rows) {
+  Sheet sheet;
+  sheet.ExtendTo(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < rows[r].size(); ++c)
+      sheet.SetCell(r, c, sheet.AddText(rows[r][c]));
+  return sheet;
+}
+
 TEST_F(Workbooks, TablesFindColumnsByTitle) {
-  const SheetRows sheet{{}, {" 网址 ", "备注", "网站名"}, {"http://a.com", "x", " A "}, {}, {"http://b.com"}};
+  const Sheet sheet =
+      SheetOf({{}, {" 网址 ", "备注", "网站名"}, {"http://a.com", "x", " A "}, {}, {"http://b.com"}});
   EXPECT_EQ(ReadTable(sheet, {"网站名", "网址"}),
             (SheetRows{{"A", "http://a.com"}, {"", ""}, {"", "http://b.com"}}));
   try {
@@ -170,7 +182,7 @@ TEST_F(Workbooks, TablesFindColumnsByTitle) {
   } catch (const WorkbookError& e) {
     EXPECT_STREQ(e.what(), "找不到列:名称");
   }
-  EXPECT_THROW(ReadTable(SheetRows{{}, {" "}}, {"网站名"}), WorkbookError);
+  EXPECT_THROW(ReadTable(SheetOf({{}, {" "}}), {"网站名"}), WorkbookError);
 }
 
 TEST_F(Workbooks, AHundredThousandRowsRoundTrip) {
@@ -193,6 +205,29 @@ TEST_F(Workbooks, OlderExcelFilesAreReadToo) {
   // Recognised by content: the extension does not matter.
   WriteBytes("old.xlsx", testing::XlsBuilder::Build("数据", rows));
   EXPECT_EQ(ReadWorkbook(PathOf("old.xlsx")).front(), (SheetRow{"网站名", "网址"}));
+}
+
+// Other programs store a number's full binary value ("%.17g"); a General
+// cell shows at most 15 significant digits, and so does the .xls path.
+TEST_F(Workbooks, XlsxNumbersReadAsAGeneralCellShowsThem) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"1.1000000000000001", "1.1"},
+      {"0.30000000000000004", "0.3"},
+      {"600519", "600519"},
+      {"6.0051900000000000E+5", "600519"},
+      {"-2.5", "-2.5"},
+      {"1.2345678901234567E+19", "1.23456789012346e+19"},
+      {"-0", "0"},
+      {"12abc", "12abc"}};
+  std::string rows;
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    rows += "<row r=\"" + std::to_string(i + 1) + "\"><c r=\"A" + std::to_string(i + 1) + "\"><v>" +
+            cases[i].first + "</v></c></row>";
+  WriteBytes("numbers.xlsx", testing::XlsxBuilder::Build(rows));
+  const SheetRows read = ReadWorkbook(PathOf("numbers.xlsx"));
+  ASSERT_EQ(read.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(read[i], SheetRow{cases[i].second}) << cases[i].first;
 }
 
 // Workbooks that cannot be read say why, in words the user can act on.
@@ -233,6 +268,60 @@ INSTANTIATE_TEST_SUITE_P(
                                      kProtectedWorkbook}),
     test_support::CaseName);
 
+// Hostile workbooks: memory follows what is kept, not what is referenced.
+TEST_F(Workbooks, ASharedStringReferencedByEveryCellIsKeptOnceAndCut) {
+  const std::string huge = test_support::Repeat("长", 350000); // about 1 MB
+  std::string rows;
+  for (int r = 1; r <= 1000; ++r)
+    rows +=
+        "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\" t=\"s\"><v>0</v></c></row>";
+  WriteBytes("shared.xlsx", testing::XlsxBuilder::Build(rows, "<si><t>" + huge + "</t></si>"));
+
+  const Sheet sheet = ReadSheet(PathOf("shared.xlsx"));
+  ASSERT_EQ(sheet.Rows().size(), 1000u);
+  const std::uint32_t first = sheet.Rows()[0].at(0).text;
+  for (const Sheet::Row& row : sheet.Rows()) {
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_EQ(row[0].text, first);
+  }
+  const std::string& kept = sheet.Text(sheet.Rows()[0][0]);
+  EXPECT_LE(kept.size(), kMaxCellText);
+  EXPECT_GT(kept.size(), kMaxCellText - 3);
+  EXPECT_TRUE(huge.starts_with(kept)); // cut between characters
+}
+
+TEST_F(Workbooks, RowsKeepOnlyTheirCellsEvenInTheLastColumn) {
+  std::string rows = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>网站名</t></is></c>"
+                     "<c r=\"XFD1\" t=\"inlineStr\"><is><t>网址</t></is></c></row>";
+  for (int r = 2; r <= 1001; ++r)
+    rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"XFD" + std::to_string(r) +
+            "\" t=\"inlineStr\"><is><t>http://a" + std::to_string(r) + ".com</t></is></c></row>";
+  WriteBytes("wide.xlsx", testing::XlsxBuilder::Build(rows));
+
+  const Sheet sheet = ReadSheet(PathOf("wide.xlsx"));
+  ASSERT_EQ(sheet.Rows().size(), 1001u);
+  EXPECT_EQ(sheet.Rows()[1].size(), 1u);
+  EXPECT_EQ(sheet.Rows()[1][0].column, 16383u);
+  const SheetRows table = ReadTable(sheet, {"网站名", "网址"});
+  ASSERT_EQ(table.size(), 1000u);
+  EXPECT_EQ(table[0], (SheetRow{"", "http://a2.com"}));
+}
+
+TEST_F(Workbooks, ASheetStopsAtItsLimit) {
+  Sheet sheet(4096);
+  EXPECT_NO_THROW(sheet.AddText(std::string(2000, 'a')));
+  try {
+    sheet.AddText(std::string(3000, 'b'));
+    FAIL();
+  } catch (const WorkbookError& e) {
+    EXPECT_STREQ(e.what(), kWorkbookTooLarge);
+  }
+  // Full rows pay for their empty slots as well.
+  Sheet wide(64 * 1024);
+  wide.SetCell(0, 16383, wide.AddText("far right"));
+  EXPECT_THROW(wide.FullRows(), WorkbookError);
+}
+
 struct NumberCase {
   const char* name;
   double value;
@@ -249,8 +338,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, XlsNumbers,
                          ::testing::Values(NumberCase{"Whole", 600519, "600519"},
                                            NumberCase{"Negative", -3, "-3"},
                                            NumberCase{"Fraction", 1.5, "1.5"},
-                                           NumberCase{"Tenth", 0.1, "0.1"},
-                                           NumberCase{"Huge", 1e20, "1e+20"}),
+                                           NumberCase{"Tenth", 0.1, "0.1"}, NumberCase{"Huge", 1e20, "1e+20"},
+                                           NumberCase{"NegativeZero", -0.0, "0"}),
                          test_support::CaseName);
 
 } // namespace

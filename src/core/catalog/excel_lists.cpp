@@ -1,10 +1,12 @@
 #include "catalog/excel_lists.h"
 
 #include "catalog/sheet_table.h"
+#include "text/utf8.h"
 
 #include <sqlite3.h>
 
 #include <memory>
+#include <new>
 
 namespace lanshan::catalog {
 
@@ -12,6 +14,15 @@ namespace {
 
 // Long imports commit in slices so collectors waiting to write get their turn.
 constexpr int kRowsPerCommit = 500;
+// A skipped name is shown up to this many characters in the completion text.
+constexpr std::size_t kShownNameLength = 40;
+
+std::string ShownName(const std::string& name) {
+  std::size_t at = 0;
+  for (std::size_t count = 0; at < name.size() && count < kShownNameLength; ++count)
+    text::NextCodePoint(name, at);
+  return at < name.size() ? name.substr(0, at) + "…" : name;
+}
 
 } // namespace
 
@@ -21,6 +32,8 @@ Outcome ExportList(store::Database& db, const ExcelList& list, const std::string
     SheetRows records = list.exportRows(db);
     rows.insert(rows.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
     WriteXlsx(path, rows);
+  } catch (const std::bad_alloc&) {
+    return Outcome::Refused(list.exportError + kOutOfMemory);
   } catch (const std::exception& e) {
     return Outcome::Refused(list.exportError + e.what());
   }
@@ -32,9 +45,11 @@ Outcome ExportList(store::Database& db, const ExcelList& list, const std::string
 Outcome ImportList(store::Database& db, const ExcelList& list, const std::string& path) {
   SheetRows table;
   try {
-    table = ReadTable(ReadWorkbook(path), list.columns);
+    table = ReadTable(ReadSheet(path), list.columns);
   } catch (const WorkbookError& e) {
     return Outcome::Refused(list.importInvalid + e.what());
+  } catch (const std::bad_alloc&) {
+    return Outcome::Refused(list.importInvalid + kOutOfMemory);
   }
 
   Outcome outcome = Outcome::Unchanged();
@@ -49,7 +64,7 @@ Outcome ImportList(store::Database& db, const ExcelList& list, const std::string
         if (cells.front().empty()) continue;
         if (auto present = import(cells)) {
           if (!skipped.empty()) skipped += ',';
-          skipped += *present;
+          skipped += ShownName(*present);
         }
         if (++pending == kRowsPerCommit) {
           transaction->Commit();
@@ -57,7 +72,7 @@ Outcome ImportList(store::Database& db, const ExcelList& list, const std::string
           pending = 0;
         }
       }
-    } catch (const store::DatabaseError&) {
+    } catch (...) {
       try {
         transaction->Commit(); // keep the rows stored so far
       } catch (const store::DatabaseError&) {
@@ -69,6 +84,9 @@ Outcome ImportList(store::Database& db, const ExcelList& list, const std::string
   } catch (const store::DatabaseError& e) {
     outcome.ok = false;
     outcome.message = list.importError + e.what();
+  } catch (const std::bad_alloc&) {
+    outcome.ok = false;
+    outcome.message = list.importError + kOutOfMemory;
   }
   outcome.changed = sqlite3_total_changes(db.handle()) != changesBefore;
   if (!outcome.ok) return outcome;

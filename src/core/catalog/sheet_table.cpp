@@ -3,35 +3,45 @@
 #include "text/text_search.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace lanshan::catalog {
 
 namespace {
 
-bool HasText(const SheetRow& row) {
+bool HasText(const Sheet& sheet, const Sheet::Row& row) {
   return std::any_of(row.begin(), row.end(),
-                     [](const std::string& cell) { return !text::TrimBlanks(cell).empty(); });
+                     [&](const Sheet::Cell& cell) { return !text::TrimBlanks(sheet.Text(cell)).empty(); });
 }
 
 } // namespace
 
-SheetRows ReadTable(const SheetRows& sheet, const std::vector<std::string>& titles) {
-  const auto header = std::find_if(sheet.begin(), sheet.end(), HasText);
-  if (header == sheet.end()) throw WorkbookError("工作表是空的");
+SheetRows ReadTable(const Sheet& sheet, const std::vector<std::string>& titles) {
+  const std::vector<Sheet::Row>& rows = sheet.Rows();
+  const auto header =
+      std::find_if(rows.begin(), rows.end(), [&](const Sheet::Row& row) { return HasText(sheet, row); });
+  if (header == rows.end()) throw WorkbookError("工作表是空的");
+  const std::size_t headerRow = static_cast<std::size_t>(header - rows.begin());
   std::vector<std::size_t> columns;
   for (const std::string& title : titles) {
-    const auto found = std::find_if(header->begin(), header->end(),
-                                    [&](const std::string& cell) { return text::TrimBlanks(cell) == title; });
-    if (found == header->end()) throw WorkbookError("找不到列:" + title);
-    columns.push_back(static_cast<std::size_t>(found - header->begin()));
+    // The leftmost column with the title, as in a full row.
+    std::optional<std::size_t> found;
+    for (const Sheet::Cell& cell : *header)
+      if ((!found || cell.column < *found) && text::TrimBlanks(sheet.At(headerRow, cell.column)) == title)
+        found = cell.column;
+    if (!found) throw WorkbookError("找不到列:" + title);
+    columns.push_back(*found);
   }
+  std::size_t kept = 0;
   SheetRows table;
-  table.reserve(static_cast<std::size_t>(sheet.end() - header));
-  for (auto row = header + 1; row != sheet.end(); ++row) {
+  for (std::size_t row = headerRow + 1; row < rows.size(); ++row) {
     SheetRow cells;
     cells.reserve(columns.size());
-    for (std::size_t column : columns)
-      cells.emplace_back(column < row->size() ? text::TrimBlanks((*row)[column]) : std::string_view());
+    for (std::size_t column : columns) {
+      const std::string_view text = text::TrimBlanks(sheet.At(row, column));
+      KeepWithinLimit(kept, sizeof(std::string) + text.size());
+      cells.emplace_back(text);
+    }
     table.push_back(std::move(cells));
   }
   return table;

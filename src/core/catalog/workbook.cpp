@@ -1,5 +1,6 @@
 #include "catalog/workbook.h"
 
+#include "catalog/sheet.h"
 #include "catalog/xls_reader.h"
 #include "catalog/xlsx_reader.h"
 
@@ -78,11 +79,15 @@ void WriteXlsx(const std::string& path, const SheetRows& rows) {
   }
 }
 
-SheetRows ReadWorkbook(const std::string& path) {
+Sheet ReadSheet(const std::string& path) {
   std::string bytes = ReadFile(path);
   if (bytes.starts_with(kZipSignature)) return ReadXlsxBytes(std::move(bytes));
   if (bytes.starts_with(kCompoundSignature)) return ReadXlsFile(path, bytes);
   throw WorkbookError(bytes.empty() ? "文件为空" : "文件不是Excel工作簿");
+}
+
+SheetRows ReadWorkbook(const std::string& path) {
+  return ReadSheet(path).FullRows();
 }
 
 } // namespace lanshan::catalog

@@ -1,6 +1,7 @@
 #include "catalog/xls_reader.h"
 
 #include "catalog/compound_streams.h"
+#include "catalog/number_text.h"
 
 #include <freexl.h>
 
@@ -19,7 +20,7 @@ namespace {
   case FREEXL_FILE_NOT_FOUND:
     throw WorkbookError("无法打开文件");
   case FREEXL_INSUFFICIENT_MEMORY:
-    throw WorkbookError("内存不足");
+    throw WorkbookError(kOutOfMemory);
   case FREEXL_INVALID_CFBF_HEADER:
     throw WorkbookError("文件不是Excel工作簿");
   case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
@@ -61,16 +62,7 @@ void RefuseUnreadableKinds(const std::string& path, std::string_view bytes) {
 
 } // namespace
 
-std::string NumberText(double value) {
-  char text[40];
-  if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
-    std::snprintf(text, sizeof text, "%.0f", value);
-  else
-    std::snprintf(text, sizeof text, "%.15g", value);
-  return text;
-}
-
-SheetRows ReadXlsFile(const std::string& path, std::string_view bytes) {
+Sheet ReadXlsFile(const std::string& path, std::string_view bytes) {
   RefuseUnreadableKinds(path, bytes);
   const void* raw = nullptr;
   const int opened = freexl_open(path.c_str(), &raw);
@@ -94,7 +86,8 @@ SheetRows ReadXlsFile(const std::string& path, std::string_view bytes) {
   unsigned short columnCount = 0;
   if (int rc = freexl_worksheet_dimensions(raw, &rowCount, &columnCount); rc != FREEXL_OK) Fail(rc);
 
-  SheetRows rows(rowCount);
+  Sheet rows;
+  rows.ExtendTo(rowCount);
   for (unsigned int r = 0; r < rowCount; ++r) {
     for (unsigned short c = 0; c < columnCount; ++c) {
       FreeXL_CellValue cell{};
@@ -117,9 +110,7 @@ SheetRows ReadXlsFile(const std::string& path, std::string_view bytes) {
       default:
         break;
       }
-      if (text.empty()) continue;
-      rows[r].resize(c + 1u);
-      rows[r][c] = std::move(text);
+      if (!text.empty()) rows.SetCell(r, c, rows.AddText(std::move(text)));
     }
   }
   return rows;

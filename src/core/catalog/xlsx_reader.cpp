@@ -1,13 +1,22 @@
 #include "catalog/xlsx_reader.h"
 
+#include "catalog/number_text.h"
+#include "catalog/sheet.h"
 #include "catalog/zip_archive.h"
 #include "text/utf8.h"
 
 #include <expat.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <exception>
 #include <functional>
+#include <memory>
+#include <new>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace lanshan::catalog {
 
@@ -25,36 +34,76 @@ const char* Attribute(const char** attributes, std::string_view name) {
   return nullptr;
 }
 
-// A SAX pass over one XML member; the handlers see local names.
+// A SAX pass over one XML member, read slice by slice as it is inflated;
+// the handlers see local names. What a handler throws stops the parser and
+// is thrown again here, so no exception crosses the parser's C frames.
 class XmlPass {
 public:
   std::function<void(std::string_view, const char**)> start;
   std::function<void(std::string_view)> end;
   std::function<void(std::string_view)> text;
 
-  void Run(const std::string& xml) {
-    XML_Parser parser = XML_ParserCreate(nullptr);
-    if (!parser) throw WorkbookError("内存不足");
-    XML_SetUserData(parser, this);
+  // False when the member is absent.
+  bool Run(const ZipArchive& zip, std::string_view member) {
+    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> parser(
+        XML_ParserCreate(nullptr), XML_ParserFree);
+    if (!parser) throw std::bad_alloc();
+    parser_ = parser.get();
+    XML_SetUserData(parser_, this);
     XML_SetElementHandler(
-        parser,
+        parser_,
         [](void* self, const XML_Char* name, const XML_Char** attributes) {
-          auto* pass = static_cast<XmlPass*>(self);
-          if (pass->start) pass->start(LocalName(name), attributes);
+          static_cast<XmlPass*>(self)->Call([&](XmlPass& pass) {
+            if (pass.start) pass.start(LocalName(name), attributes);
+          });
         },
         [](void* self, const XML_Char* name) {
-          auto* pass = static_cast<XmlPass*>(self);
-          if (pass->end) pass->end(LocalName(name));
+          static_cast<XmlPass*>(self)->Call([&](XmlPass& pass) {
+            if (pass.end) pass.end(LocalName(name));
+          });
         });
-    XML_SetCharacterDataHandler(parser, [](void* self, const XML_Char* s, int length) {
-      auto* pass = static_cast<XmlPass*>(self);
-      if (pass->text) pass->text(std::string_view(s, static_cast<std::size_t>(length)));
+    XML_SetCharacterDataHandler(parser_, [](void* self, const XML_Char* s, int length) {
+      static_cast<XmlPass*>(self)->Call([&](XmlPass& pass) {
+        if (pass.text) pass.text(std::string_view(s, static_cast<std::size_t>(length)));
+      });
     });
-    const bool ok = XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), 1) == XML_STATUS_OK;
-    XML_ParserFree(parser);
+    bool ok = true;
+    const bool found = zip.ReadInSlices(member, [&](std::string_view slice) {
+      if (ok) ok = XML_Parse(parser_, slice.data(), static_cast<int>(slice.size()), 0) == XML_STATUS_OK;
+      Rethrow();
+    });
+    if (!found) return false;
+    if (ok) ok = XML_Parse(parser_, nullptr, 0, 1) == XML_STATUS_OK;
+    Rethrow();
     if (!ok) throw WorkbookError("文件已损坏或不完整");
+    return true;
   }
+
+private:
+  template <class Handler> void Call(const Handler& handler) {
+    if (failure_) return;
+    try {
+      handler(*this);
+    } catch (...) {
+      failure_ = std::current_exception();
+      XML_StopParser(parser_, XML_FALSE);
+    }
+  }
+  void Rethrow() {
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  }
+
+  XML_Parser parser_ = nullptr;
+  std::exception_ptr failure_;
 };
+
+// Raw cell text is kept only this far: enough for the longest cell kept
+// even when every character arrives as a 7-byte "_xHHHH_" escape.
+constexpr std::size_t kMaxRawCellText = 7 * kMaxCellText;
+
+void AppendCapped(std::string& to, std::string_view s) {
+  if (to.size() < kMaxRawCellText) to.append(s.substr(0, kMaxRawCellText - to.size()));
+}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -95,17 +144,18 @@ std::string DecodeEscapes(const std::string& raw) {
   return out;
 }
 
-std::vector<std::string> SharedStrings(const ZipArchive& zip) {
-  std::vector<std::string> strings;
-  const auto xml = zip.Read("xl/sharedStrings.xml");
-  if (!xml) return strings;
+// The shared strings, each kept once in `sheet`; the result maps a shared
+// string's index to its text number there.
+std::vector<std::uint32_t> SharedStrings(const ZipArchive& zip, Sheet& sheet) {
+  std::vector<std::uint32_t> strings;
+  std::string item;
   bool inItem = false, inText = false;
   int phonetic = 0; // reading aids (<rPh>) are not part of the value
   XmlPass pass;
   pass.start = [&](std::string_view name, const char**) {
     if (name == "si") {
       inItem = true;
-      strings.emplace_back();
+      item.clear();
     } else if (name == "rPh") {
       ++phonetic;
     } else if (name == "t") {
@@ -113,19 +163,19 @@ std::vector<std::string> SharedStrings(const ZipArchive& zip) {
     }
   };
   pass.end = [&](std::string_view name) {
-    if (name == "si")
+    if (name == "si") {
       inItem = false;
-    else if (name == "rPh")
+      strings.push_back(sheet.AddText(DecodeEscapes(item)));
+    } else if (name == "rPh") {
       --phonetic;
-    else if (name == "t")
+    } else if (name == "t") {
       inText = false;
+    }
   };
   pass.text = [&](std::string_view s) {
-    if (inText) strings.back() += s;
+    if (inText) AppendCapped(item, s);
   };
-  pass.Run(*xml);
-  for (std::string& s : strings)
-    s = DecodeEscapes(s);
+  pass.Run(zip, "xl/sharedStrings.xml");
   return strings;
 }
 
@@ -136,8 +186,6 @@ std::string Join(std::string_view base, std::string_view target) {
 
 // The member holding "Sheet1", or the first worksheet when none has that name.
 std::string SheetMember(const ZipArchive& zip) {
-  const auto workbook = zip.Read("xl/workbook.xml");
-  if (!workbook) throw WorkbookError("文件不是Excel工作簿");
   std::string firstId, namedId;
   XmlPass sheets;
   sheets.start = [&](std::string_view name, const char** attributes) {
@@ -148,20 +196,18 @@ std::string SheetMember(const ZipArchive& zip) {
     if (firstId.empty()) firstId = id;
     if (namedId.empty() && sheetName && std::string_view(sheetName) == kSheetName) namedId = id;
   };
-  sheets.Run(*workbook);
+  if (!sheets.Run(zip, "xl/workbook.xml")) throw WorkbookError("文件不是Excel工作簿");
   const std::string wanted = namedId.empty() ? firstId : namedId;
   if (wanted.empty()) throw WorkbookError("工作簿中没有工作表");
 
   std::string target;
-  if (const auto rels = zip.Read("xl/_rels/workbook.xml.rels")) {
-    XmlPass relations;
-    relations.start = [&](std::string_view name, const char** attributes) {
-      const char* id = Attribute(attributes, "Id");
-      const char* to = Attribute(attributes, "Target");
-      if (name == "Relationship" && id && to && wanted == id) target = to;
-    };
-    relations.Run(*rels);
-  }
+  XmlPass relations;
+  relations.start = [&](std::string_view name, const char** attributes) {
+    const char* id = Attribute(attributes, "Id");
+    const char* to = Attribute(attributes, "Target");
+    if (name == "Relationship" && id && to && wanted == id) target = to;
+  };
+  relations.Run(zip, "xl/_rels/workbook.xml.rels");
   if (target.empty()) throw WorkbookError("文件已损坏或不完整");
   return Join("xl/", target);
 }
@@ -179,9 +225,19 @@ std::optional<std::size_t> ColumnOf(const char* reference) {
   return column - 1;
 }
 
-SheetRows SheetCells(const std::string& xml, const std::vector<std::string>& shared) {
-  SheetRows rows;
-  std::size_t column = 0;
+// A number cell as a General cell shows it; other text as it stands.
+std::string NumberCell(const std::string& value) {
+  double number = 0;
+  const char* first = value.data();
+  const char* last = first + value.size();
+  const auto [stop, error] = std::from_chars(first, last, number);
+  if (value.empty() || error != std::errc() || stop != last || !std::isfinite(number)) return value;
+  return NumberText(number);
+}
+
+void SheetCells(const ZipArchive& zip, const std::string& member, const std::vector<std::uint32_t>& shared,
+                Sheet& sheet) {
+  std::size_t rowCount = 0, row = 0, column = 0;
   std::string type, value, inlineText;
   bool inValue = false, inInlineText = false, inCell = false;
   XmlPass pass;
@@ -190,13 +246,13 @@ SheetRows SheetCells(const std::string& xml, const std::vector<std::string>& sha
       const char* r = Attribute(attributes, "r");
       const long number = r ? std::strtol(r, nullptr, 10) : 0;
       // Rows carry their number; gaps are rows with nothing in them.
-      const std::size_t index =
-          number > 0 && number <= 1048576 ? static_cast<std::size_t>(number - 1) : rows.size();
-      if (index < rows.size()) throw WorkbookError("文件已损坏或不完整");
-      rows.resize(index + 1);
+      row = number > 0 && number <= 1048576 ? static_cast<std::size_t>(number - 1) : rowCount;
+      if (row < rowCount) throw WorkbookError("文件已损坏或不完整");
+      rowCount = row + 1;
+      sheet.ExtendTo(rowCount);
       column = 0;
     } else if (name == "c") {
-      if (rows.empty()) rows.emplace_back();
+      if (rowCount == 0) sheet.ExtendTo(rowCount = 1);
       const char* r = Attribute(attributes, "r");
       if (const auto at = r ? ColumnOf(r) : std::nullopt) column = *at;
       const char* t = Attribute(attributes, "t");
@@ -216,46 +272,46 @@ SheetRows SheetCells(const std::string& xml, const std::vector<std::string>& sha
     } else if (name == "t") {
       inInlineText = false;
     } else if (name == "c") {
-      std::string cell;
+      inCell = false;
       if (type == "s") {
         char* stop = nullptr;
         const unsigned long index = std::strtoul(value.c_str(), &stop, 10);
         if (value.empty() || *stop || index >= shared.size()) throw WorkbookError("文件已损坏或不完整");
-        cell = shared[index];
-      } else if (type == "inlineStr") {
+        sheet.SetCell(row, column++, shared[index]); // the text is shared, not copied
+        return;
+      }
+      std::string cell;
+      if (type == "inlineStr") {
         cell = DecodeEscapes(inlineText);
       } else if (type == "b") {
         cell = value == "1" ? "TRUE" : "FALSE";
       } else if (type == "str") {
         cell = DecodeEscapes(value); // a formula's text result
+      } else if (type.empty() || type == "n") {
+        cell = NumberCell(value);
       } else {
-        cell = value; // numbers, error codes
+        cell = value; // error codes, dates written as text
       }
-      auto& row = rows.back();
-      if (!cell.empty()) {
-        if (row.size() <= column) row.resize(column + 1);
-        row[column] = std::move(cell);
-      }
+      if (!cell.empty()) sheet.SetCell(row, column, sheet.AddText(std::move(cell)));
       ++column;
-      inCell = false;
     }
   };
   pass.text = [&](std::string_view s) {
-    if (inValue) value += s;
-    if (inInlineText) inlineText += s;
+    if (inValue) AppendCapped(value, s);
+    if (inInlineText) AppendCapped(inlineText, s);
   };
-  pass.Run(xml);
-  return rows;
+  if (!pass.Run(zip, member)) throw WorkbookError("文件已损坏或不完整");
 }
 
 } // namespace
 
-SheetRows ReadXlsxBytes(std::string bytes) {
+Sheet ReadXlsxBytes(std::string bytes) {
   const ZipArchive zip(std::move(bytes));
   const std::string member = SheetMember(zip);
-  const auto sheet = zip.Read(member);
-  if (!sheet) throw WorkbookError("文件已损坏或不完整");
-  return SheetCells(*sheet, SharedStrings(zip));
+  Sheet sheet;
+  const std::vector<std::uint32_t> shared = SharedStrings(zip, sheet);
+  SheetCells(zip, member, shared, sheet);
+  return sheet;
 }
 
 } // namespace lanshan::catalog

@@ -1,12 +1,12 @@
 #pragma once
 // Reads the rows of one worksheet of an .xlsx workbook held in memory.
 
-#include "catalog/workbook.h"
+#include "catalog/sheet.h"
 
 #include <string>
 
 namespace lanshan::catalog {
 
-SheetRows ReadXlsxBytes(std::string bytes);
+Sheet ReadXlsxBytes(std::string bytes);
 
 } // namespace lanshan::catalog

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace lanshan::catalog {
 
@@ -77,8 +78,15 @@ bool ZipArchive::Has(std::string_view name) const {
 }
 
 std::optional<std::string> ZipArchive::Read(std::string_view name) const {
+  std::string out;
+  if (!ReadInSlices(name, [&](std::string_view slice) { out.append(slice); })) return std::nullopt;
+  return out;
+}
+
+bool ZipArchive::ReadInSlices(std::string_view name,
+                              const std::function<void(std::string_view)>& sink) const {
   const Entry* entry = Find(name);
-  if (!entry) return std::nullopt;
+  if (!entry) return false;
   if (entry->flags & 1) throw WorkbookError(kProtectedWorkbook);
   if (entry->size > kMaxMemberSize || entry->compressedSize == 0xFFFFFFFF) throw WorkbookError("工作簿过大");
   const std::string_view data(bytes_);
@@ -88,32 +96,37 @@ std::optional<std::string> ZipArchive::Read(std::string_view name) const {
   if (start > data.size() || entry->compressedSize > data.size() - start) Damaged();
   const std::string_view packed = data.substr(start, entry->compressedSize);
 
-  std::string out;
+  std::uint64_t size = 0;
+  uLong crc = crc32(0L, Z_NULL, 0);
+  const auto hand = [&](std::string_view slice) {
+    size += slice.size();
+    if (size > entry->size) Damaged(); // the declared size is only believed as far as the data goes
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(slice.data()), static_cast<uInt>(slice.size()));
+    sink(slice);
+  };
   if (entry->method == 0) {
-    out = std::string(packed);
+    hand(packed);
   } else if (entry->method == 8) {
-    // Inflated in slices: the declared size is only believed as far as the data goes.
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) throw WorkbookError("无法解压工作簿");
+    // Ends the inflation on every way out, thrown ones included.
+    const std::unique_ptr<z_stream, int (*)(z_stream*)> inflating(&stream, inflateEnd);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
     stream.avail_in = static_cast<uInt>(packed.size());
     int rc = Z_OK;
     char slice[64 * 1024];
-    while (rc == Z_OK && out.size() <= entry->size) {
+    while (rc == Z_OK) {
       stream.next_out = reinterpret_cast<Bytef*>(slice);
       stream.avail_out = sizeof slice;
       rc = inflate(&stream, Z_NO_FLUSH);
-      out.append(slice, sizeof slice - stream.avail_out);
+      if (rc == Z_OK || rc == Z_STREAM_END) hand(std::string_view(slice, sizeof slice - stream.avail_out));
     }
-    inflateEnd(&stream);
     if (rc != Z_STREAM_END) Damaged();
   } else {
     throw WorkbookError("不支持的压缩方式");
   }
-  if (out.size() != entry->size ||
-      crc32(0L, reinterpret_cast<const Bytef*>(out.data()), static_cast<uInt>(out.size())) != entry->crc)
-    Damaged();
-  return out;
+  if (size != entry->size || crc != entry->crc) Damaged();
+  return true;
 }
 
 } // namespace lanshan::catalog

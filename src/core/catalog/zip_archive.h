@@ -3,6 +3,7 @@
 // found inside .xlsx workbooks.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ public:
   bool Has(std::string_view name) const;
   // The member's bytes; nullopt when absent. Throws WorkbookError on damage.
   std::optional<std::string> Read(std::string_view name) const;
+  // The member's bytes handed to `sink` slice by slice as they are
+  // inflated, so a big member is never held whole; false when absent.
+  // Damage is found (and thrown) only after the slices before it were handed on.
+  bool ReadInSlices(std::string_view name, const std::function<void(std::string_view)>& sink) const;
 
 private:
   struct Entry {
