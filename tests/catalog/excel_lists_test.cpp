@@ -232,6 +232,14 @@ TEST_F(ExcelLists, LongSkippedNamesAreShortenedInTheCompletionText) {
                 "…,短名");
 }
 
+TEST(ExportFileNames, EndInXlsxBecauseThatIsWhatIsWritten) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"/t/a.xlsx", "/t/a.xlsx"}, {"/t/a.XLSX", "/t/a.XLSX"}, {"/t/a.xls", "/t/a.xlsx"},
+      {"/t/a.XLS", "/t/a.xlsx"},  {"/t/a", "/t/a.xlsx"},      {"/t/a.csv", "/t/a.csv.xlsx"}};
+  for (const auto& [typed, written] : cases)
+    EXPECT_EQ(ExportFileName(typed), written) << typed;
+}
+
 TEST_F(ExcelLists, ExportIntoAMissingFolderReportsTheError) {
   const Outcome outcome = ExportList(*db_, CommonWebsiteExcelList(), PathOf("missing/websites.xlsx"));
   EXPECT_FALSE(outcome.ok);

@@ -7,6 +7,7 @@
 #include "catalog/batch_pickers.h"
 #include "catalog/catalog_commands.h"
 #include "catalog/category_dialog.h"
+#include "catalog/excel_file_dialog.h"
 #include "catalog/keyword_manager_dialog.h"
 #include "catalog/keyword_table_model.h"
 #include "gui_test_support.h"
@@ -15,12 +16,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -320,6 +323,77 @@ TEST_F(CatalogWindowsTest, CommonWebsitesMoveThroughAWorkbookAndOverwritingIsAsk
   ASSERT_EQ(list->count(), 2);
   EXPECT_EQ(list->item(0)->text(), QStringLiteral("新浪"));
   EXPECT_EQ(list->item(1)->text(), QStringLiteral("搜狐"));
+}
+
+// Continuous entry by keyboard alone: Enter walks text → (category) →
+// source → 保存 and Enter there saves; the category list locked by the
+// tree's add is passed over.
+TEST_F(CatalogWindowsTest, KeywordsAreEnteredByKeyboardAlone) {
+  auto window = StartWindow(folder_, [](store::Database& db) { AddKeywords(db, "宏观经济", {}); });
+  window->findChild<QTreeWidget*>(QStringLiteral("TreeView1"))
+      ->setCurrentItem(TreeNode(*window, QStringLiteral("宏观经济")));
+  WithDialog<TfrmAddKey>(
+      *window, [&] { Command(*window, "N1")->trigger(); },
+      [](TfrmAddKey& dialog) {
+        auto* text = In<QLineEdit>(dialog, "keywordEdit");
+        for (const QString& keyword : {QStringLiteral("cpi"), QStringLiteral("ppi")}) {
+          text->setFocus();
+          QTest::keyClicks(text, keyword);
+          QTest::keyClick(text, Qt::Key_Return);
+          EXPECT_EQ(dialog.focusWidget(), In<QComboBox>(dialog, "sourceList"));
+          QTest::keyClick(In<QComboBox>(dialog, "sourceList"), Qt::Key_Return);
+          EXPECT_EQ(dialog.focusWidget(), In<QPushButton>(dialog, "saveButton"));
+          QTest::keyClick(In<QPushButton>(dialog, "saveButton"), Qt::Key_Enter);
+          EXPECT_TRUE(text->text().isEmpty()) << keyword.toStdString(); // saved; ready for the next one
+          EXPECT_EQ(dialog.focusWidget(), text);
+        }
+        Click(dialog, "cancelButton");
+      });
+  EXPECT_EQ(TreeText(*window), QStringList{QStringLiteral("宏观经济[ppi,cpi]")});
+}
+
+TEST_F(CatalogWindowsTest, EnterOnTheWebsiteDialogsButtonConfirms) {
+  auto window = StartWindow(folder_);
+  WithDialog<Tfrmaddweb>(
+      *window, [&] { Command(*window, "N7")->trigger(); },
+      [](Tfrmaddweb& dialog) {
+        auto* name = In<QLineEdit>(dialog, "Edit1");
+        name->setText(QStringLiteral("新浪"));
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_EQ(dialog.focusWidget(), In<QLineEdit>(dialog, "Edit2")); // fields still move on
+        In<QLineEdit>(dialog, "Edit2")->setText(QStringLiteral("sina.com.cn"));
+        QTest::keyClick(In<QLineEdit>(dialog, "Edit2"), Qt::Key_Return);
+        EXPECT_EQ(dialog.focusWidget(), In<QPushButton>(dialog, "okButton"));
+        QTest::keyClick(In<QPushButton>(dialog, "okButton"), Qt::Key_Return);
+        const bool stillOpen = dialog.isVisible();
+        if (stillOpen) dialog.reject();
+        EXPECT_FALSE(stillOpen);
+      });
+  auto* list = window->findChild<QListWidget*>(QStringLiteral("ListView1"));
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), QStringLiteral("新浪"));
+}
+
+// Exports write .xlsx: the save dialog offers nothing else, and a typed
+// ".xls" name gets the ending of what is written.
+TEST_F(CatalogWindowsTest, ExportOffersOnlyTheFormatItWrites) {
+  QFileDialog saving;
+  SetUpExcelFileDialog(saving, true);
+  EXPECT_EQ(saving.nameFilters(), QStringList{QStringLiteral("EXCEL文件 (*.xlsx)")});
+  EXPECT_EQ(saving.acceptMode(), QFileDialog::AcceptSave);
+  QFileDialog opening;
+  SetUpExcelFileDialog(opening, false);
+  EXPECT_EQ(opening.nameFilters(), QStringList{QStringLiteral("EXCEL文件 (*.xlsx *.xls)")});
+
+  auto window = StartWindow(folder_, [](store::Database& db) {
+    db.Execute("insert into weblink(webname, website) values('新浪', 'http://sina.com.cn')");
+  });
+  window->Catalog().SetFileChooser(
+      [&](const QString&, bool) { return folder_.Path() + QStringLiteral("sites.xls"); });
+  Command(*window, "N44")->trigger();
+  EXPECT_EQ(prompts_.informed, QStringList{QStringLiteral("导出常用网站完成，保存在文件:") + folder_.Path() +
+                                           QStringLiteral("sites.xlsx")});
+  EXPECT_FALSE(QFileInfo::exists(folder_.Path() + QStringLiteral("sites.xls")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "catalog/excel_lists.h"
 
 #include "catalog/sheet_table.h"
+#include "text/text_search.h"
 #include "text/utf8.h"
 
 #include <sqlite3.h>
@@ -25,6 +26,16 @@ std::string ShownName(const std::string& name) {
 }
 
 } // namespace
+
+std::string ExportFileName(std::string path) {
+  const auto endsWith = [&](std::string_view suffix) {
+    return path.size() >= suffix.size() &&
+           text::AsciiLower(path.substr(path.size() - suffix.size())) == suffix;
+  };
+  if (endsWith(".xlsx")) return path;
+  if (endsWith(".xls")) path.resize(path.size() - 4);
+  return path + ".xlsx";
+}
 
 Outcome ExportList(store::Database& db, const ExcelList& list, const std::string& path) {
   try {

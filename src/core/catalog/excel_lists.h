@@ -14,7 +14,9 @@
 
 namespace lanshan::catalog {
 
-inline constexpr char kExcelFileFilter[] = "EXCEL文件 (*.xlsx *.xls)";
+// Exports write .xlsx only, so saving offers only that; imports read both.
+inline constexpr char kExcelSaveFilter[] = "EXCEL文件 (*.xlsx)";
+inline constexpr char kExcelOpenFilter[] = "EXCEL文件 (*.xlsx *.xls)";
 inline constexpr char kExcelDefaultSuffix[] = "xlsx";
 inline constexpr char kOverwriteQuestion[] = "该文件已经存在，要覆盖吗？";
 inline constexpr char kOverwriteCaption[] = "询问";
@@ -40,6 +42,10 @@ struct ExcelList {
 const ExcelList& KeywordExcelList();
 const ExcelList& CommonWebsiteExcelList();
 const ExcelList& FavouriteExcelList();
+
+// The name an export is written under: ".xlsx" at the end, in place of a
+// typed ".xls" (the content is .xlsx whatever the name says).
+std::string ExportFileName(std::string path);
 
 // The caller has settled overwriting; an existing file is replaced.
 Outcome ExportList(store::Database& db, const ExcelList& list, const std::string& path);

@@ -5,6 +5,7 @@
 #include "browser/outside_pages_profile.h"
 #include "catalog/catalog_text.h"
 #include "catalog/common_websites.h"
+#include "catalog/excel_file_dialog.h"
 #include "catalog/excel_lists.h"
 #include "catalog/favourites.h"
 #include "pages/web_engine_browser.h"
@@ -15,8 +16,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -106,13 +105,8 @@ Tfrmbrowser::Tfrmbrowser(store::Database& db, settings::SettingsStore& settings,
   setWindowTitle(kCaption);
   setAttribute(Qt::WA_DeleteOnClose);
   runDialog_ = [](TfrmAddFavor& dialog) { return dialog.exec() == QDialog::Accepted; };
-  chooseFile_ = [this](bool save, const QString& caption) {
-    const QString filter = QString::fromUtf8(catalog::kExcelFileFilter);
-    if (!save) return QFileDialog::getOpenFileName(this, caption, QString(), filter);
-    // The overwrite question is the window's own.
-    return QFileDialog::getSaveFileName(this, caption, QString(), filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
-  };
+  // The overwrite question is the window's own.
+  chooseFile_ = [this](bool save, const QString& caption) { return ChooseExcelFile(this, caption, save); };
   BuildControls();
   BuildMenus();
   ConnectBrowser();
@@ -516,10 +510,9 @@ void Tfrmbrowser::N17Click() {
 
 void Tfrmbrowser::N12Click() {
   const catalog::ExcelList& list = catalog::FavouriteExcelList();
-  QString path = chooseFile_(true, FromStd(list.exportTitle));
-  if (path.isEmpty()) return;
-  if (QFileInfo(path).suffix().isEmpty())
-    path += QLatin1Char('.') + QString::fromUtf8(catalog::kExcelDefaultSuffix);
+  const QString chosen = chooseFile_(true, FromStd(list.exportTitle));
+  if (chosen.isEmpty()) return;
+  const QString path = FromStd(catalog::ExportFileName(chosen.toStdString()));
   if (QFile::exists(path) && !prompts_->AskYesNo(QString::fromUtf8(catalog::kOverwriteQuestion),
                                                  QString::fromUtf8(catalog::kOverwriteCaption)))
     return;

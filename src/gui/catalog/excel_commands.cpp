@@ -3,10 +3,10 @@
 #include "app/main_window.h"
 #include "app/user_prompts.h"
 #include "catalog/catalog_commands.h"
+#include "catalog/excel_file_dialog.h"
 #include "catalog/guarded.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace lanshan::gui {
@@ -28,24 +28,14 @@ void CatalogCommands::BuildFileCommands() {
 
 QString CatalogCommands::ChooseFile(const QString& title, bool forSaving) const {
   if (chooseFile_) return chooseFile_(title, forSaving);
-  QFileDialog dialog(&main_, title);
-  dialog.setNameFilter(QString::fromUtf8(catalog::kExcelFileFilter));
-  dialog.setDefaultSuffix(QString::fromUtf8(catalog::kExcelDefaultSuffix));
-  if (forSaving) {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // Overwriting is asked below, in the program's own words.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  } else {
-    dialog.setFileMode(QFileDialog::ExistingFile);
-  }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-  return dialog.selectedFiles().first();
+  return ChooseExcelFile(&main_, title, forSaving);
 }
 
 void CatalogCommands::ExportList(const catalog::ExcelList& list) {
   if (!Db()) return;
-  const QString path = ChooseFile(FromStd(list.exportTitle), true);
-  if (path.isEmpty()) return;
+  const QString chosen = ChooseFile(FromStd(list.exportTitle), true);
+  if (chosen.isEmpty()) return;
+  const QString path = FromStd(catalog::ExportFileName(ToStd(chosen)));
   if (QFileInfo::exists(path) && !main_.prompts_.AskYesNo(QString::fromUtf8(catalog::kOverwriteQuestion),
                                                           QString::fromUtf8(catalog::kOverwriteCaption)))
     return;
