@@ -4,13 +4,13 @@
 #include "app/user_prompts.h"
 #include "catalog/catalog_messages.h"
 #include "catalog/categories.h"
+#include "catalog/enter_key_walk.h"
 #include "catalog/guarded.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,29 +65,15 @@ TfrmAddKey::TfrmAddKey(store::Database& db, UserPrompts& prompts, std::string so
   box->addStretch(1);
   box->addLayout(buttons);
 
-  // Enter walks text → category → source → 保存 instead of closing the dialog.
-  for (QWidget* field : {static_cast<QWidget*>(keywordEdit), static_cast<QWidget*>(clsList),
-                         static_cast<QWidget*>(sourceList)})
-    field->installEventFilter(this);
+  // Enter walks text → category → source → 保存 (passing over a locked
+  // category list) and saves there, so keywords can be entered by keyboard alone.
+  new EnterKeyWalk({keywordEdit, clsList, sourceList, saveButton}, this);
   connect(saveButton, &QPushButton::clicked, this, [this] { Guarded([this] { SaveClick(); }); });
   connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
   for (const catalog::Category& category : catalog::LoadCategoriesByClsid(db_))
     clsList->addItem(FromStd(category.name), QVariant::fromValue<qlonglong>(category.clsid));
   PrepareAdd(QString());
-}
-
-bool TfrmAddKey::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (watched == keywordEdit) clsList->setFocus();
-      if (watched == clsList) sourceList->setFocus();
-      if (watched == sourceList) saveButton->setFocus();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void TfrmAddKey::PrepareAdd(const QString& category) {

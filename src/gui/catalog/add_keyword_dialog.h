@@ -44,9 +44,6 @@ public:
   // Handlers
   void SaveClick();
 
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
 Q_SIGNALS:
   // A keyword was added and the dialog stays open for the next one.
   void keywordAdded();

@@ -1,4 +1,5 @@
 #include "catalog/add_website_dialog.h"
+#include "catalog/enter_key_walk.h"
 #include "catalog/guarded.h"
 
 #include "app/app_folder.h"
@@ -6,7 +7,6 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -42,10 +42,9 @@ Tfrmaddweb::Tfrmaddweb(UserPrompts& prompts, QWidget* parent) : QDialog(parent),
   box->addStretch(1);
   box->addLayout(buttons);
 
-  // Enter moves to the next control in every field; the key itself is swallowed.
-  for (QWidget* field : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
-                         static_cast<QWidget*>(okButton), static_cast<QWidget*>(cancelButton)})
-    field->installEventFilter(this);
+  // Enter in a field moves to the next control (the key itself is swallowed);
+  // on a button it presses the button.
+  new EnterKeyWalk({Edit1, Edit2, okButton, cancelButton}, this);
   connect(okButton, &QPushButton::clicked, this, [this] { Guarded([this] { OkClick(); }); });
   connect(cancelButton, &QPushButton::clicked, this, [this] {
     result_ = {};
@@ -67,17 +66,6 @@ void Tfrmaddweb::OkClick() {
   }
   result_ = std::move(checked);
   accept();
-}
-
-bool Tfrmaddweb::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 } // namespace lanshan::gui

@@ -26,9 +26,6 @@ public:
   // Handlers
   void OkClick();
 
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
   UserPrompts& prompts_;
   catalog::WebsiteInput result_;
