@@ -6,7 +6,6 @@
 #include <string>
 
 #include "catalog/workbook.h"
-#include "catalog/sheet.h"
 #include "catalog/xlsx_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
