@@ -300,6 +300,9 @@ int TfrmMain::BrowserWidth() const {
 
 void TfrmMain::ShowPageFile(const std::string& path) {
   browser_->Navigate(FromStd(path));
+}
+
+void TfrmMain::ProcessPendingMessages() {
   QCoreApplication::processEvents();
 }
 
