@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lanshan::pages {
@@ -450,7 +451,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, BuildHourglassTest,
 
 TEST(Navigator, DoubleClickDuringABuildStartsNoBuildInsideIt) {
   NavigatorRig rig;
+  bool clicked = false;
   rig.builders.duringBuild = [&] {
+    if (std::exchange(clicked, true)) return; // one round of double-clicks
     rig.navigator.OpenKeywordTreeNode(true, "宏观");
     rig.navigator.OpenKeywordTreeNode(false, "降准");
     rig.navigator.OpenSubscriptionTreeNode(false, "研报");
