@@ -1,13 +1,19 @@
-// The WebEngine browser on its own: fresh page files, refresh event, zoom bounds.
+// The WebEngine browser on its own: fresh page files, refresh event, zoom
+// bounds, and what pages may do by themselves.
 #include "gui_test_support.h"
+#include "net/local_server.h"
 #include "pages/browser_page.h"
 #include "pages/default_browser.h"
 #include "pages/pseudo_addresses.h"
 #include "pages/web_engine_browser.h"
+#include "support/table_cases.h"
 
 #include <QSignalSpy>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QWidget>
+
+#include <atomic>
 
 namespace lanshan::gui::testing {
 namespace {
@@ -121,6 +127,118 @@ TEST_F(BrowserTest, ScriptDialogsNeverBlock) {
   browser_->Navigate(QString::fromStdString(path));
   EXPECT_TRUE(WaitForBodyText(browser_->Page(), QStringLiteral("脚本已结束")));
 }
+
+TEST_F(BrowserTest, LeavingAPageThatAsksBeforeUnloadSucceeds) {
+  const std::string path = WriteLinkPage(
+      folder_, {"<script>window.addEventListener('beforeunload', function (e) {",
+                "  e.preventDefault(); e.returnValue = '确定离开吗'; return '确定离开吗'; });</script>",
+                "<p style='height:400px'>挽留页</p>"});
+  browser_->Navigate(QString::fromStdString(path));
+  ASSERT_TRUE(WaitForBodyText(browser_->Page(), QStringLiteral("挽留页")));
+  // The engine asks only on pages the user has touched.
+  QWidget* target = browser_->View()->focusProxy() ? browser_->View()->focusProxy() : browser_->View();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+        return RunScript(browser_->Page(), QStringLiteral("navigator.userActivation.hasBeenActive")).toBool();
+      },
+      kPageTimeoutMs));
+
+  folder_.WriteText("image/next.htm", "<html><body><p>下一页</p></body></html>");
+  browser_->Navigate(folder_.Path() + QStringLiteral("image/next.htm"));
+  EXPECT_TRUE(WaitForBodyText(browser_->Page(), QStringLiteral("下一页")));
+}
+
+// An outside page in the main browser: a refresh meta tag is not followed,
+// while the redirect of a server still is.
+TEST_F(BrowserTest, OutsidePageRefreshIsNotFollowedButServerRedirectsAre) {
+  std::atomic<int> pulled{0};
+  net::testing::LocalServer server;
+  server.Http().Get("/moved",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/pull"); });
+  server.Http().Get("/pull", [](const httplib::Request&, httplib::Response& res) {
+    // The timer outlives a refresh that would replace the page at once.
+    res.set_content("<html><head><meta http-equiv=\"refresh\" content=\"0;url=/pulled\"></head><body>"
+                    "<p>原页面</p><script>setTimeout(function () {"
+                    " document.body.insertAdjacentText('beforeend', '仍在原页面'); }, 1500);</script>"
+                    "</body></html>",
+                    "text/html; charset=utf-8");
+  });
+  server.Http().Get("/pulled", [&pulled](const httplib::Request&, httplib::Response& res) {
+    ++pulled;
+    res.set_content("<html><body>被拉走了</body></html>", "text/html; charset=utf-8");
+  });
+  server.Start();
+
+  browser_->Navigate(QString::fromStdString(server.Url("/moved")));
+  ASSERT_TRUE(WaitForBodyText(browser_->Page(), QStringLiteral("仍在原页面")))
+      << BodyText(browser_->Page()).toStdString();
+  EXPECT_EQ(browser_->Page()->url().path(), QStringLiteral("/pull"));
+  EXPECT_EQ(pulled.load(), 0);
+}
+
+struct NetworkCase {
+  const char* name;
+  bool localPage;
+  int requestsExpected; // of the socket and the other kinds together
+};
+
+class PlantedScriptTest : public BrowserTest, public ::testing::WithParamInterface<NetworkCase> {};
+
+// A script planted in a page the program writes reaches no network address by
+// any means; the same script in an outside page keeps working.
+TEST_P(PlantedScriptTest, LocalPagesReachNoNetworkOutsidePagesDo) {
+  const NetworkCase& c = GetParam();
+  std::atomic<int> requests{0};
+  net::testing::LocalServer server;
+  auto count = [&requests](const httplib::Request&, httplib::Response& res) {
+    ++requests;
+    res.set_content("x", "text/plain");
+  };
+  for (const char* route : {"/socket", "/image", "/fetch", "/beacon", "/frame", "/sheet"})
+    server.Http().Get(route, count);
+  server.Http().Post("/beacon", count);
+  const auto page = [&server] {
+    const std::string host = "127.0.0.1:" + std::to_string(server.Port());
+    return "<p id=out>开始</p><link rel=stylesheet href='http://" + host + "/sheet'><iframe src='http://" +
+           host +
+           "/frame'></iframe><script>"
+           "new Image().src = 'http://" +
+           host +
+           "/image';"
+           "fetch('http://" +
+           host +
+           "/fetch').catch(function () {});"
+           "try { navigator.sendBeacon('http://" +
+           host +
+           "/beacon', 'x'); } catch (e) {}"
+           "var socket = new WebSocket('ws://" +
+           host +
+           "/socket');"
+           "socket.onclose = function () { document.body.insertAdjacentText('beforeend', '套接字已关闭'); };"
+           "</script>";
+  };
+  server.Http().Get("/planted", [&page](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<html><body>" + page() + "</body></html>", "text/html; charset=utf-8");
+  });
+  server.Start();
+
+  if (c.localPage)
+    browser_->Navigate(QString::fromStdString(WriteLinkPage(folder_, {page()})));
+  else
+    browser_->Navigate(QString::fromStdString(server.Url("/planted")));
+  ASSERT_TRUE(WaitForBodyText(browser_->Page(), QStringLiteral("套接字已关闭")));
+  if (c.requestsExpected == 0)
+    EXPECT_EQ(requests.load(), 0);
+  else
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requests.load() >= c.requestsExpected; }, kPageTimeoutMs))
+        << requests.load();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PlantedScriptTest,
+                         ::testing::Values(NetworkCase{"GeneratedPage", true, 0},
+                                           NetworkCase{"OutsidePage", false, 1}),
+                         test_support::CaseName);
 
 TEST(LinkAddressTextTest, PseudoAddressesComeBackAsThePageWroteThem) {
   // Chromium's form: lower-case scheme, UTF-8 escapes.

@@ -2,6 +2,7 @@
 // links, the page bar, the pop-up menu's view switches, back and forward over
 // the snapshots, and a search for unread items.
 #include "app/main_window.h"
+#include "browser/browser_window.h"
 #include "gui_test_support.h"
 #include "pages/browser.h"
 
@@ -12,6 +13,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>
@@ -59,6 +61,7 @@ protected:
       db->Execute("insert into blogstab(keyid, title, dtime, url, source, zt) values(?, ?, ?, "
                   "'http://127.0.0.1:1/r', '研报网', 0)",
                   db->LastInsertId(), std::string("券商晨会纪要"), MinutesAgo(3));
+      Adjust(*db);
     }
     if (qEnvironmentVariableIsSet("LANSHAN_SCREENSHOTS")) // pictures with the pages' own assets
       QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(LANSHAN_ASSETS_DIR "/."),
@@ -74,6 +77,9 @@ protected:
     page_ = window_->findChild<QWebEngineView*>(QStringLiteral("EmbeddedWB1"))->page();
     ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("降准新闻第1条")));
   }
+
+  // Settings or rows a fixture adds to the database before the window starts.
+  virtual void Adjust(store::Database&) {}
 
   template <class T> T* Find(const char* name) {
     T* found = window_->findChild<T*>(QString::fromLatin1(name));
@@ -251,6 +257,53 @@ TEST_F(NavigationTest, WheelWithZHeldZoomsAndThePagingPanelClosesByItsLabel) {
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(close, &click);
   EXPECT_FALSE(panel->isVisible());
+}
+
+// Links that name no web address open nothing: an item link written as "#"
+// (the page's own file) and a script's window.open of a local file.
+TEST_F(NavigationTest, LinksToLocalFilesOpenNothing) {
+  const std::string path = WriteLinkPage(folder_, {"<A id=own href=\"#\" target=_blank>无地址的条目</A>"});
+  window_->MainBrowser().Navigate(QString::fromStdString(path));
+  ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("无地址的条目")));
+
+  RunScript(page_, QStringLiteral("document.getElementById('own').click()"));
+  RunScript(page_, QStringLiteral("window.open('file:///etc/passwd')"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_->ReceivedLinkAddresses().size() >= 2; }, kPageTimeoutMs))
+      << window_->ReceivedLinkAddresses().join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(window_->ReceivedLinkAddresses().contains(QStringLiteral("file:///etc/passwd")));
+  // Links open in the built-in browser window here; none was made.
+  EXPECT_EQ(Tfrmbrowser::Existing(), nullptr);
+  EXPECT_TRUE(opened_.isEmpty());
+}
+
+// Common websites open inside the main window, as outside pages.
+class OutsidePageTest : public NavigationTest {
+protected:
+  void Adjust(store::Database& db) override {
+    db.Execute("update sysset set pageopenstyle='系统内部'");
+    db.Execute("insert into weblink(webname, website) values('本机', 'http://127.0.0.1:1/')");
+  }
+};
+
+TEST_F(OutsidePageTest, MicroblogCategoryAfterAnOutsidePageShowsTheSearchSwitch) {
+  Find<QAction>("N70")->trigger();
+  ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("央行降准的微博讨论")));
+  auto* list = Find<QListWidget>("ListView1");
+  ASSERT_EQ(list->count(), 1);
+  list->setCurrentItem(list->item(0));
+  Find<QAction>("N6")->trigger();
+  ASSERT_EQ(window_->View().viewKind, pages::ViewState::Outside);
+  auto* searchSwitch = Find<QWidget>("Panel8");
+  ASSERT_FALSE(searchSwitch->isVisible());
+
+  auto* tree = Find<QTreeWidget>("TreeView1");
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  Q_EMIT tree->itemDoubleClicked(tree->topLevelItem(0), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FileShown().endsWith(QStringLiteral("/image/weibo.htm")); },
+                              kPageTimeoutMs));
+  EXPECT_EQ(window_->View().viewKind, pages::ViewState::Category);
+  EXPECT_TRUE(window_->View().weiboMode);
+  EXPECT_TRUE(searchSwitch->isVisible());
 }
 
 } // namespace

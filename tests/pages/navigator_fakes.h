@@ -7,6 +7,7 @@
 #include "pages/page_builders.h"
 #include "pages/view_state.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -24,6 +25,8 @@ public:
   std::vector<std::string> calls;
   bool fail = false;
   std::optional<int> pageCountAfterBuild;
+  // Runs inside every build, as a command arriving while the page is shown.
+  std::function<void()> duringBuild;
 
   void Portal() override { Record("Portal", ViewState::Portal, ""); }
   void Category(const std::string& name) override { Record("Category:" + name, ViewState::Category, name); }
@@ -40,6 +43,7 @@ public:
 private:
   void Record(const std::string& call, int kind, const std::string& subject) {
     calls.push_back(call);
+    if (duringBuild) duringBuild();
     if (fail) throw std::runtime_error("no such table: newstab");
     view_.viewKind = kind;
     view_.subject = subject;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lanshan::pages {
@@ -113,7 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
                                "https://news.example.com/b",
                                false,
                                {},
-                               {"default:https://news.example.com/b"}}),
+                               {"default:https://news.example.com/b"}},
+                      // An item link written as "#" points at the page's own file.
+                      LinkCase{"OwnPageFile", "file:///home/u/lanshan/image/news.htm#", false, {}, {}},
+                      LinkCase{"ScriptOpensAFile", "file:///etc/passwd", false, {}, {}},
+                      LinkCase{"ScriptAddress", "javascript:alert(1)", false, {}, {}},
+                      LinkCase{"DataAddress", "data:text/html,<script>alert(1)</script>", false, {}, {}},
+                      LinkCase{"BlankWindow", "about:blank", false, {}, {}},
+                      LinkCase{"Empty", "", false, {}, {}}),
     CaseName);
 
 TEST(Navigator, CategoryAndKeywordLinksStartAtPageOne) {
@@ -401,6 +409,63 @@ TEST(Navigator, TreeDoubleClicksWaitForTheHourglass) {
   rig.navigator.OpenSubscriptionTreeNode(true, "财经");
   EXPECT_TRUE(rig.builders.calls.empty());
   EXPECT_FALSE(rig.view.filterClause.empty());
+}
+
+struct HourglassCase {
+  const char* name;
+  bool forumStyle;
+  bool weiboMode;
+  int viewKind;
+  bool hourglass;
+};
+
+class BuildHourglassTest : public ::testing::TestWithParam<HourglassCase> {};
+
+// The forum layout and the subscription pages show the hourglass while they
+// are built, so tree double-clicks wait for them.
+TEST_P(BuildHourglassTest, ForumAndSubscriptionBuildsShowIt) {
+  const HourglassCase& c = GetParam();
+  NavigatorRig rig;
+  rig.view.forumStyle = c.forumStyle;
+  rig.view.weiboMode = c.weiboMode;
+  rig.view.viewKind = c.viewKind;
+  rig.view.subject = "宏观";
+  std::vector<bool> busyWhileBuilding;
+  rig.builders.duringBuild = [&] { busyWhileBuilding.push_back(rig.host.busy); };
+
+  rig.navigator.RefreshCurrentView();
+
+  EXPECT_EQ(busyWhileBuilding, std::vector<bool>{c.hourglass});
+  EXPECT_FALSE(rig.host.busy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, BuildHourglassTest,
+                         ::testing::Values(HourglassCase{"PortalLayout", false, false, 0, false},
+                                           HourglassCase{"ForumPortal", true, false, 0, true},
+                                           HourglassCase{"ForumCategory", true, false, 1, true},
+                                           HourglassCase{"ForumKeyword", true, false, 2, true},
+                                           HourglassCase{"MicroblogHasNoForum", true, true, 1, false},
+                                           HourglassCase{"Subscriptions", false, false, 10, true},
+                                           HourglassCase{"SubscribedPage", false, false, 12, true}),
+                         CaseName);
+
+TEST(Navigator, DoubleClickDuringABuildStartsNoBuildInsideIt) {
+  NavigatorRig rig;
+  bool clicked = false;
+  rig.builders.duringBuild = [&] {
+    if (std::exchange(clicked, true)) return; // one round of double-clicks
+    rig.navigator.OpenKeywordTreeNode(true, "宏观");
+    rig.navigator.OpenKeywordTreeNode(false, "降准");
+    rig.navigator.OpenSubscriptionTreeNode(false, "研报");
+  };
+  rig.navigator.ShowMyNews();
+  EXPECT_EQ(rig.builders.calls, Calls{"Portal"});
+  EXPECT_EQ(rig.view.viewKind, ViewState::Portal);
+
+  // Once the build is over the tree opens pages again.
+  rig.builders.duringBuild = nullptr;
+  rig.navigator.OpenKeywordTreeNode(true, "宏观");
+  EXPECT_EQ(rig.builders.calls, (Calls{"Portal", "Category:宏观"}));
 }
 
 // ---- Search panel ----

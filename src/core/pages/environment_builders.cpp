@@ -11,7 +11,10 @@ namespace lanshan::pages {
 namespace {
 
 PanelChanges FromWeibo(const WeiboPanels& panels) {
-  return {.showSearchToggle = panels.searchPanelFollowsCheckBox,
+  // Every microblog page shows the search switch, also after an outside
+  // page hid it; only some of them set the search panel itself.
+  return {.showSearchSwitch = true,
+          .searchPanelFollowsCheckBox = panels.searchPanelFollowsCheckBox,
           .hideNavigator = panels.hideNavigator,
           .setPageLabel = panels.setPageLabel};
 }
@@ -30,22 +33,25 @@ template <class Build> void EnvironmentBuilders::Run(Build build) {
 void EnvironmentBuilders::Portal() {
   Run([](PageEnvironment& env) {
     BuildPortalPage(env);
-    return PanelChanges{.showSearchToggle = true, .hideNavigator = !env.view.forumStyle};
+    return PanelChanges{
+        .showSearchSwitch = true, .searchPanelFollowsCheckBox = true, .hideNavigator = !env.view.forumStyle};
   });
 }
 
 void EnvironmentBuilders::Category(const std::string& name) {
   Run([&](PageEnvironment& env) {
     const CategoryPageOutcome outcome = BuildCategoryPage(env, name);
-    return PanelChanges{
-        .showSearchToggle = true, .hideNavigator = outcome.hideNavigator, .setPageLabel = true};
+    return PanelChanges{.showSearchSwitch = true,
+                        .searchPanelFollowsCheckBox = true,
+                        .hideNavigator = outcome.hideNavigator,
+                        .setPageLabel = true};
   });
 }
 
 void EnvironmentBuilders::Keyword(const std::string& name) {
   Run([&](PageEnvironment& env) {
     BuildKeywordPage(env, name);
-    return PanelChanges{.showSearchToggle = true, .setPageLabel = true};
+    return PanelChanges{.showSearchSwitch = true, .searchPanelFollowsCheckBox = true, .setPageLabel = true};
   });
 }
 

@@ -12,9 +12,10 @@ namespace lanshan::pages {
 
 // What a page asks of the panels around the browser.
 struct PanelChanges {
-  bool showSearchToggle = false; // `Panel8` shown, `Panel7` exactly when `chk1` is checked
-  bool hideNavigator = false;    // `navigate` hidden
-  bool setPageLabel = false;     // `Label10` := PageLabel of the new page
+  bool showSearchSwitch = false;           // `Panel8` shown
+  bool searchPanelFollowsCheckBox = false; // `Panel7` shown exactly when `chk1` is checked
+  bool hideNavigator = false;              // `navigate` hidden
+  bool setPageLabel = false;               // `Label10` := PageLabel of the new page
 };
 
 class EnvironmentBuilders final : public PageBuilders {

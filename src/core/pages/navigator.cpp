@@ -2,10 +2,12 @@
 
 #include "pages/history_list.h"
 #include "pages/paging.h"
+#include "text/html_escape.h"
 #include "text/text_search.h"
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -47,7 +49,16 @@ settings::SettingsSnapshot Navigator::CurrentSettings() const {
   return snapshot ? snapshot : std::make_shared<const settings::Settings>();
 }
 
-template <class BuildFn> bool Navigator::Build(BuildFn build) {
+template <class BuildFn> bool Navigator::Build(BuildFn build, bool hourglass) {
+  // Tree double-clicks wait while the hourglass shows, so none starts a
+  // build inside this one while it lets pending messages run.
+  std::optional<BusyCursor> busy;
+  if (hourglass && !host_.Busy()) busy.emplace(host_);
+  ++buildDepth_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{buildDepth_};
   // A failed build leaves the previous page shown; the user is not told.
   try {
     build();
@@ -60,6 +71,15 @@ template <class BuildFn> bool Navigator::Build(BuildFn build) {
   return false;
 }
 
+template <class BuildFn> bool Navigator::BuildNews(bool weibo, BuildFn build) {
+  // News pages in the forum layout take long; the portal layout does not.
+  return Build(build, view_.forumStyle && !weibo);
+}
+
+bool Navigator::BuildSubscriptions() {
+  return Build([this] { builders_.Subscriptions(); }, true);
+}
+
 // ---- Refresh ----
 
 bool Navigator::RefreshCurrentView() {
@@ -67,7 +87,7 @@ bool Navigator::RefreshCurrentView() {
   if (view_.viewKind >= ViewState::Portal && view_.viewKind <= ViewState::Keyword) {
     RebuildCurrentNewsView();
   } else if (IsSubscriptionView(view_.viewKind)) {
-    Build([this] { builders_.Subscriptions(); });
+    BuildSubscriptions();
   }
   return false;
 }
@@ -78,13 +98,13 @@ void Navigator::RebuildCurrentNewsView() {
   const bool weibo = view_.weiboMode;
   switch (view_.viewKind) {
   case ViewState::Portal:
-    Build([&] { weibo ? builders_.WeiboPortal() : builders_.Portal(); });
+    BuildNews(weibo, [&] { weibo ? builders_.WeiboPortal() : builders_.Portal(); });
     break;
   case ViewState::Category:
-    Build([&] { weibo ? builders_.WeiboCategory(subject) : builders_.Category(subject); });
+    BuildNews(weibo, [&] { weibo ? builders_.WeiboCategory(subject) : builders_.Category(subject); });
     break;
   case ViewState::Keyword:
-    Build([&] { weibo ? builders_.WeiboKeyword(subject) : builders_.Keyword(subject); });
+    BuildNews(weibo, [&] { weibo ? builders_.WeiboKeyword(subject) : builders_.Keyword(subject); });
     break;
   default:
     break;
@@ -102,13 +122,13 @@ void Navigator::HandleNewWindow(const std::string& address) {
   if (text::StartsWithNoCase(address, kClassPrefix)) {
     view_.pageNo = 1;
     const std::string name = address.substr(kClassPrefix.size());
-    Build([&] { weibo ? builders_.WeiboCategory(name) : builders_.Category(name); });
+    BuildNews(weibo, [&] { weibo ? builders_.WeiboCategory(name) : builders_.Category(name); });
     return;
   }
   if (text::StartsWithNoCase(address, kKeywordPrefix)) {
     view_.pageNo = 1;
     const std::string name = address.substr(kKeywordPrefix.size());
-    Build([&] { weibo ? builders_.WeiboKeyword(name) : builders_.Keyword(name); });
+    BuildNews(weibo, [&] { weibo ? builders_.WeiboKeyword(name) : builders_.Keyword(name); });
     return;
   }
   static constexpr std::pair<std::string_view, std::string_view> kForumKinds[] = {
@@ -126,6 +146,9 @@ void Navigator::HandleNewWindow(const std::string& address) {
   if (text::StartsWithNoCase(address, "NEXT")) return NextPage();
   if (text::StartsWithNoCase(address, "PRIOR")) return PriorPage();
   if (text::StartsWithNoCase(address, "LAST")) return LastPage();
+  // Only web addresses leave the page: a "#" link arrives as the page's own
+  // file, and a script's window.open may name any file or scheme.
+  if (text::SafeHttpUrl(address, "").empty()) return;
   OpenLink(address);
 }
 
@@ -277,7 +300,7 @@ WindowChanges Navigator::ShowMyNews() {
   view_.pageNo = 1;
   view_.weiboMode = false;
   view_.filterClause = {};
-  Build([this] { builders_.Portal(); });
+  BuildNews(false, [this] { builders_.Portal(); });
   return {.scope = ScopeNews, .treeTab = 0, .showSearchToggle = true};
 }
 
@@ -294,31 +317,31 @@ WindowChanges Navigator::ShowSubscriptions() {
   view_.filterClause = {};
   view_.viewKind = ViewState::AllSubscriptions;
   view_.pageNo = 1;
-  Build([this] { builders_.Subscriptions(); });
+  BuildSubscriptions();
   return {.scope = ScopeSubscriptions, .treeTab = 1, .showSearchToggle = false};
 }
 
 void Navigator::OpenKeywordTreeNode(bool topLevel, const std::string& text) {
-  if (host_.Busy()) return;
+  if (host_.Busy() || buildDepth_ > 0) return;
   view_.filterClause = {};
   view_.pageNo = 1;
   const bool weibo = view_.weiboMode;
   if (topLevel) {
-    Build([&] { weibo ? builders_.WeiboCategory(text) : builders_.Category(text); });
+    BuildNews(weibo, [&] { weibo ? builders_.WeiboCategory(text) : builders_.Category(text); });
     return;
   }
   host_.SetPageLabel(PageNumberLabel(1));
-  Build([&] { weibo ? builders_.WeiboKeyword(text) : builders_.Keyword(text); });
+  BuildNews(weibo, [&] { weibo ? builders_.WeiboKeyword(text) : builders_.Keyword(text); });
 }
 
 void Navigator::OpenSubscriptionTreeNode(bool topLevel, const std::string& text) {
-  if (host_.Busy()) return;
+  if (host_.Busy() || buildDepth_ > 0) return;
   view_.filterClause = {};
   view_.viewKind = topLevel ? ViewState::SubscriptionCategory : ViewState::SubscribedPage;
   view_.weiboMode = false;
   view_.pageNo = 1;
   view_.subject = text;
-  Build([this] { builders_.Subscriptions(); });
+  BuildSubscriptions();
 }
 
 // ---- Search panel ----
@@ -339,11 +362,11 @@ SearchOutcome Navigator::RunSearch(const SearchRequest& request) {
     view_.weiboMode = request.scope == ScopeWeibo;
     view_.viewKind = request.scope == ScopeSubscriptions ? ViewState::AllSubscriptions : ViewState::Portal;
     if (view_.viewKind == ViewState::AllSubscriptions)
-      outcome.built = Build([this] { builders_.Subscriptions(); });
+      outcome.built = BuildSubscriptions();
     else if (view_.weiboMode)
       outcome.built = Build([this] { builders_.WeiboPortal(); });
     else
-      outcome.built = Build([this] { builders_.Portal(); });
+      outcome.built = BuildNews(false, [this] { builders_.Portal(); });
   }
   host_.SetPageLabel(PageNumberLabel(view_.pageNo));
   // Unread-only lists have no page bar.
@@ -355,7 +378,7 @@ void Navigator::CancelSearch() {
   BusyCursor busy(host_);
   view_.filterClause = {};
   if (IsSubscriptionView(view_.viewKind))
-    Build([this] { builders_.Subscriptions(); });
+    BuildSubscriptions();
   else
     RebuildCurrentNewsView();
 }

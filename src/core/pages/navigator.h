@@ -81,7 +81,7 @@ public:
 
   // Double-clicks in the keyword tree (a top-level node is a category, a
   // child a keyword) and the subscription tree (a category or a subscribed
-  // page); ignored while the hourglass shows.
+  // page); ignored while the hourglass shows or a page is being built.
   void OpenKeywordTreeNode(bool topLevel, const std::string& text);
   void OpenSubscriptionTreeNode(bool topLevel, const std::string& text);
 
@@ -94,7 +94,9 @@ public:
 private:
   void Refresh();
   void RebuildCurrentNewsView();
-  template <class BuildFn> bool Build(BuildFn build);
+  template <class BuildFn> bool Build(BuildFn build, bool hourglass = false);
+  template <class BuildFn> bool BuildNews(bool weibo, BuildFn build);
+  bool BuildSubscriptions();
   void Page(int pageNo);
   void SetPageLabel();
   WindowChanges SwitchMode(bool weibo);
@@ -105,6 +107,9 @@ private:
   PageBuilders& builders_;
   NavigatorHost& host_;
   SettingsSource settings_;
+  // Builds under way: a page lets pending messages run while it is shown,
+  // and a tree double-click arriving then must not build inside it.
+  int buildDepth_ = 0;
 };
 
 } // namespace lanshan::pages

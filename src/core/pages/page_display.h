@@ -15,6 +15,9 @@ public:
   virtual void ShowPageFile(const std::string& path) = 0;
   // History snapshot of the same lines; does nothing until history exists.
   virtual void SaveSnapshot(const std::vector<std::string>& lines) = 0;
+  // Lets the shown page paint; runs last, after the snapshot, because a
+  // command waiting in the queue may build the next page here.
+  virtual void ProcessPendingMessages() {}
 };
 
 } // namespace lanshan::pages

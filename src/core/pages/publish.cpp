@@ -24,6 +24,7 @@ void PublishPage(const std::string& appDir, PageDisplay& display, const PageLine
   WritePageFile(path, lines);
   display.ShowPageFile(path);
   display.SaveSnapshot(lines);
+  display.ProcessPendingMessages();
 }
 
 } // namespace lanshan::pages

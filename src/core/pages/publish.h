@@ -16,7 +16,8 @@ inline constexpr char kNewsPageFile[] = "image/news.htm";
 // Throws std::runtime_error when the file cannot be written.
 void WritePageFile(const std::string& path, const PageLines& lines);
 
-// appDir (with its trailing '/') + fileName: write, show, snapshot.
+// appDir (with its trailing '/') + fileName: write, show, snapshot, then
+// let pending messages run.
 void PublishPage(const std::string& appDir, PageDisplay& display, const PageLines& lines,
                  std::string_view fileName = kNewsPageFile);
 

@@ -180,10 +180,8 @@ void TfrmMain::WithEnvironment(const std::function<void(pages::PageEnvironment&)
 }
 
 void TfrmMain::ApplyPanelChanges(const pages::PanelChanges& changes) {
-  if (changes.showSearchToggle) {
-    Panel8->setVisible(true);
-    Panel7->setVisible(chk1->isChecked());
-  }
+  if (changes.showSearchSwitch) Panel8->setVisible(true);
+  if (changes.searchPanelFollowsCheckBox) Panel7->setVisible(chk1->isChecked());
   if (changes.hideNavigator) navigate->hide();
   if (changes.setPageLabel) SetPageLabel(pages::PageLabel(view_.pageNo, view_.pageCount));
 }
@@ -191,7 +189,8 @@ void TfrmMain::ApplyPanelChanges(const pages::PanelChanges& changes) {
 void TfrmMain::ApplyWindowChanges(const pages::WindowChanges& changes) {
   if (changes.treeTab) pgc1->setCurrentIndex(*changes.treeTab);
   if (changes.scope) searchPanel_->SetScope(*changes.scope);
-  if (changes.showSearchToggle) ApplyPanelChanges({.showSearchToggle = true});
+  if (changes.showSearchToggle)
+    ApplyPanelChanges({.showSearchSwitch = true, .searchPanelFollowsCheckBox = true});
 }
 
 void TfrmMain::BuildPortalPage() {

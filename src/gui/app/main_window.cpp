@@ -324,6 +324,9 @@ int TfrmMain::BrowserWidth() const {
 
 void TfrmMain::ShowPageFile(const std::string& path) {
   browser_->Navigate(FromStd(path));
+}
+
+void TfrmMain::ProcessPendingMessages() {
   QCoreApplication::processEvents();
 }
 

@@ -113,6 +113,7 @@ public:
   int BrowserWidth() const override;
   void ShowPageFile(const std::string& path) override;
   void SaveSnapshot(const std::vector<std::string>& lines) override;
+  void ProcessPendingMessages() override;
 
   // NavigatorHost
   void NavigateBrowser(const std::string& address) override;

@@ -6,7 +6,9 @@
 
 namespace lanshan::gui {
 
-BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
+BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
+  connect(this, &QWebEnginePage::loadFinished, this, [this] { mainFrameLoaded_ = true; });
+}
 
 int BrowserPage::LiveCatcherCount() const {
   return static_cast<int>(findChildren<NewWindowCatcher*>(Qt::FindDirectChildrenOnly).size());
@@ -29,7 +31,16 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     Q_EMIT linkTargetRequested(LinkAddressText(url));
     return false;
   }
-  if (isMainFrame) Q_EMIT mainFrameNavigating(url.toString());
+  if (isMainFrame) {
+    // The engine reports server redirects and page-made ones alike as
+    // redirects; only a page that has finished loading makes them itself.
+    if (type == NavigationTypeRedirect) {
+      if (!followsClientPull_ && mainFrameLoaded_) return false;
+    } else {
+      mainFrameLoaded_ = false;
+    }
+    Q_EMIT mainFrameNavigating(url.toString());
+  }
   return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 
@@ -41,10 +52,12 @@ void BrowserPage::triggerAction(WebAction action, bool checked) {
   QWebEnginePage::triggerAction(action, checked);
 }
 
-// Script message boxes are reported as handled and never shown.
+// Script message boxes are reported as handled and never shown. Handled
+// means confirmed: the engine asks "leave this page?" through confirm too,
+// and leaving must always succeed.
 void BrowserPage::javaScriptAlert(const QUrl&, const QString&) {}
 bool BrowserPage::javaScriptConfirm(const QUrl&, const QString&) {
-  return false;
+  return true;
 }
 bool BrowserPage::javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) {
   return false;

@@ -18,6 +18,10 @@ public:
   // The engine's own reload, bypassing the owner's refresh event.
   void ReloadItself();
 
+  // Off: a loaded page cannot move on by itself (a refresh meta tag or a
+  // timed script); server redirects and redirects while loading still work.
+  void SetFollowsClientPull(bool follow) { followsClientPull_ = follow; }
+
   // Reload arrives as reloadRequested; every other action runs as usual.
   void triggerAction(WebAction action, bool checked = false) override;
 
@@ -35,6 +39,10 @@ protected:
                         QString* result) override;
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
                                 const QString& sourceID) override;
+
+private:
+  bool followsClientPull_ = true;
+  bool mainFrameLoaded_ = false;
 };
 
 // Stands in for the window a link asked for: it takes the first address the

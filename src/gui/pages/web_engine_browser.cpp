@@ -35,15 +35,22 @@ bool IsLocalPath(const QString& address) {
 
 // Local page files may load the stylesheets, pictures and scripts beside
 // them, and nothing else from the disk: no script reads (XMLHttpRequest,
-// fetch) of any file, and no file outside the page's own folder.
+// fetch) of any file, and no file outside the page's own folder. They reach
+// no network address at all.
 class LocalFileGuard : public QWebEngineUrlRequestInterceptor {
 public:
   using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
   void interceptRequest(QWebEngineUrlRequestInfo& info) override {
     const QUrl url = info.requestUrl();
-    if (!url.isLocalFile()) return;
     if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) return;
+    if (!url.isLocalFile()) {
+      // Nothing a local page asks for leaves the machine; the engine's own
+      // switch misses some kinds (WebSocket), so every one is refused here.
+      if (info.firstPartyUrl().isLocalFile() || info.initiator().scheme() == QLatin1String("file"))
+        info.block(true);
+      return;
+    }
     if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr) {
       info.block(true);
       return;
@@ -81,7 +88,10 @@ QWebEngineProfile* ProgramBrowserProfile() {
 }
 
 WebEngineBrowser::WebEngineBrowser(QWidget* viewParent, QObject* parent)
-    : WebEngineBrowser(viewParent, ProgramBrowserProfile(), parent) {}
+    : WebEngineBrowser(viewParent, ProgramBrowserProfile(), parent) {
+  // The main browser follows no client-pull refreshes of the outside pages it shows.
+  page_->SetFollowsClientPull(false);
+}
 
 WebEngineBrowser::WebEngineBrowser(QWidget* viewParent, QWebEngineProfile* profile, QObject* parent)
     : Browser(parent) {

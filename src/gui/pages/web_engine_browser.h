@@ -17,7 +17,8 @@ QWebEngineProfile* ProgramBrowserProfile();
 class WebEngineBrowser : public Browser {
   Q_OBJECT
 public:
-  // The view becomes a child of viewParent (the caller places it).
+  // The view becomes a child of viewParent (the caller places it). This is
+  // the main browser: it follows no client-pull refreshes.
   explicit WebEngineBrowser(QWidget* viewParent, QObject* parent = nullptr);
   // The same on another profile (the built-in browser window's web pages).
   WebEngineBrowser(QWidget* viewParent, QWebEngineProfile* profile, QObject* parent = nullptr);
