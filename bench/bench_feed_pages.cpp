@@ -11,22 +11,17 @@
 // exists at both and the keyword measures show what the rest of the table
 // costs it. Subscription rows spread over 100 subscribed pages in 10
 // categories.
-#include "pages/page_display.h"
 #include "pages/subscription_page.h"
 #include "pages/weibo_page.h"
 #include "store/database.h"
-#include "store/delivered_database.h"
-#include "store/upgrade.h"
 #include "text/date_time.h"
+
+#include "page_bench_fixture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <memory>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,61 +29,23 @@
 namespace {
 
 using namespace lanshan;
+using bench::kCategories;
+using bench::kDays;
+using bench::kKeywordsPerCategory;
 
-constexpr int kCategories = 50;
-constexpr int kKeywordsPerCategory = 10;
-constexpr int kDays = 15;
 constexpr int kSubscriptionCategories = 10;
 constexpr int kPagesPerCategory = 10;
 constexpr char kHotKeyword[] = "热词";
 constexpr std::int64_t kHotMicroblogs = 3'000;
 constexpr int kPageSize = 50;
 
-class NullDisplay : public pages::PageDisplay {
-public:
-  int BrowserWidth() const override { return 1280; }
-  void ShowPageFile(const std::string&) override {}
-  void SaveSnapshot(const std::vector<std::string>&) override {}
-};
-
-struct Fixture {
-  std::filesystem::path dir;
-  std::unique_ptr<store::Database> db;
-};
-
-std::filesystem::path FixtureDir(std::int64_t rows) {
-  return std::filesystem::temp_directory_path() / ("lanshan-bench-feed-" + std::to_string(rows));
-}
-
 std::string Keyword(int category, int keyword) {
   return category == 0 && keyword == 0 ? std::string(kHotKeyword)
                                        : "关键词" + std::to_string(category) + "_" + std::to_string(keyword);
 }
 
-// Indexes of the two item tables are dropped while the rows go in and made
-// again afterwards, which is much faster than keeping them up to date.
-std::vector<std::string> DropItemIndexes(store::Database& db) {
-  std::vector<std::string> definitions;
-  std::vector<std::string> names;
-  auto query = db.Prepare("select name, sql from sqlite_master where type='index' and "
-                          "tbl_name in ('newstab','blogstab') and sql is not null");
-  while (query.Step()) {
-    names.push_back(query.Text(0));
-    definitions.push_back(query.Text(1));
-  }
-  for (const auto& name : names)
-    db.ExecuteScript("drop index \"" + name + "\"");
-  return definitions;
-}
-
 void FillItems(store::Database& db, std::int64_t rows, std::mt19937_64& random) {
-  for (int c = 0; c < kCategories; ++c) {
-    db.Execute("insert into clstab(cls, iord) values(?, ?)", "栏目" + std::to_string(c), c + 1);
-    const std::int64_t clsid = db.LastInsertId();
-    for (int k = 0; k < kKeywordsPerCategory; ++k)
-      db.Execute("insert into keystrings(keyword, clsid, isvalid, source) values(?, ?, 1, '全部')",
-                 Keyword(c, k), clsid);
-  }
+  bench::FillCatalogue(db, Keyword);
   const auto now = std::chrono::system_clock::now();
   std::uniform_int_distribution<int> category(0, kCategories - 1);
   std::uniform_int_distribution<int> keyword(0, kKeywordsPerCategory - 1);
@@ -149,63 +106,34 @@ void FillSubscriptions(store::Database& db, std::int64_t rows, std::mt19937_64& 
   }
 }
 
-std::unique_ptr<Fixture> MakeFixture(std::int64_t rows) {
-  auto fixture = std::make_unique<Fixture>();
-  fixture->dir = FixtureDir(rows);
-  std::filesystem::remove_all(fixture->dir);
-  std::filesystem::create_directories(fixture->dir / "image");
-  const std::string path = (fixture->dir / "news.mdb").string();
-  store::CreateDeliveredDatabase(path);
-  fixture->db = std::make_unique<store::Database>(path);
-  store::Database& db = *fixture->db;
-  if (!store::UpgradeDatabase(db)) throw std::runtime_error("upgrade failed");
-
-  const auto started = std::chrono::steady_clock::now();
-  const std::vector<std::string> indexes = DropItemIndexes(db);
-  {
-    store::Transaction transaction(db);
-    std::mt19937_64 random(42);
-    FillItems(db, rows, random);
-    FillSubscriptions(db, rows, random);
-    transaction.Commit();
-  }
-  for (const auto& definition : indexes)
-    db.ExecuteScript(definition);
-  if (!store::UpgradeDatabase(db)) throw std::runtime_error("re-indexing failed");
-  db.ExecuteScript("analyze");
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::fprintf(stderr, "filled %lld item and %lld subscription rows in %.1f s\n",
-               static_cast<long long>(rows), static_cast<long long>(rows), seconds);
-  return fixture;
+void FillTables(store::Database& db, std::int64_t rows) {
+  std::mt19937_64 random(42);
+  FillItems(db, rows, random);
+  FillSubscriptions(db, rows, random);
 }
 
-Fixture& FixtureFor(std::int64_t rows) {
-  static std::map<std::int64_t, std::unique_ptr<Fixture>> fixtures;
-  auto& slot = fixtures[rows];
-  if (!slot) slot = MakeFixture(rows);
-  return *slot;
+bench::FixtureCache& Fixtures() {
+  static bench::FixtureCache fixtures("lanshan-bench-feed-", FillTables,
+                                      "item rows and as many subscription rows");
+  return fixtures;
 }
 
-settings::Settings BenchSettings() {
-  settings::Settings s;
-  s.clshomenum = 10;
+settings::Settings FeedSettings() {
+  settings::Settings s = bench::BenchSettings();
   s.clsnum = kPageSize;
-  s.days = kDays;
-  s.bprox = true; // no strip: the page does not depend on the second
   return s;
 }
 
 template <class Build> void RunBuild(benchmark::State& state, Build build) {
-  Fixture& fixture = FixtureFor(state.range(0));
-  const settings::Settings s = BenchSettings();
+  bench::PageFixture& fixture = Fixtures().For(state.range(0));
+  const settings::Settings s = FeedSettings();
   const int pageNo = static_cast<int>(state.range(1));
   const auto once = [&] {
     pages::ViewState view;
     view.weiboMode = true;
     view.pageNo = pageNo;
-    NullDisplay display;
-    pages::PageEnvironment env{
-        *fixture.db, s, view, display, fixture.dir.string() + "/", std::chrono::system_clock::now(), {}};
+    bench::NullDisplay display;
+    pages::PageEnvironment env = bench::Environment(fixture, s, view, display);
     build(env);
   };
   once(); // warm the cache as a running program would be
@@ -243,45 +171,13 @@ BENCHMARK(BM_Subscriptions)
     ->Args({1'000'000, 50})
     ->Unit(benchmark::kMillisecond);
 
-// Prints the 1,000,000 / 10,000 ratio of each measure after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const char* const measures[][2] = {{"BM_WeiboPortal", "1"},
-                                       {"BM_WeiboKeyword", "1"},
-                                       {"BM_WeiboKeyword", "50"},
-                                       {"BM_Subscriptions", "1"},
-                                       {"BM_Subscriptions", "50"}};
-    for (const auto& [name, page] : measures) {
-      const auto small = times_.find(std::string(name) + "/10000/" + page);
-      const auto large = times_.find(std::string(name) + "/1000000/" + page);
-      if (small == times_.end() || large == times_.end()) continue;
-      std::printf("%s page %s: %.2f ms at 10,000 rows, %.2f ms at 1,000,000 rows, ratio %.2f (goal <= 3)\n",
-                  name, page, small->second, large->second, large->second / small->second);
-    }
-  }
-
-private:
-  std::map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  if (std::getenv("LANSHAN_BENCH_KEEP")) return 0; // leave the databases for a closer look
-  for (std::int64_t rows : {10'000, 1'000'000})
-    std::filesystem::remove_all(FixtureDir(rows));
-  return 0;
+  return bench::RunPageBenchmarks(argc, argv, Fixtures(),
+                                  {{"BM_WeiboPortal", "1"},
+                                   {"BM_WeiboKeyword", "1"},
+                                   {"BM_WeiboKeyword", "50"},
+                                   {"BM_Subscriptions", "1"},
+                                   {"BM_Subscriptions", "50"}});
 }

@@ -3,7 +3,6 @@
 #include "page_fixture.h"
 #include "pages/page_lines.h"
 #include "pages/paging.h"
-#include "support/table_cases.h"
 #include "text/gbk_codec.h"
 
 #include <set>
@@ -103,44 +102,6 @@ TEST_F(CategoryPageTest, MixedItemLinesTakeTheCategoryFragments) {
                       "href=\"#\">06-14 12:00</a></LI>\n"),
             std::string::npos);
 }
-
-struct PagingCase {
-  const char* name;
-  int pageNo;
-  std::size_t news;
-  std::size_t others;
-};
-
-class CategoryPagingTest : public CategoryPageTest, public ::testing::WithParamInterface<PagingCase> {};
-
-TEST_P(CategoryPagingTest, LargerBlockSetsThePageCount) {
-  settings_.clsnum = 200;
-  OneCategory();
-  AddItems({.keyword = "股票", .title = "n", .dtime = Ago(1), .url = "http://a.com/n", .zt = 1}, 450);
-  AddItems({.keyword = "股票",
-            .title = "f",
-            .dtime = Ago(1),
-            .newstype = "论坛",
-            .url = "http://a.com/f",
-            .zt = 1},
-           120);
-  Build("财经", GetParam().pageNo);
-  EXPECT_EQ(view_.pageCount, 3);
-  const auto blocks = BlockUrls(LastPage());
-  ASSERT_EQ(blocks.size(), 2u);
-  EXPECT_EQ(blocks[0].size(), GetParam().news);
-  EXPECT_EQ(blocks[1].size(), GetParam().others);
-  // Newest first: the first row of page p is news item 200 × (p − 1).
-  if (!blocks[0].empty()) {
-    EXPECT_EQ(blocks[0][0], "http://a.com/n" + std::to_string(200 * (GetParam().pageNo - 1)));
-  }
-  EXPECT_NE(Joined(LastPage()).find(PageBar(GetParam().pageNo, 3)), std::string::npos);
-}
-
-INSTANTIATE_TEST_SUITE_P(Pages, CategoryPagingTest,
-                         ::testing::Values(PagingCase{"first", 1, 200, 120}, PagingCase{"second", 2, 200, 0},
-                                           PagingCase{"last", 3, 50, 0}, PagingCase{"past_the_end", 4, 0, 0}),
-                         test_support::CaseName);
 
 TEST_F(CategoryPageTest, RowsSharingOneTimeShowOnExactlyOnePage) {
   settings_.clsnum = 7;

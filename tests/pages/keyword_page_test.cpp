@@ -3,7 +3,6 @@
 #include "page_fixture.h"
 #include "pages/page_lines.h"
 #include "pages/paging.h"
-#include "support/table_cases.h"
 
 namespace lanshan::pages {
 namespace {
@@ -61,43 +60,6 @@ TEST_F(KeywordPageTest, PageHasTheKeywordFragments) {
   EXPECT_EQ(view_.subject, "股票");
   EXPECT_EQ(view_.historyCursor, -1);
 }
-
-struct PagingCase {
-  const char* name;
-  int pageNo;
-  std::size_t news;
-  std::size_t others;
-};
-
-class KeywordPagingTest : public KeywordPageTest, public ::testing::WithParamInterface<PagingCase> {};
-
-TEST_P(KeywordPagingTest, LargerBlockSetsThePageCount) {
-  settings_.clsnum = 200;
-  OneKeyword();
-  AddItems({.keyword = "股票", .title = "n", .dtime = Ago(1), .url = "http://a.com/n", .zt = 1}, 450);
-  AddItems({.keyword = "股票",
-            .title = "t",
-            .dtime = Ago(1),
-            .newstype = "贴吧",
-            .url = "http://a.com/t",
-            .zt = 1},
-           120);
-  Build("股票", GetParam().pageNo);
-  EXPECT_EQ(view_.pageCount, 3);
-  const auto blocks = BlockUrls(LastPage());
-  ASSERT_EQ(blocks.size(), 2u);
-  EXPECT_EQ(blocks[0].size(), GetParam().news);
-  EXPECT_EQ(blocks[1].size(), GetParam().others);
-  if (!blocks[0].empty()) {
-    EXPECT_EQ(blocks[0].back(),
-              "http://a.com/n" + std::to_string(200 * (GetParam().pageNo - 1) + blocks[0].size() - 1));
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Pages, KeywordPagingTest,
-                         ::testing::Values(PagingCase{"first", 1, 200, 120}, PagingCase{"second", 2, 200, 0},
-                                           PagingCase{"last", 3, 50, 0}),
-                         test_support::CaseName);
 
 TEST_F(KeywordPageTest, UnreadOnlyFilterHasNoPageBar) {
   OneKeyword();

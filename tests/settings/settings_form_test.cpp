@@ -1,5 +1,7 @@
 #include "settings/settings_form.h"
 
+#include "settings_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -158,40 +160,40 @@ Settings Stored() {
 }
 
 TEST(SyssetForm, ShowsTheSettings) {
-  const SyssetForm f = FormFromSettings(Stored(), {"新浪财经", "同花顺"});
-  EXPECT_EQ(f.simnum, 80);
-  EXPECT_EQ(f.multiKey, "每关键词各采集一次");
-  EXPECT_TRUE(f.news);
-  EXPECT_FALSE(f.blog);
-  EXPECT_TRUE(f.bbs);
-  EXPECT_FALSE(f.tieba);
-  EXPECT_TRUE(f.weibo);
-  EXPECT_EQ(f.days, 20);
-  EXPECT_EQ(f.wbuser, "精准匹配");
-  EXPECT_EQ(f.wbpwd, "标题匹配");
-  EXPECT_EQ(f.bk0, "仅限自定义信息源网站");
-  EXPECT_EQ(f.orderCjfs, "快速采集");
-  EXPECT_FALSE(f.bprox);
-  EXPECT_EQ(f.proxip, "10.1.1.1");
-  EXPECT_EQ(f.proxport, 8080);
-  EXPECT_EQ(f.autorefreshtime, 300);
-  EXPECT_EQ(f.crawlMode, "快速采集");
-  EXPECT_EQ(f.clshomenum, 12);
-  EXPECT_EQ(f.clsnum, 150);
-  EXPECT_EQ(f.pageStyle, "论坛风格");
-  EXPECT_EQ(f.categoryDisplay, "按栏目混排");
-  EXPECT_EQ(f.pageopenstyle, "指定浏览器");
-  EXPECT_EQ(f.explorer, "/usr/bin/firefox");
-  EXPECT_EQ(f.newinfo, "打开");
-  EXPECT_EQ(f.newstyle, "播放声音");
-  EXPECT_TRUE(f.showweb);
-  EXPECT_FALSE(f.showstock);
-  EXPECT_TRUE(f.mediaAllowed);
-  EXPECT_EQ(f.webopenstyle, "默认浏览器");
-  EXPECT_EQ(f.newsnum, 20);
-  EXPECT_EQ(f.jysoft, "/opt/trade/run");
-  EXPECT_EQ(f.stockweb, "同花顺");
-  EXPECT_EQ(f.quoteSites, (ItemList{"新浪财经", "同花顺"}));
+  const SyssetForm expected{.simnum = 80,
+                            .multiKey = "每关键词各采集一次",
+                            .news = true,
+                            .blog = false,
+                            .bbs = true,
+                            .tieba = false,
+                            .weibo = true,
+                            .days = 20,
+                            .wbuser = "精准匹配",
+                            .wbpwd = "标题匹配",
+                            .bk0 = "仅限自定义信息源网站",
+                            .orderCjfs = "快速采集",
+                            .bprox = false,
+                            .proxip = "10.1.1.1",
+                            .proxport = 8080,
+                            .autorefreshtime = 300,
+                            .crawlMode = "快速采集",
+                            .clshomenum = 12,
+                            .clsnum = 150,
+                            .pageStyle = "论坛风格",
+                            .categoryDisplay = "按栏目混排",
+                            .pageopenstyle = "指定浏览器",
+                            .explorer = "/usr/bin/firefox",
+                            .newinfo = "打开",
+                            .newstyle = "播放声音",
+                            .showweb = true,
+                            .showstock = false,
+                            .mediaAllowed = true,
+                            .webopenstyle = "默认浏览器",
+                            .newsnum = 20,
+                            .jysoft = "/opt/trade/run",
+                            .stockweb = "同花顺",
+                            .quoteSites = {"新浪财经", "同花顺"}};
+  EXPECT_EQ(FormFromSettings(Stored(), {"新浪财经", "同花顺"}), expected);
 }
 
 TEST(SyssetForm, UnknownStoredTextsShowNoSelectionAndSaveEmptyText) {
@@ -205,19 +207,21 @@ TEST(SyssetForm, UnknownStoredTextsShowNoSelectionAndSaveEmptyText) {
   EXPECT_EQ(f.stockweb, "");
   Settings back = s;
   ApplyForm(f, back);
-  EXPECT_EQ(back.newstyle, "");
-  EXPECT_EQ(back.multiKey, "");
-  EXPECT_EQ(back.stockweb, "");
+  Settings expected = s;
+  expected.newstyle = "";
+  expected.multiKey = "";
+  expected.stockweb = "";
+  expected.st1 = 1; // ticked saves 1
+  EXPECT_EQ(back, expected);
 }
 
 TEST(SyssetForm, UnchangedDialogGivesTheSameSettingsBack) {
   const Settings s = Stored();
   Settings back = s;
   ApplyForm(FormFromSettings(s, {"新浪财经", "同花顺"}), back);
-  EXPECT_EQ(back.st1, 1); // ticked saves 1
-  back.st1 = s.st1;
-  const SyssetForm again = FormFromSettings(back, {"新浪财经", "同花顺"});
-  EXPECT_EQ(again, FormFromSettings(s, {"新浪财经", "同花顺"}));
+  Settings expected = s;
+  expected.st1 = 1; // ticked saves 1
+  EXPECT_EQ(back, expected);
   EXPECT_EQ(back.pageDepth, 6);
 }
 
@@ -230,44 +234,16 @@ TEST(SyssetForm, ApplyCopiesEveryValue) {
   f.mediaAllowed = false;
   f.crawlMode = "深度采集";
   ApplyForm(f, s);
-  const Settings expected = Stored();
-  EXPECT_EQ(s.simnum, expected.simnum);
-  EXPECT_EQ(s.multiKey, expected.multiKey);
-  EXPECT_EQ(s.news, expected.news);
-  EXPECT_EQ(s.blog, expected.blog);
-  EXPECT_EQ(s.bbs, expected.bbs);
-  EXPECT_EQ(s.tieba, expected.tieba);
-  EXPECT_EQ(s.weibo, expected.weibo);
-  EXPECT_EQ(s.days, expected.days);
-  EXPECT_EQ(s.wbuser, expected.wbuser);
-  EXPECT_EQ(s.wbpwd, expected.wbpwd);
-  EXPECT_EQ(s.bk0, expected.bk0);
-  EXPECT_EQ(s.OrderCjfs, expected.OrderCjfs);
-  EXPECT_EQ(s.bprox, expected.bprox);
-  EXPECT_EQ(s.proxip, expected.proxip);
-  EXPECT_EQ(s.proxport, expected.proxport);
-  EXPECT_EQ(s.autorefreshtime, expected.autorefreshtime);
-  EXPECT_EQ(s.st0, 2);
-  EXPECT_EQ(s.clshomenum, expected.clshomenum);
-  EXPECT_EQ(s.clsnum, expected.clsnum);
-  EXPECT_EQ(s.bbbsStyle, expected.bbbsStyle);
-  EXPECT_EQ(s.bClassbyKey, expected.bClassbyKey);
-  EXPECT_EQ(s.pageopenstyle, expected.pageopenstyle);
-  EXPECT_EQ(s.explorer, expected.explorer);
-  EXPECT_EQ(s.newinfo, expected.newinfo);
-  EXPECT_EQ(s.newstyle, expected.newstyle);
-  EXPECT_EQ(s.showweb, expected.showweb);
-  EXPECT_EQ(s.showstock, expected.showstock);
-  EXPECT_EQ(s.st1, 0);
-  EXPECT_FALSE(s.st1NonZero);
-  EXPECT_EQ(s.webopenstyle, expected.webopenstyle);
-  EXPECT_EQ(s.newsnum, expected.newsnum);
-  EXPECT_EQ(s.jysoft, "/opt/trade/run"); // trimmed
-  EXPECT_EQ(s.stockweb, expected.stockweb);
+  Settings expected = Stored();
+  expected.st0 = 2;
+  expected.st1 = 0;
+  expected.st1NonZero = false;
+  expected.jysoft = "/opt/trade/run"; // trimmed
   // Not the dialog's: untouched, pageDepth included (derived at load only).
-  EXPECT_EQ(s.mainwidth, 900);
-  EXPECT_EQ(s.bwidth, 1000);
-  EXPECT_EQ(s.pageDepth, 5);
+  expected.mainwidth = 900;
+  expected.bwidth = 1000;
+  expected.pageDepth = 5;
+  EXPECT_EQ(s, expected);
 }
 
 } // namespace

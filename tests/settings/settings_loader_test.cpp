@@ -1,5 +1,6 @@
 #include "settings/settings_loader.h"
 
+#include "settings_printers.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@ using lanshan::settings::LoadSettings;
 using lanshan::settings::MainWindowGeometry;
 using lanshan::settings::PageDepthForDays;
 using lanshan::settings::SaveMainWindowGeometry;
+using lanshan::settings::Settings;
 using lanshan::store::Database;
 
 namespace {
@@ -25,6 +27,20 @@ constexpr char kSysset[] =
     " mainheight INTEGER, p5height INTEGER, p2width INTEGER, showstock INTEGER, newsnum INTEGER,"
     " bbbsStyle INTEGER);";
 
+// What a row of empty columns loads as: the guarded texts, st0 and the
+// browser size keep their defaults, every other field reads as zero or
+// empty text, and pageDepth follows the zero days.
+Settings EmptyRow() {
+  Settings s;
+  s.autorefreshtime = 0;
+  s.clshomenum = 0;
+  s.clsnum = 0;
+  s.webopenstyle = "";
+  s.simnum = 0;
+  s.pageDepth = 3;
+  return s;
+}
+
 class SettingsLoaderTest : public ::testing::Test {
 protected:
   SettingsLoaderTest() : db(dir.File("news.mdb"), Database::OpenMode::CreateIfMissing) {
@@ -35,20 +51,21 @@ protected:
 };
 
 TEST_F(SettingsLoaderTest, EmptyTableLeavesEveryDefaultAndPageDepthFive) {
-  const auto s = LoadSettings(db);
-  EXPECT_EQ(s.autorefreshtime, 180);
-  EXPECT_EQ(s.clshomenum, 10);
-  EXPECT_EQ(s.clsnum, 200);
-  EXPECT_EQ(s.simnum, 75);
-  EXPECT_EQ(s.webopenstyle, "系统内部");
-  EXPECT_EQ(s.wbuser, "模糊匹配");
-  EXPECT_EQ(s.wbpwd, "全文匹配");
-  EXPECT_EQ(s.newstyle, "自动弹窗");
-  EXPECT_EQ(s.bk0, "不限网站");
-  EXPECT_EQ(s.st0, 2);
-  EXPECT_EQ(s.bwidth, 800);
-  EXPECT_EQ(s.bheight, 700);
-  EXPECT_EQ(s.pageDepth, 5);
+  Settings expected; // the defaults, spelled out
+  expected.autorefreshtime = 180;
+  expected.clshomenum = 10;
+  expected.clsnum = 200;
+  expected.simnum = 75;
+  expected.webopenstyle = "系统内部";
+  expected.wbuser = "模糊匹配";
+  expected.wbpwd = "全文匹配";
+  expected.newstyle = "自动弹窗";
+  expected.bk0 = "不限网站";
+  expected.st0 = 2;
+  expected.bwidth = 800;
+  expected.bheight = 700;
+  expected.pageDepth = 5;
+  EXPECT_EQ(LoadSettings(db), expected);
 }
 
 TEST_F(SettingsLoaderTest, RowValuesReplaceDefaults) {
@@ -57,44 +74,46 @@ TEST_F(SettingsLoaderTest, RowValuesReplaceDefaults) {
       " showstock, bbbsStyle, newstyle, bk0, st0, st1, bwidth, bheight, multiKey, pageopenstyle)"
       " VALUES (30, 7, 50, 90, 14, '10.0.0.1', 8080, 1, 1, 1, '播放声音', '仅限自定义信息源网站', 1, 3,"
       " 1000, 900, '只采集一次', '默认浏览器');");
-  const auto s = LoadSettings(db);
-  EXPECT_EQ(s.autorefreshtime, 30);
-  EXPECT_EQ(s.clshomenum, 7);
-  EXPECT_EQ(s.clsnum, 50);
-  EXPECT_EQ(s.simnum, 90);
-  EXPECT_EQ(s.days, 14);
-  EXPECT_EQ(s.pageDepth, 6);
-  EXPECT_EQ(s.proxip, "10.0.0.1");
-  EXPECT_EQ(s.proxport, 8080);
-  EXPECT_TRUE(s.bprox);
-  EXPECT_TRUE(s.showstock);
-  EXPECT_TRUE(s.bbbsStyle);
-  EXPECT_EQ(s.newstyle, "播放声音");
-  EXPECT_EQ(s.bk0, "仅限自定义信息源网站");
-  EXPECT_EQ(s.st0, 1);
-  EXPECT_EQ(s.st1, 3);
-  EXPECT_TRUE(s.st1NonZero);
-  EXPECT_EQ(s.bwidth, 1000);
-  EXPECT_EQ(s.bheight, 900);
-  EXPECT_EQ(s.multiKey, "只采集一次");
-  EXPECT_EQ(s.pageopenstyle, "默认浏览器");
+  Settings expected = EmptyRow();
+  expected.autorefreshtime = 30;
+  expected.clshomenum = 7;
+  expected.clsnum = 50;
+  expected.simnum = 90;
+  expected.days = 14;
+  expected.pageDepth = 6;
+  expected.proxip = "10.0.0.1";
+  expected.proxport = 8080;
+  expected.bprox = true;
+  expected.showstock = true;
+  expected.bbbsStyle = true;
+  expected.newstyle = "播放声音";
+  expected.bk0 = "仅限自定义信息源网站";
+  expected.st0 = 1;
+  expected.st1 = 3;
+  expected.st1NonZero = true;
+  expected.bwidth = 1000;
+  expected.bheight = 900;
+  expected.multiKey = "只采集一次";
+  expected.pageopenstyle = "默认浏览器";
+  EXPECT_EQ(LoadSettings(db), expected);
 }
 
 TEST_F(SettingsLoaderTest, EmptyColumnsKeepTheGuardedDefaults) {
   // Empty texts, a zero st0 and zero browser sizes fall back; other columns read as empty.
   db.ExecuteScript("INSERT INTO sysset (bk0, wbuser, wbpwd, newstyle, st0, bwidth, bheight, autorefreshtime)"
                    " VALUES ('', '', NULL, '', 0, 0, NULL, NULL);");
-  const auto s = LoadSettings(db);
-  EXPECT_EQ(s.bk0, "不限网站");
-  EXPECT_EQ(s.wbuser, "模糊匹配");
-  EXPECT_EQ(s.wbpwd, "全文匹配");
-  EXPECT_EQ(s.newstyle, "自动弹窗");
-  EXPECT_EQ(s.st0, 2);
-  EXPECT_EQ(s.bwidth, 800);
-  EXPECT_EQ(s.bheight, 700);
-  EXPECT_EQ(s.autorefreshtime, 0);
-  EXPECT_EQ(s.webopenstyle, "");
-  EXPECT_EQ(s.pageDepth, 3);
+  Settings expected = EmptyRow();
+  expected.bk0 = "不限网站";
+  expected.wbuser = "模糊匹配";
+  expected.wbpwd = "全文匹配";
+  expected.newstyle = "自动弹窗";
+  expected.st0 = 2;
+  expected.bwidth = 800;
+  expected.bheight = 700;
+  expected.autorefreshtime = 0;
+  expected.webopenstyle = "";
+  expected.pageDepth = 3;
+  EXPECT_EQ(LoadSettings(db), expected);
 }
 
 TEST(SettingsLoader, ColumnsMissingFromAnOldTableReadAsEmpty) {
@@ -102,11 +121,12 @@ TEST(SettingsLoader, ColumnsMissingFromAnOldTableReadAsEmpty) {
   Database db(dir.File("old.mdb"), Database::OpenMode::CreateIfMissing);
   db.ExecuteScript("CREATE TABLE sysset (autorefreshtime INTEGER, clshomenum INTEGER);"
                    "INSERT INTO sysset VALUES (60, 12);");
-  const auto s = LoadSettings(db);
-  EXPECT_EQ(s.autorefreshtime, 60);
-  EXPECT_EQ(s.clshomenum, 12);
-  EXPECT_EQ(s.days, 0);
-  EXPECT_FALSE(s.showweb);
+  Settings expected = EmptyRow();
+  expected.autorefreshtime = 60;
+  expected.clshomenum = 12;
+  expected.days = 0;
+  expected.showweb = false;
+  EXPECT_EQ(LoadSettings(db), expected);
 }
 
 TEST(PageDepth, FollowsTheRetentionDays) {
@@ -129,13 +149,14 @@ TEST_F(SettingsLoaderTest, GeometryFollowsTheWindowState) {
   };
   for (const auto& c : cases) {
     SaveMainWindowGeometry(db, c.geometry);
-    const auto s = LoadSettings(db);
-    EXPECT_EQ(s.mainleft, c.left);
-    EXPECT_EQ(s.maintop, c.top);
-    EXPECT_EQ(s.mainwidth, c.width);
-    EXPECT_EQ(s.mainheight, c.height);
-    EXPECT_EQ(s.p5height, 250);
-    EXPECT_EQ(s.p2width, 190);
+    Settings expected = EmptyRow();
+    expected.mainleft = c.left;
+    expected.maintop = c.top;
+    expected.mainwidth = c.width;
+    expected.mainheight = c.height;
+    expected.p5height = 250;
+    expected.p2width = 190;
+    EXPECT_EQ(LoadSettings(db), expected);
   }
 }
 

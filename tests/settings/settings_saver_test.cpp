@@ -3,6 +3,7 @@
 #include "store/delivered_database.h"
 #include "store/upgrade.h"
 
+#include "settings_printers.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,9 @@ protected:
     db = std::make_unique<Database>(dir.File("news.mdb"));
     std::string error;
     EXPECT_TRUE(store::UpgradeDatabase(*db, &error)) << error;
+    // Geometry belongs to the windows that write it; saving the dialog's values leaves it.
+    db->Execute("update sysset set mainleft=5, maintop=6, mainwidth=900, mainheight=800, p5height=120,"
+                " p2width=200, bleft=7, btop=8, bwidth=1000, bheight=900");
   }
 
   // Every column of the row as text, in column order.
@@ -76,59 +80,29 @@ Settings Edited() {
   return s;
 }
 
+// What the next load gives after saving Edited(): the row's own geometry and
+// the page depth of 30 days.
+Settings EditedAsLoaded() {
+  Settings s = Edited();
+  s.pageDepth = 6;
+  s.mainleft = 5;
+  s.maintop = 6;
+  s.mainwidth = 900;
+  s.mainheight = 800;
+  s.p5height = 120;
+  s.p2width = 200;
+  s.bleft = 7;
+  s.btop = 8;
+  s.bwidth = 1000;
+  s.bheight = 900;
+  return s;
+}
+
 TEST_F(SettingsSaverTest, EveryEditedValueComesBackAtTheNextLoad) {
-  db->Execute("update sysset set mainleft=5, maintop=6, mainwidth=900, mainheight=800, p5height=120,"
-              " p2width=200, bleft=7, btop=8, bwidth=1000, bheight=900");
   Settings s = Edited();
   s.mainwidth = 1; // not the dialog's: never written from here
   SaveSettings(*db, s);
-  const Settings back = LoadSettings(*db);
-  const Settings e = Edited();
-  EXPECT_EQ(back.autorefreshtime, e.autorefreshtime);
-  EXPECT_EQ(back.stockweb, e.stockweb);
-  EXPECT_EQ(back.clshomenum, e.clshomenum);
-  EXPECT_EQ(back.clsnum, e.clsnum);
-  EXPECT_EQ(back.webopenstyle, e.webopenstyle);
-  EXPECT_EQ(back.simnum, e.simnum);
-  EXPECT_EQ(back.newinfo, e.newinfo);
-  EXPECT_EQ(back.jysoft, e.jysoft);
-  EXPECT_EQ(back.wbuser, e.wbuser);
-  EXPECT_EQ(back.wbpwd, e.wbpwd);
-  EXPECT_EQ(back.bprox, e.bprox);
-  EXPECT_EQ(back.proxip, e.proxip);
-  EXPECT_EQ(back.proxport, e.proxport);
-  EXPECT_EQ(back.explorer, e.explorer);
-  EXPECT_EQ(back.newstyle, e.newstyle);
-  EXPECT_EQ(back.bk0, e.bk0);
-  EXPECT_EQ(back.st0, e.st0);
-  EXPECT_EQ(back.st1, e.st1);
-  EXPECT_EQ(back.st1NonZero, e.st1NonZero);
-  EXPECT_EQ(back.news, e.news);
-  EXPECT_EQ(back.OrderCjfs, e.OrderCjfs);
-  EXPECT_EQ(back.multiKey, e.multiKey);
-  EXPECT_EQ(back.blog, e.blog);
-  EXPECT_EQ(back.bbs, e.bbs);
-  EXPECT_EQ(back.tieba, e.tieba);
-  EXPECT_EQ(back.weibo, e.weibo);
-  EXPECT_EQ(back.days, e.days);
-  EXPECT_EQ(back.pageDepth, 6);
-  EXPECT_EQ(back.pageopenstyle, e.pageopenstyle);
-  EXPECT_EQ(back.bClassbyKey, e.bClassbyKey);
-  EXPECT_EQ(back.showweb, e.showweb);
-  EXPECT_EQ(back.showstock, e.showstock);
-  EXPECT_EQ(back.newsnum, e.newsnum);
-  EXPECT_EQ(back.bbbsStyle, e.bbbsStyle);
-  // Geometry belongs to the windows that write it.
-  EXPECT_EQ(back.mainleft, 5);
-  EXPECT_EQ(back.maintop, 6);
-  EXPECT_EQ(back.mainwidth, 900);
-  EXPECT_EQ(back.mainheight, 800);
-  EXPECT_EQ(back.p5height, 120);
-  EXPECT_EQ(back.p2width, 200);
-  EXPECT_EQ(back.bleft, 7);
-  EXPECT_EQ(back.btop, 8);
-  EXPECT_EQ(back.bwidth, 1000);
-  EXPECT_EQ(back.bheight, 900);
+  EXPECT_EQ(LoadSettings(*db), EditedAsLoaded());
 }
 
 TEST_F(SettingsSaverTest, BooleansAndSt1AreStoredAsOneOrZero) {
@@ -153,10 +127,11 @@ TEST_F(SettingsSaverTest, EmptyListTextsAreSavedEmptyAndLoadKeepsTheDefaults) {
   SaveSettings(*db, s);
   EXPECT_EQ(db->QueryText("select newstyle from sysset"), "");
   EXPECT_EQ(db->QueryInt("select count(*) from sysset where newstyle=''"), 1);
-  const Settings back = LoadSettings(*db);
-  EXPECT_EQ(back.newstyle, "自动弹窗");
-  EXPECT_EQ(back.wbuser, "模糊匹配");
-  EXPECT_EQ(back.stockweb, "");
+  Settings expected = EditedAsLoaded();
+  expected.newstyle = "自动弹窗";
+  expected.wbuser = "模糊匹配";
+  expected.stockweb = "";
+  EXPECT_EQ(LoadSettings(*db), expected);
 }
 
 struct LiteralCase {
@@ -178,15 +153,17 @@ TEST_P(SavedTextTest, TextsAreStoredLiterally) {
   s.OrderCjfs = text;
   SaveSettings(*db, s);
   EXPECT_EQ(db->QueryInt("select count(*) from sysset"), 1);
-  const Settings back = LoadSettings(*db);
-  EXPECT_EQ(back.jysoft, text);
-  EXPECT_EQ(back.explorer, text);
-  EXPECT_EQ(back.proxip, text);
-  EXPECT_EQ(back.stockweb, text);
-  EXPECT_EQ(back.newinfo, text);
-  EXPECT_EQ(back.multiKey, text);
-  EXPECT_EQ(back.OrderCjfs, text);
-  EXPECT_EQ(back.simnum, 88); // nothing after the text was cut off
+  // Every other field comes back as well: nothing after the text was cut off.
+  Settings expected = EditedAsLoaded();
+  expected.jysoft = text;
+  expected.explorer = text;
+  expected.proxip = text;
+  expected.stockweb = text;
+  expected.newinfo = text;
+  expected.multiKey = text;
+  expected.OrderCjfs = text;
+  expected.simnum = 88;
+  EXPECT_EQ(LoadSettings(*db), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SavedTextTest,

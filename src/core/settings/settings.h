@@ -53,6 +53,8 @@ struct Settings {
 
   // Result pages a search collector requests per keyword; 5 until a row is loaded.
   int pageDepth = 5;
+
+  bool operator==(const Settings&) const = default;
 };
 
 // Collector threads read the settings through an immutable snapshot.
