@@ -56,6 +56,14 @@ public:
   }
   // Appends another text with its values.
   SqlText& Add(const SqlText& other);
+  // Appends `sql` whose placeholders take `values` in order, for fragments
+  // assembled elsewhere with a list of values.
+  template <class Range> SqlText& AddWithValues(std::string_view sql, const Range& values) {
+    sql_ += sql;
+    for (const auto& value : values)
+      values_.push_back(ToSqlValue(value));
+    return *this;
+  }
   // "?,?,…" with one value each, for an "in (…)" list; "null" when there are
   // none, so the list matches nothing.
   template <class Range> SqlText& AddList(const Range& values) {
