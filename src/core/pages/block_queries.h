@@ -23,7 +23,7 @@ using store::SqlValue;
 class ItemSelection {
 public:
   // `sql` is fixed text beginning with " and " (the first one's " and " is
-  // dropped); `values` fill its '?' in order.
+  // dropped), followed by the values of its '?' in order.
   ItemSelection& Where(const store::SqlText& sql);
   template <class... Values> ItemSelection& Where(std::string_view sql, const Values&... values) {
     return Where(store::SqlText(sql, values...));
