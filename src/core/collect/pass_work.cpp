@@ -17,7 +17,7 @@ net::ProxySettings PassWork::Proxy() const {
 
 std::optional<std::string> PassWork::FetchPrimary(const std::string& url, int timeoutMs) const {
   try {
-    return net::FetchDirect(url, timeoutMs, Proxy());
+    return net::FetchDirect(url, timeoutMs, Proxy(), ctx_.stop);
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -26,7 +26,7 @@ std::optional<std::string> PassWork::FetchPrimary(const std::string& url, int ti
 std::optional<std::string> PassWork::FetchWithFallback(const std::string& url, int timeoutMs) const {
   if (auto body = FetchPrimary(url, timeoutMs)) return net::DecodePageText(*body);
   try {
-    return net::FetchFallback(url, Proxy());
+    return net::FetchFallback(url, Proxy(), ctx_.stop);
   } catch (const std::exception&) {
     return std::nullopt;
   }
