@@ -4,9 +4,11 @@
 //
 //   fuzz_sanitizer fuzz/corpus/sanitizer -max_total_time=300
 #include "pages/page_text.h"
+#include "text/character_reference.h"
 #include "text/gbk_codec.h"
 #include "text/html_escape.h"
 #include "text/html_sanitizer.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,6 +26,22 @@ std::string Lower(std::string s) {
 
 void Check(bool condition) {
   if (!condition) std::abort();
+}
+
+// Outside tags: no character that reorders the line, and every "&" starts a
+// whole reference (a cut never leaves "&am" behind).
+void CheckShownText(const std::string& text) {
+  bool inTag = false;
+  for (std::size_t p = 0; p < text.size();) {
+    if (text[p] == '<') inTag = true;
+    if (text[p] == '>') inTag = false;
+    if (inTag) {
+      ++p;
+      continue;
+    }
+    if (text[p] == '&') Check(lanshan::text::CharacterReferenceLength(text, p) > 0);
+    Check(!lanshan::text::IsBidiControl(lanshan::text::NextCodePoint(text, p)));
+  }
 }
 
 } // namespace
@@ -47,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(tag.find('<', 1) == std::string::npos);
   }
   Check(html.find('\0') == std::string::npos);
+  CheckShownText(html);
   Check(text::SanitizeHtml(html) == html);
 
   const std::string inline_ = text::SanitizeInline(input);
@@ -59,6 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 4096) {
     const std::string shortened = pages::ShortenTitle(inline_, static_cast<int>(size % 7));
     Check(shortened.size() <= inline_.size() + 5);
+    CheckShownText(shortened);
+    CheckShownText(std::string(pages::CutToShownWidth(inline_, size % 9)));
     (void)pages::DisplayWidth(input);
     (void)pages::CountOccurrences(input.substr(0, size % 5), input);
     (void)text::GbkToUtf8(input);

@@ -1,6 +1,8 @@
 // lanshan-cli collect DIR --line downloadthread [--passes N]
 // lanshan-cli collect DIR --line newkey [--count N]
 // Runs passes of one collector in the foreground; the terminal is its monitor.
+// Each pass ends with what it asked, got answered and stored; the exit status
+// is 1 when a pass with keywords got no answer at all.
 #include "cli_install.h"
 #include "collect/download_thread.h"
 #include "collect/new_key_thread.h"
@@ -39,8 +41,20 @@ const char* ResultName(collect::PassResult result) {
     return "connection failed";
   case collect::PassResult::Stopped:
     return "stopped";
+  case collect::PassResult::NothingAnswered:
+    return "nothing answered";
   }
   return "?";
+}
+
+void PrintPass(const std::string& name, collect::PassResult result, const collect::PassCounts& counts) {
+  std::fprintf(stderr, "%s: %s (asked %d, answered %d, stored %d)\n", name.c_str(), ResultName(result),
+               counts.asked, counts.answered, counts.stored);
+}
+
+// A pass that had keywords to search but got no answer failed.
+bool Failed(collect::PassResult result) {
+  return result == collect::PassResult::ConnectionFailed || result == collect::PassResult::NothingAnswered;
 }
 
 int Usage() {
@@ -106,17 +120,20 @@ int RunCollect(const std::vector<std::string>& args) {
 
   if (line == "newkey") {
     const auto result = collect::RunNewKeyPass(ctx, count);
-    std::fprintf(stderr, "newkey: %s\n", ResultName(result));
-    return result == collect::PassResult::ConnectionFailed ? 1 : 0;
+    PrintPass("newkey", result, ctx.counts);
+    return Failed(result) ? 1 : 0;
   }
+  int status = 0;
   for (int pass = 1; pass <= passes; ++pass) {
+    ctx.counts = {};
     const auto result = collect::RunDownloadPass(ctx);
-    std::fprintf(stderr, "pass %d: %s\n", pass, ResultName(result));
+    PrintPass("pass " + std::to_string(pass), result, ctx.counts);
     if (result == collect::PassResult::ConnectionFailed) return 1;
+    if (Failed(result)) status = 1;
     // Without a keyword the next pass would find none either.
     if (result == collect::PassResult::NothingToDo) break;
   }
-  return 0;
+  return status;
 }
 
 } // namespace lanshan::cli

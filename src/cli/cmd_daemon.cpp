@@ -1,5 +1,6 @@
 // lanshan-cli daemon DIR: every collector line of this build runs until
-// SIGINT or SIGTERM; monitor lines go to standard output.
+// SIGINT or SIGTERM; monitor lines go to standard output. Settings saved by
+// the window are taken in between passes.
 #include "cli_install.h"
 #include "collect/collector_lines.h"
 #include "collect/service_hosts.h"
@@ -62,7 +63,7 @@ int RunDaemon(const std::vector<std::string>& args) {
       return 1;
     }
   }
-  const settings::SettingsStore settingsStore(std::move(loaded));
+  settings::SettingsStore settingsStore(std::move(loaded));
 
   // Blocked before any worker exists, so every thread inherits the mask and
   // the signals arrive only at sigwait below.
@@ -76,6 +77,8 @@ int RunDaemon(const std::vector<std::string>& args) {
   collect::CollectorLines::Options options;
   options.openConnection = collect::OpenNewsConnection(appDir);
   options.hosts = collect::LoadServiceHosts(appDir + "news.ini");
+  // The window may share this folder: each pass reads the settings row anew.
+  options.refreshSettings = collect::ReloadSettingsInto(settingsStore);
   options.lineStarted = [&events](const std::string& name) { events.Print("[启动] " + name); };
   collect::CollectorLines lines(settingsStore, events, std::move(options));
   collect::InstallBuiltPasses(lines);

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <iterator>
 
 extern char** environ;
 
@@ -25,11 +26,12 @@ const std::vector<std::string> kKeywords = {"甲醇", "乙烯", "丙烷"};
 constexpr int kPages = 2;
 constexpr int kPerPage = 5;
 
-pid_t StartCollect(const std::string& dir) {
+// Standard error goes to `errorFile` (nothing kept when it is /dev/null).
+pid_t StartCollect(const std::string& dir, const std::string& errorFile = "/dev/null") {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> args = {LANSHAN_CLI_PATH, "collect", dir, "--line", "downloadthread"};
   std::vector<char*> argv;
   for (auto& a : args)
@@ -52,8 +54,7 @@ protected:
   void SetUp() override {
     folder.Db().Execute("UPDATE sysset SET news=1, blog=0, days=3, simnum=98, multiKey=?, wbuser=?, wbpwd=?",
                         "只采集一次", "模糊匹配", "全文匹配");
-    std::ofstream(folder.Path() + "news.ini")
-        << "[hosts]\nnews360=" << web.Url("/360") << "\nbaidunews=" << web.Url("/baidu") << "\n";
+    PointServicesAt(web.Url(""));
     const std::string recent = text::FormatDateTime(std::chrono::system_clock::now() - std::chrono::hours(1));
     for (std::size_t k = 0; k < kKeywords.size(); ++k) {
       folder.AddKeyword(kKeywords[k]);
@@ -70,6 +71,11 @@ protected:
         web.SetFor("baidu", kKeywords[k], page, testing::PageBaidu(entries));
       }
     }
+  }
+
+  void PointServicesAt(const std::string& base) {
+    std::ofstream(folder.Path() + "news.ini", std::ios::trunc)
+        << "[hosts]\nnews360=" << base << "/360\nbaidunews=" << base << "/baidu\n";
   }
 
   std::int64_t Count(const char* sql) {
@@ -110,6 +116,30 @@ TEST_F(CollectCliTest, KilledPassesLeaveASoundDatabaseAndTheNextPassCompletesIt)
   EXPECT_EQ(db->QueryText("PRAGMA integrity_check"), "ok");
   EXPECT_EQ(db->QueryInt("SELECT count(DISTINCT url) FROM newstab"), total);
   EXPECT_EQ(db->QueryInt("SELECT count(*) FROM keystrings WHERE cjdt1 IS NULL"), 0);
+}
+
+// The pass line tells what was asked, answered and stored; a pass that no
+// service answered fails the command.
+TEST_F(CollectCliTest, ThePassLineCountsTheWorkAndNoAnswerExitsWithOne) {
+  struct Case {
+    bool reachable;
+    int exitCode;
+    std::string passLine;
+  };
+  const std::vector<Case> cases = {
+      {false, 1, "pass 1: nothing answered (asked 9, answered 0, stored 0)"},
+      {true, 0, "pass 1: worked (asked 9, answered 9, stored 30)"},
+  };
+  for (const auto& c : cases) {
+    PointServicesAt(c.reachable ? web.Url("") : "http://127.0.0.1:9");
+    const std::string errors = folder.Path() + "errors.txt";
+    const pid_t child = StartCollect(folder.Path(), errors);
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(WaitExit(child), c.exitCode) << c.passLine;
+    std::ifstream in(errors);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(c.passLine + "\n"), std::string::npos) << text;
+  }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the way a service manager does.
 #include "store/database.h"
 
+#include "net/local_server.h"
 #include "settings/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 
 extern char** environ;
 
@@ -83,6 +88,91 @@ TEST(DaemonTest, EndsCleanlyOnSigterm) {
 
   lanshan::store::Database db(dir + "/news.mdb");
   EXPECT_EQ(db.QueryText("PRAGMA integrity_check"), "ok");
+}
+
+// Starts the daemon on `dir` with its standard output on a pipe.
+pid_t StartDaemon(const std::string& dir, int& output) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  std::string program = LANSHAN_CLI_PATH;
+  std::string command = "daemon";
+  std::string folder = dir;
+  char* argv[] = {program.data(), command.data(), folder.data(), nullptr};
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeFds[1]);
+  output = pipeFds[0];
+  return spawned == 0 ? child : -1;
+}
+
+// Kills the child should the test not get what it waits for within a generous
+// limit, so a missing line fails the test instead of hanging it.
+class Watchdog {
+public:
+  explicit Watchdog(pid_t child)
+      : thread_([this, child](std::stop_token stop) {
+          std::unique_lock lock(mutex_);
+          if (!wake_.wait_for(lock, stop, std::chrono::seconds(60), [] { return false; }) &&
+              !stop.stop_requested())
+            ::kill(child, SIGKILL);
+        }) {}
+
+private:
+  std::mutex mutex_;
+  std::condition_variable_any wake_;
+  std::jthread thread_;
+};
+
+TEST(DaemonTest, FollowsSettingsSavedWhileItRuns) {
+  TempDir work;
+  const std::string dir = work.File("app");
+  const std::string init = Quote(LANSHAN_CLI_PATH) + " init " + Quote(dir) + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(init.c_str()), 0);
+  // News searches answer at once with a page without results, so passes follow each other.
+  lanshan::net::testing::LocalServer services;
+  services.Http().Get(".*", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("", "text/html; charset=utf-8");
+  });
+  services.Start();
+  {
+    std::ofstream ini(dir + "/news.ini", std::ios::binary | std::ios::trunc);
+    ini << "[sys]\n[hosts]\nnews360=" << services.Url("/360") << "\nbaidunews=" << services.Url("/baidu")
+        << "\n";
+    for (const char* key : {"sinasearch", "sogou", "tieba", "baidu", "google", "bing"})
+      ini << key << "=http://127.0.0.1:9\n";
+  }
+  {
+    lanshan::store::Database db(dir + "/news.mdb");
+    db.Execute("UPDATE sysset SET bk0=?, news=1, blog=0, wbuser=?", "不限网站", "模糊匹配");
+    db.Execute("INSERT INTO clstab (cls) VALUES (?)", "期货");
+    db.Execute("INSERT INTO keystrings (keyword, clsid, isvalid, source) VALUES (?, ?, 1, ?)", "甲醇",
+               db.LastInsertId(), "全部");
+  }
+
+  int output = -1;
+  const pid_t child = StartDaemon(dir, output);
+  ASSERT_GT(child, 0);
+  std::string seen;
+  Watchdog watchdog(child);
+  const bool before = ReadUntil(output, "匹配方式:模糊匹配", seen);
+  EXPECT_TRUE(before) << seen;
+  if (before) {
+    lanshan::store::Database db(dir + "/news.mdb");
+    db.Execute("UPDATE sysset SET wbuser=?", "精准匹配");
+    seen.clear();
+    EXPECT_TRUE(ReadUntil(output, "匹配方式:精准匹配", seen)) << seen.substr(0, 2000);
+  }
+  ::kill(child, SIGTERM);
+  ReadUntil(output, "\x01", seen); // drained to the closed pipe, so no write of the daemon blocks
+  ::close(output);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
 }
 
 TEST(DaemonTest, RefusesAFolderWithoutDatabase) {

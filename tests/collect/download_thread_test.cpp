@@ -308,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(Keywords, QueryKeywordTest,
 
 TEST_F(LineOneTest, AQuotesOnlyKeywordIsStampedWithoutARequest) {
   const auto id = folder.AddKeyword("\"\"  \"");
-  EXPECT_EQ(Pass(), PassResult::Worked);
+  EXPECT_EQ(Pass(), PassResult::NothingAnswered); // nothing was asked: the line pauses
   EXPECT_TRUE(web.Requests().empty());
   EXPECT_EQ(folder.Db().QueryText("SELECT cjdt1 FROM keystrings WHERE id=?", id), "2026-03-10 12:00:04");
 }
@@ -375,6 +375,75 @@ TEST_F(LineOneTest, MonitorLinesCarryTheirExactText) {
           "downloadthread|完成采集关键词：稀土 ;12:00:04",
       }));
 }
+
+TEST_F(LineOneTest, CountsWhatWasAskedAnsweredAndStored) {
+  folder.AddKeyword("稀土");
+  web.Set("360", 1,
+          testing::Page360({News(web, 1, "<em>稀土</em>出口管制升级", DateText(10, 9)),
+                            News(web, 2, "永磁材料企业扩产<em>稀土</em>需求旺盛", DateText(10, 8))}));
+  web.Set("360", 2, testing::Page360({News(web, 1, "<em>稀土</em>出口管制升级", DateText(10, 9))}));
+  CollectorContext ctx{folder.Db(), store, events, web.Hosts(), stop.get_token()};
+  EXPECT_EQ(RunDownloadPass(ctx, [] { return At(12, 0, 4); }), PassResult::Worked);
+  EXPECT_EQ(ctx.counts.asked, 2);
+  EXPECT_EQ(ctx.counts.answered, 2);
+  EXPECT_EQ(ctx.counts.stored, 2);
+}
+
+// A pass that asks nothing, or that no service answers, did no work: the line
+// pauses instead of starting the next pass at once, and the monitor says which
+// service failed.
+struct NoWorkCase {
+  std::string name;
+  bool news;
+  bool blog;
+  int asked;
+  std::vector<std::string> failureLines;
+  bool stamped;
+};
+
+void PrintTo(const NoWorkCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class NoWorkTest : public LineOneTest, public ::testing::WithParamInterface<NoWorkCase> {};
+
+TEST_P(NoWorkTest, IsNothingAnswered) {
+  const auto& c = GetParam();
+  auto s = NewsOnly();
+  s.news = c.news;
+  s.blog = c.blog;
+  store.Publish(s);
+  const auto id = folder.AddKeyword("断网");
+  CollectorContext ctx{folder.Db(), store, events, testing::UnreachableHosts(), stop.get_token()};
+  EXPECT_EQ(RunDownloadPass(ctx, [] { return At(12, 0, 4); }), PassResult::NothingAnswered);
+  EXPECT_EQ(ctx.counts.asked, c.asked);
+  EXPECT_EQ(ctx.counts.answered, 0);
+  EXPECT_EQ(ctx.counts.stored, 0);
+  std::vector<std::string> failures;
+  for (const auto& line : events.Lines())
+    if (line.find("无应答") != std::string::npos) failures.push_back(line);
+  EXPECT_EQ(failures, c.failureLines);
+  EXPECT_EQ(folder.Db().QueryInt("SELECT count(*) FROM keystrings WHERE id=? AND cjdt1 IS NOT NULL", id),
+            c.stamped ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, NoWorkTest,
+    ::testing::Values(NoWorkCase{"NewsAndBlogsOff", false, false, 0, {}, false},
+                      NoWorkCase{"NewsUnreachable",
+                                 true,
+                                 false,
+                                 2,
+                                 {"downloadthread|[36NS]采集关键词：断网，新闻，服务无应答 ;12:00:04"},
+                                 true},
+                      NoWorkCase{"BlogsUnreachable",
+                                 false,
+                                 true,
+                                 5,
+                                 {"downloadthread|采集关键词：断网，博客，新浪博客搜索服务无应答 ;12:00:04",
+                                  "downloadthread|采集关键词：断网，博客，搜狗搜索服务无应答 ;12:00:04"},
+                                 true}),
+    [](const ::testing::TestParamInfo<NoWorkCase>& param) { return param.param.name; });
 
 TEST_F(LineOneTest, NothingIsReportedWhileNobodyWatches) {
   RecordingEvents quiet(false);

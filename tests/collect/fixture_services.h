@@ -244,6 +244,14 @@ private:
   int nextOk_ = 1;
 };
 
+// Every search service on a local port nobody listens on: requests fail at once.
+inline ServiceHosts UnreachableHosts() {
+  ServiceHosts hosts;
+  for (const char* key : {kHost360News, kHostBaiduNews, kHostSinaSearch, kHostSogou})
+    hosts[key] = "http://127.0.0.1:9";
+  return hosts;
+}
+
 // A folder with an upgraded news.mdb.
 // The collector suites' settings: items of the last three days, similarity
 // 75, each item stored once whatever keyword found it.

@@ -123,8 +123,17 @@ TEST_F(NewKeyTest, NothingOnStoresNothing) {
   s.blog = false;
   store.Publish(s);
   folder.AddKeyword("空转");
-  EXPECT_EQ(Run(1), PassResult::Worked);
+  EXPECT_EQ(Run(1), PassResult::NothingAnswered);
   EXPECT_TRUE(web.Requests().empty());
+}
+
+TEST_F(NewKeyTest, ServicesThatDoNotAnswerAreNothingAnswered) {
+  folder.AddKeyword("断网");
+  CollectorContext ctx{folder.Db(), store, events, testing::UnreachableHosts(), std::stop_token()};
+  EXPECT_EQ(RunNewKeyPass(ctx, 1, [] { return At(12, 0, 3); }), PassResult::NothingAnswered);
+  EXPECT_EQ(ctx.counts.asked, 4); // two pages of news, two of blogs
+  EXPECT_EQ(ctx.counts.answered, 0);
+  EXPECT_EQ(ctx.counts.stored, 0);
 }
 
 TEST_F(NewKeyTest, NoKeywordIsNothingToDo) {

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -87,6 +89,28 @@ bool Eventually(const std::function<bool()>& condition) {
   }
   return true;
 }
+
+// Status texts and monitor lines, kept for the test thread.
+class NotedEvents final : public CollectorEvents {
+public:
+  void MonitorLine(const std::string& lineName, const std::string& text) override {
+    std::lock_guard lock(mutex_);
+    texts_.push_back(lineName + "|" + text);
+  }
+  bool Monitoring(const std::string&) const override { return true; }
+  void StatusText(const std::string& text) override {
+    std::lock_guard lock(mutex_);
+    texts_.push_back("status|" + text);
+  }
+  std::vector<std::string> Texts() const {
+    std::lock_guard lock(mutex_);
+    return texts_;
+  }
+
+private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> texts_;
+};
 
 settings::Settings WithScope(const std::string& bk0) {
   settings::Settings s;
@@ -226,6 +250,16 @@ TEST_F(SchedulerTest, AfterThePauseTheLineGoesOn) {
   lines->StopAll();
 }
 
+TEST_F(SchedulerTest, LineOneThatGotNoAnswerPausesAndStays) {
+  auto lines = MakeLines(1h);
+  lines->SetPass(kDownloadLineName, Returning(kDownloadLineName, PassResult::NothingAnswered));
+  ASSERT_TRUE(lines->StartCollector(kDownloadLineName));
+  ASSERT_TRUE(Eventually([&] { return lines->State(kDownloadLineName) == LineState::Pausing; }));
+  EXPECT_EQ(journal_.Count(kDownloadLineName), 1);
+  lines->StopAll();
+  EXPECT_EQ(journal_.Count(kDownloadLineName), 1);
+}
+
 TEST_F(SchedulerTest, LineOneWithoutKeywordEndsWithoutSuccessor) {
   auto lines = MakeLines(2ms);
   lines->SetPass(kDownloadLineName, Returning(kDownloadLineName, PassResult::NothingToDo));
@@ -349,6 +383,93 @@ TEST_F(SchedulerTest, StartsFromManyThreadsGiveOneWorkerPerLine) {
   ASSERT_TRUE(journal_.WaitForCount(kOrderLineName, 3));
   lines->StopAll();
   EXPECT_EQ(started_.size(), 1u);
+}
+
+// The system refuses the first thread asked for, then gives them again.
+WorkerStarter RefusingOnce(std::atomic<int>& refused) {
+  return [&refused](std::function<void(std::stop_token)> body) {
+    if (refused.fetch_add(1) == 0)
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return std::jthread(std::move(body));
+  };
+}
+
+TEST_F(SchedulerTest, ALineWhoseThreadIsRefusedStaysStartableAndSaysSo) {
+  NotedEvents noted;
+  std::atomic<int> refused{0};
+  CollectorLines::Options options;
+  options.openConnection = [this] { return std::make_unique<store::Database>(dir_.File("news.mdb")); };
+  options.idlePause = 1h;
+  options.startWorker = RefusingOnce(refused);
+  CollectorLines lines(settings_, noted, std::move(options));
+  lines.SetPass(kOrderLineName, UntilStopped(kOrderLineName));
+
+  bool started = true;
+  EXPECT_NO_THROW(started = lines.StartCollector(kOrderLineName));
+  EXPECT_FALSE(started);
+  EXPECT_EQ(lines.State(kOrderLineName), LineState::Idle);
+  EXPECT_EQ(noted.Texts(), (std::vector<std::string>{"status|无法创建采集线程：orderthread",
+                                                     "orderthread|无法创建采集线程：orderthread"}));
+
+  EXPECT_TRUE(lines.StartCollector(kOrderLineName));
+  EXPECT_TRUE(journal_.WaitForCount(kOrderLineName, 1));
+  lines.StopAll();
+}
+
+TEST_F(SchedulerTest, ARefusedNewKeywordCollectorCanStartLater) {
+  NotedEvents noted;
+  std::atomic<int> refused{0};
+  CollectorLines::Options options;
+  options.openConnection = [this] { return std::make_unique<store::Database>(dir_.File("news.mdb")); };
+  options.startWorker = RefusingOnce(refused);
+  CollectorLines lines(settings_, noted, std::move(options));
+  lines.SetNewKeyPass([this](CollectorContext&, int keywordCount) {
+    journal_.Note("newkey", keywordCount);
+    return PassResult::Worked;
+  });
+
+  bool started = true;
+  EXPECT_NO_THROW(started = lines.StartNewKeyCollector(1));
+  EXPECT_FALSE(started);
+  EXPECT_EQ(lines.CollectorState(), NewKeyState::NeverStarted);
+  EXPECT_EQ(noted.Texts(), (std::vector<std::string>{"status|无法创建采集线程：newkeythread"}));
+
+  EXPECT_TRUE(lines.StartNewKeyCollector(2));
+  EXPECT_TRUE(journal_.WaitForCount("newkey", 1));
+  lines.StopAll();
+  EXPECT_EQ(journal_.Values("newkey"), std::vector<int>{2});
+}
+
+// The settings row is read on each pass's own connection, before the scope
+// gate: a value saved by another process reaches the next pass, and a scope
+// saved without websites ends line one there.
+TEST_F(SchedulerTest, SettingsSavedElsewhereReachTheNextPass) {
+  settings::SettingsStore shared(WithScope(kEveryWebsite));
+  {
+    store::Database db(dir_.File("news.mdb"));
+    db.Execute("CREATE TABLE sysset (bk0 TEXT, days INTEGER)");
+    db.Execute("INSERT INTO sysset (bk0, days) VALUES (?, ?)", std::string(kEveryWebsite), 3);
+  }
+  CollectorLines::Options options;
+  options.openConnection = [this] { return std::make_unique<store::Database>(dir_.File("news.mdb")); };
+  options.idlePause = 1h;
+  options.refreshSettings = ReloadSettingsInto(shared);
+  CollectorLines lines(shared, events_, std::move(options));
+  lines.SetPass(kDownloadLineName, [this](CollectorContext& context) {
+    journal_.Note(kDownloadLineName, context.settings.Current()->days);
+    return PassResult::Worked;
+  });
+  ASSERT_TRUE(lines.StartCollector(kDownloadLineName));
+  ASSERT_TRUE(journal_.WaitForCount(kDownloadLineName, 1));
+  EXPECT_EQ(journal_.Values(kDownloadLineName).front(), 3);
+
+  store::Database other(dir_.File("news.mdb"));
+  other.Execute("UPDATE sysset SET days=?", 7);
+  ASSERT_TRUE(Eventually([&] { return journal_.Values(kDownloadLineName).back() == 7; }));
+  other.Execute("UPDATE sysset SET bk0=?", kCustomOnly);
+  ASSERT_TRUE(Eventually([&] { return !lines.Running(kDownloadLineName); }));
+  EXPECT_EQ(shared.Current()->bk0, kCustomOnly);
+  lines.StopAll();
 }
 
 } // namespace

@@ -229,6 +229,8 @@ TEST_F(MainWindowTest, LeavingByTheCommandKeepsTheStoredGeometry) {
     auto db = folder_.CreateDatabase();
     db->Execute("update sysset set mainwidth=0, mainheight=0");
   }
+  // A stored zoom, so the start zoom does not follow the screen's width.
+  settings::WriteIniValue(folder_.File("news.ini"), "sys", "zoom", "110");
   auto window = MakeWindow();
   ASSERT_EQ(window->InitSystem(), TfrmMain::StartState::Running);
   EXPECT_TRUE(window->OpensMaximized());
@@ -239,7 +241,7 @@ TEST_F(MainWindowTest, LeavingByTheCommandKeepsTheStoredGeometry) {
   EXPECT_EQ(ended_, 1);
   store::Database db(folder_.File("news.mdb"));
   EXPECT_EQ(db.QueryInt("select mainwidth from sysset"), 0);
-  EXPECT_EQ(settings::ReadIniValue(folder_.File("news.ini"), "sys", "zoom"), "100");
+  EXPECT_EQ(settings::ReadIniValue(folder_.File("news.ini"), "sys", "zoom"), "110");
 }
 
 TEST(HelpFileTest, OpensTheShippedHelpPageOrSaysWhichFileIsMissing) {

@@ -100,6 +100,60 @@ TEST(ItemLineTest, OtherKindsShortenAgainstTheWholeSource) {
   EXPECT_NE(lines[1].find(">" + kept + "&nbsp;&nbsp;新浪财经网</A>"), std::string::npos) << lines[1];
 }
 
+// A cut measured on the escaped text used to land inside "&amp;" and leave
+// "A&am" on the page; the cut is measured on what the reader sees.
+struct CutCase {
+  const char* name;
+  std::string title;
+  std::string source;
+  ItemVariant variant;
+  std::string shown; // between "target=_blank>" and the first "&nbsp;&nbsp;"
+  std::string shownSource;
+};
+
+class ItemLineCutTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(ItemLineCutTest, CutsOnTheShownText) {
+  ItemRow row = SampleRow();
+  row.title = GetParam().title;
+  row.source = GetParam().source;
+  PageLines lines;
+  ItemLine(lines, row, GetParam().variant);
+  const std::string& line = lines[1];
+  const std::size_t start = line.find("target=_blank>") + std::string("target=_blank>").size();
+  EXPECT_EQ(line.substr(start, line.find("&nbsp;&nbsp;", start) - start), GetParam().shown) << line;
+  EXPECT_NE(line.find(GetParam().shownSource), std::string::npos) << line;
+}
+
+std::string Chars(const char* character, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i)
+    out += character;
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ItemLineCutTest,
+                         ::testing::Values(
+                             // Source 新浪财 (width 3): the title may reach width 22.
+                             CutCase{"raw_ampersand", Chars("股", 21) + "A&BCDEF", "新浪财经网",
+                                     ItemVariant::News, Chars("股", 21) + "A&amp;BC", " 新浪财&nbsp;"},
+                             CutCase{"stored_reference", Chars("股", 21) + "A&amp;BCDEF", "新浪财经网",
+                                     ItemVariant::News, Chars("股", 21) + "A&amp;BC", " 新浪财&nbsp;"},
+                             CutCase{"numeric_reference", Chars("股", 22) + "&#x4E2D;xyz", "新浪财经网",
+                                     ItemVariant::News, Chars("股", 22) + "&#x4E2D;", " 新浪财&nbsp;"},
+                             CutCase{"less_than", Chars("股", 21) + "1<2 and 3>2", "新浪财经网",
+                                     ItemVariant::News, Chars("股", 21) + "1&lt;2 a", " 新浪财&nbsp;"},
+                             // Source "A&B" has width 1 and is shown whole in a news block.
+                             CutCase{"source_with_ampersand", Chars("股", 30), "A&B", ItemVariant::News,
+                                     Chars("股", 25), " A&amp;B&nbsp;"},
+                             CutCase{"source_cut_before_reference", Chars("股", 30), "新浪&amp;财经",
+                                     ItemVariant::News, Chars("股", 24), " 新浪&amp;&nbsp;"},
+                             CutCase{"other_kinds_whole_source", Chars("股", 30), "R&D",
+                                     ItemVariant::OtherKinds, Chars("股", 25), "&nbsp;&nbsp;R&amp;D</A>"}),
+                         [](const ::testing::TestParamInfo<CutCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

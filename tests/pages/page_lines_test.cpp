@@ -1,6 +1,12 @@
 #include "pages/page_lines.h"
 
+#include "support/table_cases.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
 
 namespace lanshan::pages {
 namespace {
@@ -77,6 +83,65 @@ TEST(TopStripTest, AddressIsEscaped) {
   TopStrip(lines, s, 0, TopStripAddresses{"x\"onload=\"y", "t"});
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1], Frame("x&quot;onload=&quot;y"));
+}
+
+// ---- Strip addresses read from news.ini ----
+
+struct HostsCase {
+  const char* name;
+  std::string value; // written for both keys
+  bool kept;         // false: the defaults stay
+};
+
+class StripAddressesTest : public ::testing::TestWithParam<HostsCase> {
+protected:
+  void SetUp() override {
+    std::random_device device;
+    ini_ = std::filesystem::temp_directory_path() / ("lanshan-hosts-" + std::to_string(device()) + ".ini");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove(ini_, ignored);
+  }
+  std::filesystem::path ini_;
+};
+
+TEST_P(StripAddressesTest, TakesOnlyWebAddressesAndImageFolderFiles) {
+  {
+    std::ofstream out(ini_, std::ios::binary);
+    out << "[hosts]\r\nannouncement=" << GetParam().value << "\r\nticker=" << GetParam().value << "\r\n";
+  }
+  const TopStripAddresses read = LoadTopStripAddresses(ini_.string());
+  const TopStripAddresses defaults;
+  EXPECT_EQ(read.announcement, GetParam().kept ? GetParam().value : defaults.announcement);
+  EXPECT_EQ(read.ticker, GetParam().kept ? GetParam().value : defaults.ticker);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StripAddressesTest,
+    ::testing::Values(HostsCase{"Http", "http://www.example.com/lanshannews.htm", true},
+                      HostsCase{"Https", "https://example.com/t?a=1&b=2", true},
+                      HostsCase{"UpperCaseScheme", "HTTPS://example.com/", true},
+                      HostsCase{"ImageFile", "notice.htm", true},
+                      HostsCase{"ImageSubfolderFile", "strips/ticker_2.htm", true},
+                      HostsCase{"Script", "javascript:alert(1)", false},
+                      HostsCase{"ScriptUpperCase", "JavaScript:alert(document.cookie)", false},
+                      HostsCase{"DataPage", "data:text/html,<script>alert(1)</script>", false},
+                      HostsCase{"LocalFile", "file:///etc/passwd", false},
+                      HostsCase{"AbsolutePath", "/etc/passwd", false},
+                      HostsCase{"ParentFolder", "../news.mdb", false},
+                      HostsCase{"ParentInside", "strips/../../x.htm", false},
+                      HostsCase{"SchemeRelative", "//evil.example/x.htm", false},
+                      HostsCase{"Backslash", "..\\x.htm", false}, HostsCase{"NoHost", "http://", false},
+                      HostsCase{"QuoteInName", "a\"onload=\"x.htm", false},
+                      HostsCase{"Blob", "blob:http://example.com/1", false}),
+    test_support::CaseName);
+
+TEST(StripAddresses, MissingFileKeepsTheDefaults) {
+  const TopStripAddresses read =
+      LoadTopStripAddresses((std::filesystem::temp_directory_path() / "lanshan-no-such-news.ini").string());
+  EXPECT_EQ(read.announcement, TopStripAddresses{}.announcement);
+  EXPECT_EQ(read.ticker, TopStripAddresses{}.ticker);
 }
 
 TEST(CountHeaderTest, PlacesTheCountByBrowserWidth) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -33,12 +35,18 @@ std::string ReferenceStripTags(std::string text) {
   return out;
 }
 
-// Whole characters appended one by one, the width measured from scratch.
+// Whole characters appended one by one, the width measured from scratch; a
+// character reference outside a tag goes in whole.
 std::string ReferenceShortenTitle(const std::string& title, int sourceWidth) {
+  static const std::regex kReference("^&(#[0-9]{1,8}|#[xX][0-9a-fA-F]{1,8}|[A-Za-z][A-Za-z0-9]{0,31});");
   std::string result;
   for (std::size_t i = 0; i < title.size();) {
-    const std::size_t length =
-        static_cast<unsigned char>(title[i]) < 0x80 ? 1 : 3; // test texts: ASCII and CJK
+    std::size_t length = static_cast<unsigned char>(title[i]) < 0x80 ? 1 : 3; // test texts: ASCII and CJK
+    std::smatch reference;
+    const std::string rest = title.substr(i);
+    if (std::count(result.begin(), result.end(), '<') == std::count(result.begin(), result.end(), '>') &&
+        std::regex_search(rest, reference, kReference))
+      length = static_cast<std::size_t>(reference.length(0));
     result += title.substr(i, length);
     i += length;
     const auto less = std::count(result.begin(), result.end(), '<');
@@ -151,6 +159,56 @@ TEST(ShortenTitleTest, TagsDoNotCountAndAreNeverCut) {
 TEST(ShortenTitleTest, UnbalancedLessIsNotShortenedPastIt) {
   const std::string title = "abc<" + Repeat("股", 40);
   EXPECT_EQ(ShortenTitle(title, 3), title);
+}
+
+struct ReferenceCutCase {
+  const char* name;
+  std::string title;
+  std::string expected; // with source width 3: the title may reach width 22
+};
+
+class ShortenTitleReferenceTest : public ::testing::TestWithParam<ReferenceCutCase> {};
+
+TEST_P(ShortenTitleReferenceTest, CountsAReferenceAsTheCharacterItShows) {
+  EXPECT_EQ(ShortenTitle(GetParam().title, 3), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShortenTitleReferenceTest,
+    ::testing::Values(
+        ReferenceCutCase{"amp", Repeat("股", 21) + "A&amp;BCDEF", Repeat("股", 21) + "A&amp;BC"},
+        ReferenceCutCase{"amp_upper_case", Repeat("股", 21) + "A&AMP;BCDEF", Repeat("股", 21) + "A&AMP;BC"},
+        ReferenceCutCase{"lt_gt_quot", Repeat("股", 21) + "&lt;&gt;&quot;&apos;xyz",
+                         Repeat("股", 21) + "&lt;&gt;&quot;&apos;"},
+        ReferenceCutCase{"numeric_wide", Repeat("股", 22) + "&#x4E2D;xyz", Repeat("股", 22) + "&#x4E2D;"},
+        ReferenceCutCase{"decimal_wide", Repeat("股", 22) + "&#20013;xyz", Repeat("股", 22) + "&#20013;"},
+        ReferenceCutCase{"decimal_ascii", Repeat("股", 21) + "&#65;&#66;&#67;&#68;&#69;",
+                         Repeat("股", 21) + "&#65;&#66;&#67;&#68;"},
+        ReferenceCutCase{"nbsp_counts_nothing", Repeat("股", 22) + "&nbsp;&NBSP;股股",
+                         Repeat("股", 22) + "&nbsp;&NBSP;股"},
+        ReferenceCutCase{"other_name_one_wide_character", Repeat("股", 22) + "&mdash;xyz",
+                         Repeat("股", 22) + "&mdash;"},
+        ReferenceCutCase{"reference_inside_em", Repeat("股", 21) + "<em>A&amp;BCD</em>",
+                         Repeat("股", 21) + "<em>A&amp;BC</em>"}),
+    [](const ::testing::TestParamInfo<ReferenceCutCase>& param) { return std::string(param.param.name); });
+
+TEST(DisplayWidthTest, CountsReferencesAsShown) {
+  EXPECT_EQ(DisplayWidth("A&amp;B"), 1);
+  EXPECT_EQ(DisplayWidth("&#x4E2D;&#20013;"), 2);
+  EXPECT_EQ(DisplayWidth("&mdash;&hellip;"), 2);
+  EXPECT_EQ(DisplayWidth("&#32;&#32;"), 0);
+}
+
+TEST(CutToShownWidthTest, NeverSplitsAReference) {
+  struct Case {
+    std::string markup;
+    std::size_t width;
+    std::string expected;
+  };
+  for (const Case& c : {Case{"新浪&amp;财经", 6, "新浪&amp;"}, Case{"新浪财经网", 6, "新浪财"},
+                        Case{"AB&#x4E2D;C", 3, "AB"}, Case{"AB&#x4E2D;C", 4, "AB&#x4E2D;"},
+                        Case{"&lt;&lt;&lt;", 2, "&lt;&lt;"}, Case{"a&b", 2, "a&"}, Case{"", 6, ""}})
+    EXPECT_EQ(CutToShownWidth(c.markup, c.width), c.expected) << c.markup;
 }
 
 TEST(ShortenTitleTest, MatchesTheCharacterLoopOnRandomText) {

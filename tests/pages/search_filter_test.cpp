@@ -191,6 +191,25 @@ TEST_F(SearchFilterTest, HighlightedUnreadAndOrigin) {
   EXPECT_EQ(Matching(PlanSearch(request).filter), (Titles{"<em>茅台</em>涨", "plain"}));
 }
 
+TEST_F(SearchFilterTest, OriginTakesAnyNonZeroFlagAsSet) {
+  struct Case {
+    const char* title;
+    const char* flag; // stored as written, as other programs may have left it
+  };
+  for (const Case& c : {Case{"minus_one", "-1"}, Case{"one", "1"}, Case{"two", "2"}, Case{"zero", "0"},
+                        Case{"unset", "null"}}) {
+    db_->Execute(std::string("insert into newstab(keyword, title, dtime, source, zt, newstype, userdefine) "
+                             "values('k', ?, '2024-06-10 08:00:00', 's', 0, '新闻', ") +
+                     c.flag + ")",
+                 c.title);
+  }
+  SearchRequest request = Request();
+  request.origin = UserWebsites;
+  EXPECT_EQ(Matching(PlanSearch(request).filter), (Titles{"minus_one", "one", "two"}));
+  request.origin = OtherWebsites;
+  EXPECT_EQ(Matching(PlanSearch(request).filter), (Titles{"zero", "unset"}));
+}
+
 TEST_F(SearchFilterTest, SubscriptionsMatchTitlesAndHaveNoOrigin) {
   db_->Execute("insert into blogstab(title, dtime, source, zt) values(?, ?, ?, 0)", "订阅 O'Neil 茅台",
                "2024-06-10 08:00:00", "博客");

@@ -82,6 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "b\xE4\xB8",
                      "a\xEF\xBF\xBD"
                      "b\xEF\xBF\xBD"},
+        // U+202E and friends would show the rest of a title reversed.
+        SanitizeCase{"bidi_override_dropped", "abc\u202Egnp.exe\u202C", "abcgnp.exe"},
+        SanitizeCase{"bidi_embeddings_dropped", "\u202Aa\u202Bb\u202Dc\u202Cd", "abcd"},
+        SanitizeCase{"bidi_isolates_dropped", "\u2066x\u2067y\u2068z\u2069", "xyz"},
+        SanitizeCase{"bidi_references_dropped", "a&#x202E;b&#8238;c&#X2066;d&#x0202e;e", "abcde"},
+        SanitizeCase{"bidi_in_kept_tag", "<em>\u202E股票</em>", "<em>股票</em>"},
+        SanitizeCase{"bidi_neighbours_kept", "a\u2029b\u2030c\u2065d\u206Ae&#x2030;&#8206;",
+                     "a\u2029b\u2030c\u2065d\u206Ae&#x2030;&#8206;"},
         SanitizeCase{"empty", "", ""}),
     CaseName);
 

@@ -54,6 +54,7 @@ void StoreBlogEntry(PassWork& work, const KeywordRow& keyword, ResultEntry entry
   } catch (const store::DatabaseError&) {
     return;
   }
+  work.CountStored();
   work.Log(EntryHead(work, keyword) + "新增:" + entry.title + ";" + work.Time());
 }
 
@@ -121,8 +122,9 @@ PageEnd HandleSogouPage(PassWork& work, const KeywordRow& keyword, const std::st
 }
 
 template <class Handler>
-ServiceEnd RunPages(PassWork& work, const KeywordRow& keyword, int pages, int timeoutMs,
-                    const std::function<std::string(int)>& urlOf, Handler handle) {
+ServiceEnd RunPages(PassWork& work, const KeywordRow& keyword, const char* serviceName, int pages,
+                    int timeoutMs, const std::function<std::string(int)>& urlOf, Handler handle) {
+  const PassCounts before = work.Counts();
   for (int page = 1; page <= pages; ++page) {
     if (work.Stopping()) return ServiceEnd::Stopped;
     work.Log(PageLine(work, keyword));
@@ -138,6 +140,8 @@ ServiceEnd RunPages(PassWork& work, const KeywordRow& keyword, int pages, int ti
     if (end == PageEnd::Stopped) return ServiceEnd::Stopped;
     if (end == PageEnd::ServiceDone) return ServiceEnd::Done;
   }
+  if (work.NoAnswerSince(before))
+    work.Log("采集关键词：" + keyword.keyword + "，博客，" + serviceName + kNoAnswer + " ;" + work.Time());
   return ServiceEnd::Done;
 }
 
@@ -154,7 +158,7 @@ ServiceEnd RunSinaBlogSearch(PassWork& work, const KeywordRow& keyword) {
   const std::string base = work.Base(kHostSinaSearch);
   const bool titlesOnly = work.Settings()->wbpwd == kTitleMatch;
   return RunPages(
-      work, keyword, kSinaPages, kSinaTimeoutMs,
+      work, keyword, "新浪博客搜索", kSinaPages, kSinaTimeoutMs,
       [&](int page) { return SinaBlogSearchUrl(base, *query, page, titlesOnly); },
       [&](const std::string& page) { return HandleSinaPage(work, keyword, page); });
 }
@@ -164,7 +168,7 @@ ServiceEnd RunSogouSearch(PassWork& work, const KeywordRow& keyword) {
   if (!query) return ServiceEnd::Done;
   const std::string base = work.Base(kHostSogou);
   return RunPages(
-      work, keyword, work.Settings()->pageDepth, kSogouTimeoutMs,
+      work, keyword, "搜狗搜索", work.Settings()->pageDepth, kSogouTimeoutMs,
       [&](int page) {
         return base + "/web?interation=196647%2C196669&ie=utf8&sst0=1383064562888&query=" + *query +
                "&tsn=2&sut=4234&interV=" + kSogouInterV + "&page=" + std::to_string(page);

@@ -38,6 +38,15 @@ enum class PassResult {
   NothingToDo,      // no enabled keyword, website or page
   ConnectionFailed, // the database could not be opened
   Stopped,          // the stop token was honoured mid-pass
+  NothingAnswered,  // there was work, but no request was made or none was answered
+};
+
+// What one pass asked of the services, how many requests came back with a
+// page, and how many items it stored. The pass adds to it.
+struct PassCounts {
+  int asked = 0;
+  int answered = 0;
+  int stored = 0;
 };
 
 struct CollectorContext {
@@ -46,6 +55,7 @@ struct CollectorContext {
   CollectorEvents& events;
   std::map<std::string, std::string> hosts; // news.ini [hosts]: service key -> scheme://host[:port]
   std::stop_token stop;
+  PassCounts counts{}; // what this pass did so far
 };
 
 } // namespace lanshan::collect

@@ -1,5 +1,7 @@
 #include "collect/collector_lines.h"
 
+#include "settings/settings_loader.h"
+
 #include <condition_variable>
 #include <exception>
 #include <stdexcept>
@@ -77,10 +79,28 @@ bool CollectorLines::StartCollector(const std::string& lineName) {
     line->worker.join();
   }
   line->state.store(LineState::Passing, std::memory_order_release);
-  line->worker = std::jthread(
-      [this, line, pass = line->pass](std::stop_token stop) { RunLine(std::move(stop), *line, pass); });
+  try {
+    line->worker = StartWorker(
+        [this, line, pass = line->pass](std::stop_token stop) { RunLine(std::move(stop), *line, pass); });
+  } catch (const std::exception&) {
+    // Out of threads (or memory): the line stays startable and the user hears of it.
+    line->state.store(LineState::Idle, std::memory_order_release);
+    ReportNoThread(line->name);
+    return false;
+  }
   if (options_.lineStarted) options_.lineStarted(line->name);
   return true;
+}
+
+std::jthread CollectorLines::StartWorker(std::function<void(std::stop_token)> body) {
+  if (options_.startWorker) return options_.startWorker(std::move(body));
+  return std::jthread(std::move(body));
+}
+
+void CollectorLines::ReportNoThread(const std::string& lineName) {
+  const std::string text = "无法创建采集线程：" + lineName;
+  events_.StatusText(text);
+  if (Find(lineName) && events_.Monitoring(lineName)) events_.MonitorLine(lineName, text);
 }
 
 void CollectorLines::StartAll() {
@@ -96,29 +116,42 @@ LineState CollectorLines::State(const std::string& lineName) const {
 void CollectorLines::RunLine(std::stop_token stop, Line& line, PassFunction pass) {
   LowerOwnPriority();
   while (!stop.stop_requested()) {
+    line.state.store(LineState::Passing, std::memory_order_release);
+    std::unique_ptr<store::Database> db = OpenPassConnection();
     // A change of bk0 takes effect here, between passes.
     if (line.everyWebsiteOnly && !GateOpen()) break;
-    line.state.store(LineState::Passing, std::memory_order_release);
-    const PassResult result = RunOnePass(stop, pass);
+    const PassResult result = RunOnePass(stop, db.get(), pass);
+    db.reset();
     if (result == PassResult::Stopped || stop.stop_requested()) break;
     if (result == PassResult::NothingToDo && line.endsWhenNothingToDo) break;
-    if (result == PassResult::NothingToDo || result == PassResult::ConnectionFailed) {
+    if (result == PassResult::Worked) {
+      std::this_thread::yield();
+    } else {
       line.state.store(LineState::Pausing, std::memory_order_release);
       Pause(stop);
-    } else {
-      std::this_thread::yield();
     }
   }
   line.state.store(LineState::Idle, std::memory_order_release);
 }
 
-PassResult CollectorLines::RunOnePass(std::stop_token stop, const PassFunction& pass) {
+std::unique_ptr<store::Database> CollectorLines::OpenPassConnection() {
   std::unique_ptr<store::Database> db;
   try {
     if (options_.openConnection) db = options_.openConnection();
   } catch (const std::exception&) {
-    db.reset();
+    return nullptr;
   }
+  if (db && options_.refreshSettings) {
+    try {
+      options_.refreshSettings(*db);
+    } catch (const std::exception&) {
+      // the settings in use stay as they were
+    }
+  }
+  return db;
+}
+
+PassResult CollectorLines::RunOnePass(std::stop_token stop, store::Database* db, const PassFunction& pass) {
   if (!db) return PassResult::ConnectionFailed;
   CollectorContext context{*db, settings_, events_, options_.hosts, std::move(stop)};
   try {
@@ -142,13 +175,21 @@ bool CollectorLines::StartNewKeyCollector(int keywordCount) {
   // One at a time: it read its keywords when it began, later ones wait for the lines.
   if (newKeyState_.load(std::memory_order_acquire) == NewKeyState::Running) return false;
   if (newKeyWorker_.joinable()) newKeyWorker_.join();
+  const NewKeyState before = newKeyState_.load(std::memory_order_acquire);
   newKeyState_.store(NewKeyState::Running, std::memory_order_release);
-  newKeyWorker_ = std::jthread([this, pass = newKeyPass_, keywordCount](std::stop_token stop) {
-    LowerOwnPriority();
-    RunOnePass(std::move(stop),
-               [&pass, keywordCount](CollectorContext& context) { return pass(context, keywordCount); });
-    newKeyState_.store(NewKeyState::Ended, std::memory_order_release);
-  });
+  try {
+    newKeyWorker_ = StartWorker([this, pass = newKeyPass_, keywordCount](std::stop_token stop) {
+      LowerOwnPriority();
+      std::unique_ptr<store::Database> db = OpenPassConnection();
+      RunOnePass(std::move(stop), db.get(),
+                 [&pass, keywordCount](CollectorContext& context) { return pass(context, keywordCount); });
+      newKeyState_.store(NewKeyState::Ended, std::memory_order_release);
+    });
+  } catch (const std::exception&) {
+    newKeyState_.store(before, std::memory_order_release);
+    ReportNoThread(kNewKeyCollectorName);
+    return false;
+  }
   return true;
 }
 
@@ -169,6 +210,10 @@ void CollectorLines::StopAll() {
 
 ConnectionOpener OpenNewsConnection(const std::string& appDir) {
   return [path = appDir + "news.mdb"] { return std::make_unique<store::Database>(path); };
+}
+
+SettingsRefresher ReloadSettingsInto(settings::SettingsStore& target) {
+  return [&target](store::Database& db) { target.Publish(settings::LoadSettings(db)); };
 }
 
 } // namespace lanshan::collect

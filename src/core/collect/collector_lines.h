@@ -26,6 +26,9 @@ inline constexpr char kBbsLineName[] = "bbsthread";               // line two
 inline constexpr char kUserDefineLineName[] = "userdefinethread"; // info-source site search
 inline constexpr char kOrderLineName[] = "orderthread";           // subscribed pages
 
+// How the new-keyword collector is named where a line name is asked for.
+inline constexpr char kNewKeyCollectorName[] = "newkeythread";
+
 // The order in which the program starts them.
 inline constexpr std::array<const char*, 5> kLineNames = {kDownloadLineName, kWebLineName, kBbsLineName,
                                                           kUserDefineLineName, kOrderLineName};
@@ -36,12 +39,16 @@ inline constexpr char kEveryWebsite[] = "不限网站";
 using PassFunction = std::function<PassResult(CollectorContext&)>;
 using NewKeyPassFunction = std::function<PassResult(CollectorContext&, int keywordCount)>;
 using ConnectionOpener = std::function<std::unique_ptr<store::Database>()>;
+using SettingsRefresher = std::function<void(store::Database&)>;
+// Starts a worker thread running the given body; throws std::system_error
+// when the system refuses a thread.
+using WorkerStarter = std::function<std::jthread(std::function<void(std::stop_token)>)>;
 
 // What one line is doing now.
 enum class LineState {
   Idle,    // never started, or ended (bk0 gate, no keyword, stop)
   Passing, // inside a pass (or opening its connection)
-  Pausing, // waiting after a pass that found nothing to do or no connection
+  Pausing, // waiting after a pass that found nothing to do, got no answer or had no connection
 };
 
 // The new-keyword collector's state, numbered as callers expect.
@@ -56,12 +63,17 @@ public:
   struct Options {
     // Each line opens its own connection through this at the start of every pass.
     ConnectionOpener openConnection;
-    // Pause after a pass that found nothing to do or could not connect, so an
-    // empty line does not spin. Interrupted by StopAll.
+    // Pause after a pass that found nothing to do, got no answer or could not
+    // connect, so an empty line does not spin. Interrupted by StopAll.
     std::chrono::milliseconds idlePause{std::chrono::seconds(30)};
     std::map<std::string, std::string> hosts;
     // Told, in the starting thread, each time a line's worker starts.
     std::function<void(const std::string& lineName)> lineStarted;
+    // Given each pass's connection before the pass and before the bk0 gate is
+    // read, to take in settings saved meanwhile. Errors are ignored.
+    SettingsRefresher refreshSettings;
+    // How workers are started; empty means a plain std::jthread.
+    WorkerStarter startWorker;
   };
 
   CollectorLines(const settings::SettingsStore& settings, CollectorEvents& events, Options options);
@@ -77,6 +89,8 @@ public:
 
   // Starts the named line unless it runs already; lines one and two only
   // while bk0 is kEveryWebsite. Returns whether the line runs afterwards.
+  // When no thread can be created the line stays idle, the failure goes to
+  // the status text and the line's monitor, and false is returned.
   // Callable from any thread, but not from inside a pass.
   bool StartCollector(const std::string& lineName);
   // The first start: every line, in kLineNames order.
@@ -86,7 +100,8 @@ public:
   bool Running(const std::string& lineName) const { return State(lineName) != LineState::Idle; }
 
   // Starts the new-keyword collector for the `keywordCount` newest enabled
-  // keywords unless one runs. Returns whether one was started.
+  // keywords unless one runs. Returns whether one was started; a thread the
+  // system refuses is reported like a line's and leaves the state as it was.
   bool StartNewKeyCollector(int keywordCount);
   NewKeyState CollectorState() const { return newKeyState_.load(std::memory_order_acquire); }
 
@@ -108,7 +123,10 @@ private:
   const Line* Find(const std::string& lineName) const;
   bool GateOpen() const;
   void RunLine(std::stop_token stop, Line& line, PassFunction pass);
-  PassResult RunOnePass(std::stop_token stop, const PassFunction& pass);
+  std::unique_ptr<store::Database> OpenPassConnection();
+  PassResult RunOnePass(std::stop_token stop, store::Database* db, const PassFunction& pass);
+  std::jthread StartWorker(std::function<void(std::stop_token)> body);
+  void ReportNoThread(const std::string& lineName);
   void Pause(std::stop_token stop);
 
   const settings::SettingsStore& settings_;
@@ -125,6 +143,10 @@ private:
 
 // Opens appDir + news.mdb as an existing database for one line.
 ConnectionOpener OpenNewsConnection(const std::string& appDir);
+
+// Loads the settings row through the pass's connection and publishes it, so
+// a process that shares the program folder with the window follows its saves.
+SettingsRefresher ReloadSettingsInto(settings::SettingsStore& target);
 
 // Registers every collector pass this build contains.
 void InstallBuiltPasses(CollectorLines& lines);

@@ -48,6 +48,7 @@ void HandleNewsEntry(PassWork& work, const NewsService& service, const KeywordRo
   } catch (const store::DatabaseError&) {
     return; // a failed test or append skips the entry
   }
+  work.CountStored();
   work.Log(head + ";新增：" + entry.title + ";" + work.Time());
 }
 
@@ -71,6 +72,7 @@ ServiceEnd RunNewsSearch(PassWork& work, const KeywordRow& keyword) {
   const auto query = PrepareQueryKeyword(keyword.keyword, *work.Settings());
   if (!query) return ServiceEnd::Done;
   const std::string base = work.Base(service.hostKey);
+  const PassCounts before = work.Counts();
   for (int page = 1; page <= work.Settings()->pageDepth; ++page) {
     if (work.Stopping()) return ServiceEnd::Stopped;
     work.Log(service.prefix + keyword.keyword + "，新闻，匹配方式:" + work.Settings()->wbuser + "," +
@@ -86,6 +88,8 @@ ServiceEnd RunNewsSearch(PassWork& work, const KeywordRow& keyword) {
     if (end == PageEnd::Stopped) return ServiceEnd::Stopped;
     if (end == PageEnd::ServiceDone) return ServiceEnd::Done;
   }
+  if (work.NoAnswerSince(before))
+    work.Log(service.prefix + keyword.keyword + "，新闻，" + kNoAnswer + " ;" + work.Time());
   return ServiceEnd::Done;
 }
 
@@ -116,6 +120,9 @@ PassResult RunDownloadPass(CollectorContext& ctx, const Clock& clock) {
     return PassResult::ConnectionFailed;
   }
   if (keywords.empty()) return PassResult::NothingToDo;
+  // Without a search to make, stamping every keyword would be the whole pass.
+  if (!work.Settings()->news && !work.Settings()->blog) return PassResult::NothingAnswered;
+  const PassCounts before = work.Counts();
   for (const auto& keyword : keywords) {
     if (work.Stopping()) return PassResult::Stopped;
     if (work.Settings()->news && RunNewsSearch(work, keyword) == ServiceEnd::Stopped)
@@ -132,7 +139,8 @@ PassResult RunDownloadPass(CollectorContext& ctx, const Clock& clock) {
       // the stamp is best effort: the keyword is simply taken early next time
     }
   }
-  return PassResult::Worked;
+  // A pass no service answered did no work: the line pauses instead of spinning.
+  return work.Counts().answered > before.answered ? PassResult::Worked : PassResult::NothingAnswered;
 }
 
 } // namespace lanshan::collect

@@ -12,6 +12,7 @@ namespace lanshan::collect {
 inline constexpr char kDownloadLine[] = "downloadthread";
 
 // One pass over the keywords. NothingToDo when no keyword is enabled;
+// NothingAnswered when news and blogs are off or no request was answered;
 // ConnectionFailed when the keyword list cannot be read.
 PassResult RunDownloadPass(CollectorContext& ctx);
 // The same with the time taken from `clock` (the service choice, the age

@@ -44,8 +44,9 @@ PageEnd HandleNewsPage(PassWork& work, const KeywordRow& keyword, const std::str
     if (entry.url.compare(0, 4, "http") != 0) continue;
     if (!PassesMatchFilter(*settings, keyword.keyword, entry.title, entry.summary, true)) continue;
     try {
-      StoreIfNew(work.Db(), ItemFor(keyword, entry, kKindNews, *date, work.Now()),
-                 NewKeyRules(*settings, SimilarityFamily::News), work.Recent());
+      if (StoreIfNew(work.Db(), ItemFor(keyword, entry, kKindNews, *date, work.Now()),
+                     NewKeyRules(*settings, SimilarityFamily::News), work.Recent()) == StoreOutcome::Stored)
+        work.CountStored();
     } catch (const store::DatabaseError&) {
       // a failed test or append skips the entry
     }
@@ -68,8 +69,10 @@ PageEnd HandleBlogPage(PassWork& work, const KeywordRow& keyword, const std::str
     if (entry.url.size() != kSinaArticleUrlBytes) continue;
     entry.source = "新浪博客 " + entry.source;
     // A database error here ends the page (it propagates to the page loop).
-    StoreIfNew(work.Db(), ItemFor(keyword, entry, kKindBlog, *date, work.Now()),
-               NewKeyRules(*settings, SimilarityFamily::EverythingButNews), work.Recent());
+    if (StoreIfNew(work.Db(), ItemFor(keyword, entry, kKindBlog, *date, work.Now()),
+                   NewKeyRules(*settings, SimilarityFamily::EverythingButNews),
+                   work.Recent()) == StoreOutcome::Stored)
+      work.CountStored();
   }
   return PageEnd::NextPage;
 }
@@ -122,6 +125,7 @@ PassResult RunNewKeyPass(CollectorContext& ctx, int keywordCount, const Clock& c
   if (keywords.empty()) return PassResult::NothingToDo;
   const std::string newsBase = work.Base(kHost360News);
   const std::string blogBase = work.Base(kHostSinaSearch);
+  const PassCounts before = work.Counts();
   for (const auto& keyword : keywords) {
     if (work.Stopping()) return PassResult::Stopped;
     const std::string query = PrepareQueryKeywordKeepQuotes(keyword.keyword, *work.Settings());
@@ -142,7 +146,7 @@ PassResult RunNewKeyPass(CollectorContext& ctx, int keywordCount, const Clock& c
             [&](const std::string& page) { return HandleBlogPage(work, keyword, page); }))
       return PassResult::Stopped;
   }
-  return PassResult::Worked;
+  return work.Counts().answered > before.answered ? PassResult::Worked : PassResult::NothingAnswered;
 }
 
 } // namespace lanshan::collect

@@ -9,7 +9,8 @@
 
 namespace lanshan::collect {
 
-// NothingToDo when no enabled keyword of source 全部 exists;
+// NothingToDo when no enabled keyword of source 全部 exists; NothingAnswered
+// when no request was made or none was answered;
 // ConnectionFailed when the keyword list cannot be read.
 PassResult RunNewKeyPass(CollectorContext& ctx, int keywordCount);
 PassResult RunNewKeyPass(CollectorContext& ctx, int keywordCount, const Clock& clock);

@@ -15,21 +15,45 @@ net::ProxySettings PassWork::Proxy() const {
   return net::ProxySettings{settings->bprox, settings->proxip, settings->proxport};
 }
 
-std::optional<std::string> PassWork::FetchPrimary(const std::string& url, int timeoutMs) const {
+namespace {
+
+std::optional<std::string> Direct(const std::string& url, int timeoutMs, const net::ProxySettings& proxy,
+                                  const std::stop_token& stop) {
   try {
-    return net::FetchDirect(url, timeoutMs, Proxy(), ctx_.stop);
+    return net::FetchDirect(url, timeoutMs, proxy, stop);
   } catch (const std::exception&) {
     return std::nullopt;
   }
 }
 
-std::optional<std::string> PassWork::FetchWithFallback(const std::string& url, int timeoutMs) const {
-  if (auto body = FetchPrimary(url, timeoutMs)) return net::DecodePageText(*body);
+std::optional<std::string> Fallback(const std::string& url, const net::ProxySettings& proxy,
+                                    const std::stop_token& stop) {
   try {
-    return net::FetchFallback(url, Proxy(), ctx_.stop);
+    return net::FetchFallback(url, proxy, stop);
   } catch (const std::exception&) {
     return std::nullopt;
   }
+}
+
+} // namespace
+
+std::optional<std::string> PassWork::FetchPrimary(const std::string& url, int timeoutMs) const {
+  ++ctx_.counts.asked;
+  auto body = Direct(url, timeoutMs, Proxy(), ctx_.stop);
+  if (body) ++ctx_.counts.answered;
+  return body;
+}
+
+std::optional<std::string> PassWork::FetchWithFallback(const std::string& url, int timeoutMs) const {
+  ++ctx_.counts.asked;
+  const auto proxy = Proxy();
+  std::optional<std::string> text;
+  if (auto body = Direct(url, timeoutMs, proxy, ctx_.stop))
+    text = net::DecodePageText(*body);
+  else
+    text = Fallback(url, proxy, ctx_.stop);
+  if (text) ++ctx_.counts.answered;
+  return text;
 }
 
 NewItem ItemFor(const KeywordRow& keyword, const ResultEntry& entry, const char* kind,

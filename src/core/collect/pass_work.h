@@ -18,6 +18,9 @@ struct KeywordRow {
   std::string keyword;
 };
 
+// The monitor's word for a service none of whose requests for a keyword was answered.
+inline constexpr char kNoAnswer[] = "服务无应答";
+
 // How a service's run over its pages ended for one keyword.
 enum class ServiceEnd { Done, Stopped };
 
@@ -43,6 +46,14 @@ public:
     if (Monitoring()) ctx_.events.MonitorLine(lineName_, text);
   }
 
+  PassCounts& Counts() { return ctx_.counts; }
+  void CountStored() { ++ctx_.counts.stored; }
+  // Whether requests were made since `before` and none of them was answered.
+  bool NoAnswerSince(const PassCounts& before) const {
+    return ctx_.counts.asked > before.asked && ctx_.counts.answered == before.answered;
+  }
+
+  // Both requests below count as one asked, and as answered when they give a page.
   // The primary request's body, or nothing when it failed.
   std::optional<std::string> FetchPrimary(const std::string& url, int timeoutMs) const;
   // The primary request decoded to UTF-8, else the secondary request's text,

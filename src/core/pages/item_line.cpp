@@ -38,9 +38,10 @@ void ItemLine(PageLines& lines, const ItemRow& row, ItemVariant variant, const I
   // raw '"' left after PlainTitle, and < > & there are inert.
   const std::string tooltip = "title=\"" + PlainTitle(title) + url + "\"";
   const std::string fullSource = text::SanitizeInline(row.source);
-  // Cutting may split a tag or a reference; sanitizing again repairs both.
+  // Cutting may split a tag; sanitizing again repairs it. References are
+  // never split.
   const std::string source =
-      news ? text::SanitizeInline(text::CutToGbkWidth(fullSource, kNewsSourceWidth)) : fullSource;
+      news ? text::SanitizeInline(CutToShownWidth(fullSource, kNewsSourceWidth)) : fullSource;
   const std::string shortTitle = text::SanitizeInline(ShortenTitle(title, DisplayWidth(source)));
   const std::string date = text::EscapeText(ItemDate(row.dtime));
 

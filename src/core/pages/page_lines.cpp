@@ -1,5 +1,6 @@
 #include "pages/page_lines.h"
 
+#include "pages/strip_address.h"
 #include "settings/ini_file.h"
 
 #include "text/html_escape.h"
@@ -94,9 +95,11 @@ void PageClosingAfterBar(PageLines& lines) {
 
 TopStripAddresses LoadTopStripAddresses(const std::string& iniPath) {
   TopStripAddresses addresses;
-  if (auto value = settings::ReadIniValue(iniPath, "hosts", "announcement"); !value.empty())
+  // A refused address leaves the default in place; the strip is decoration,
+  // not worth an error.
+  if (auto value = settings::ReadIniValue(iniPath, "hosts", "announcement"); IsAcceptedStripAddress(value))
     addresses.announcement = std::move(value);
-  if (auto value = settings::ReadIniValue(iniPath, "hosts", "ticker"); !value.empty())
+  if (auto value = settings::ReadIniValue(iniPath, "hosts", "ticker"); IsAcceptedStripAddress(value))
     addresses.ticker = std::move(value);
   return addresses;
 }

@@ -27,7 +27,8 @@ struct TopStripAddresses {
   std::string ticker = "ticker.htm";
 };
 
-// The addresses news.ini names in [hosts] ("announcement", "ticker"), else our own pages.
+// The addresses news.ini names in [hosts] ("announcement", "ticker") when
+// IsAcceptedStripAddress takes them, else our own pages.
 TopStripAddresses LoadTopStripAddresses(const std::string& iniPath);
 
 // Nothing when a proxy is set; otherwise the ticker (showstock, seconds not a

@@ -18,11 +18,18 @@ using text::CountOccurrences;
 using text::StripTags;
 
 // Half the GBK byte count of the visible characters of StripTags(text);
-// spaces and control characters do not count.
+// spaces and control characters do not count, a character reference counts
+// as the character it shows.
 int DisplayWidth(std::string_view text);
 
 // Keeps characters until, outside a tag, the kept text's width plus
-// sourceWidth exceeds 25; never splits a character; closes an <em> left open.
+// sourceWidth exceeds 25; never splits a character or a character reference;
+// closes an <em> left open.
 std::string ShortenTitle(std::string_view title, int sourceWidth);
+
+// The longest leading part of sanitized text whose GBK width is at most
+// `width`; a character reference is one character of the width of the one it
+// shows and is never split. Tags are measured as text (sanitize the result).
+std::string_view CutToShownWidth(std::string_view markup, std::size_t width);
 
 } // namespace lanshan::pages

@@ -1,10 +1,7 @@
 #include "pages/publish.h"
 
+#include "pages/replace_file.h"
 #include "text/gbk_codec.h"
-
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
 
 namespace lanshan::pages {
 
@@ -18,16 +15,7 @@ void WritePageFile(const std::string& path, const PageLines& lines) {
     page += line;
     page += "\r\n";
   }
-  const std::string bytes = text::ToGbkWithReferences(page);
-
-  const std::filesystem::path file(path);
-  std::error_code ignored;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
-  std::filesystem::remove(file, ignored);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + path);
+  ReplaceFile(path, text::ToGbkWithReferences(page));
 }
 
 void PublishPage(const std::string& appDir, PageDisplay& display, const PageLines& lines,

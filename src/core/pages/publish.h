@@ -11,9 +11,9 @@ namespace lanshan::pages {
 
 inline constexpr char kNewsPageFile[] = "image/news.htm";
 
-// Deletes the file, then writes the lines as GBK, each ended by CR LF;
-// characters GBK lacks become numeric character references. Throws
-// std::runtime_error when the file cannot be written.
+// Writes the lines as GBK, each ended by CR LF, replacing the file whole
+// (ReplaceFile); characters GBK lacks become numeric character references.
+// Throws std::runtime_error when the file cannot be written.
 void WritePageFile(const std::string& path, const PageLines& lines);
 
 // appDir (with its trailing '/') + fileName: write, show, snapshot.

@@ -68,9 +68,10 @@ SearchPlan PlanSearch(const SearchRequest& request) {
   filter.unreadOnly = request.items == UnreadItems;
 
   const bool subscriptions = request.scope == ScopeSubscriptions;
-  // Subscription items have no origin.
-  if (!subscriptions && request.origin == UserWebsites) filter.conditions += " and userdefine=1";
-  if (!subscriptions && request.origin == OtherWebsites) filter.conditions += " and userdefine=0";
+  // Subscription items have no origin. Any non-zero flag counts as set (older
+  // databases store true as -1), and an unset one as not set.
+  if (!subscriptions && request.origin == UserWebsites) filter.conditions += " and userdefine<>0";
+  if (!subscriptions && request.origin == OtherWebsites) filter.conditions += " and coalesce(userdefine,0)=0";
 
   plan.sourceText = std::string(text::TrimBlanks(request.source));
   if (!plan.sourceText.empty()) {

@@ -1,5 +1,6 @@
 #include "text/html_sanitizer.h"
 
+#include "text/character_reference.h"
 #include "text/html_escape.h"
 #include "text/utf8.h"
 
@@ -47,28 +48,6 @@ std::size_t FindNoCase(std::string_view hay, std::string_view needle, std::size_
     if (k == needle.size()) return i;
   }
   return std::string_view::npos;
-}
-
-// Length of a character reference starting at `pos` ('&'), 0 when there is none.
-std::size_t ReferenceLength(std::string_view s, std::size_t pos) {
-  std::size_t i = pos + 1;
-  if (i < s.size() && s[i] == '#') {
-    ++i;
-    const bool hex = i < s.size() && (s[i] == 'x' || s[i] == 'X');
-    if (hex) ++i;
-    const std::size_t start = i;
-    while (i < s.size() && i - start < 8 &&
-           (hex ? std::isxdigit(static_cast<unsigned char>(s[i]))
-                : std::isdigit(static_cast<unsigned char>(s[i]))))
-      ++i;
-    if (i == start) return 0;
-  } else {
-    const std::size_t start = i;
-    if (i >= s.size() || !IsAsciiAlpha(s[i])) return 0;
-    while (i < s.size() && i - start < 32 && IsAsciiAlnum(s[i]))
-      ++i;
-  }
-  return i < s.size() && s[i] == ';' ? i + 1 - pos : 0;
 }
 
 struct Attribute {
@@ -136,9 +115,10 @@ public:
         out_ += "&gt;";
         ++pos_;
       } else if (c == '&') {
-        const std::size_t length = ReferenceLength(in_, pos_);
+        const std::size_t length = CharacterReferenceLength(in_, pos_);
         if (length > 0) {
-          out_.append(in_.substr(pos_, length));
+          const std::string_view reference = in_.substr(pos_, length);
+          if (!IsBidiControl(NumericReferenceValue(reference))) out_.append(reference);
           pos_ += length;
         } else {
           out_ += "&amp;";
@@ -157,7 +137,7 @@ private:
   void Character() {
     const std::size_t start = pos_;
     const char32_t cp = NextCodePoint(in_, pos_);
-    if (cp == 0x7F || (cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r')) return;
+    if (cp == 0x7F || (cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') || IsBidiControl(cp)) return;
     if (cp == kReplacementChar)
       AppendUtf8(out_, cp);
     else

@@ -2,7 +2,9 @@
 // Allow-list sanitizer for every value that came from the web before it
 // enters a generated page. Text and character references stay; a few inline
 // tags stay without attributes; links and images only with http(s)
-// addresses; everything executable or framing goes. Linear in the input.
+// addresses; everything executable or framing goes, and so do control
+// characters, bidirectional embedding/override/isolate controls included
+// (as characters or as references). Linear in the input.
 
 #include <string>
 #include <string_view>

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTime>
@@ -101,6 +102,8 @@ CollectorMonitors::CollectorMonitors(QWidget* window, UserPrompts& prompts,
   Panel9->installEventFilter(this);
   Panel12->installEventFilter(this);
   Panel10->installEventFilter(this);
+  // The info-source monitor keeps its distance to the bottom-right corner.
+  Panel10->parentWidget()->installEventFilter(this);
 }
 
 // ---- Events from collector threads ----
@@ -183,10 +186,29 @@ void CollectorMonitors::SpeedButton5Click() {
 
 // ---- Info-source monitor ----
 
-void CollectorMonitors::Panel9DblClick() {
+void CollectorMonitors::PlaceInfoMonitor() {
   const settings::Point place = settings::InfoSourceMonitorPlace(
       window_->width(), window_->height(), Panel10->width(), Panel10->height(), StatusBar1->height());
   Panel10->move(Panel10->parentWidget()->mapFrom(window_, QPoint(place.x, place.y)));
+}
+
+void CollectorMonitors::PlaceMonitors() {
+  Panel10->hide();
+  PlaceInfoMonitor();
+  Panel11->hide();
+  const settings::Point centre =
+      settings::MainMonitorPlace(window_->width(), window_->height(), Panel11->width(), Panel11->height());
+  Panel11->move(Panel11->parentWidget()->mapFrom(window_, QPoint(centre.x, centre.y)));
+}
+
+void CollectorMonitors::FollowBottomRight(const QSize& oldSize, const QSize& newSize) {
+  if (!oldSize.isValid()) return;
+  Panel10->move(Panel10->pos() +
+                QPoint(newSize.width() - oldSize.width(), newSize.height() - oldSize.height()));
+}
+
+void CollectorMonitors::Panel9DblClick() {
+  PlaceInfoMonitor();
   Panel10->setVisible(!Panel10->isVisible());
   if (Panel10->isVisible()) {
     Panel10->raise();
@@ -238,6 +260,13 @@ void CollectorMonitors::ShowPm3(const QPoint& at) {
 }
 
 bool CollectorMonitors::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Panel10->parentWidget()) {
+    if (event->type() == QEvent::Resize) {
+      const auto* resize = static_cast<QResizeEvent*>(event);
+      FollowBottomRight(resize->oldSize(), resize->size());
+    }
+    return false;
+  }
   if (watched == Panel9) {
     if (event->type() == QEvent::MouseButtonDblClick) {
       Panel9DblClick();

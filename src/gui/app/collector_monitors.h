@@ -56,6 +56,8 @@ public:
   void SpeedButton1Click(); // close the info-source monitor
   // Both switches off (the window closes).
   void SwitchOff();
+  // Puts both panels, hidden, where they open at start-up.
+  void PlaceMonitors();
 
 Q_SIGNALS:
   void collectionStatusChanged(const QString& text);
@@ -67,6 +69,8 @@ private:
   QPlainTextEdit* MemoFor(const std::string& lineName) const;
   void AppendTimeLine(QPlainTextEdit* memo, const QString& label);
   void ShowPm3(const QPoint& at);
+  void PlaceInfoMonitor();
+  void FollowBottomRight(const QSize& oldSize, const QSize& newSize);
 
   QWidget* window_;
   UserPrompts& prompts_;

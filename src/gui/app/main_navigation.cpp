@@ -56,7 +56,7 @@ void TfrmMain::BuildNavigation() {
       std::make_unique<pages::Navigator>(view_, *builders_, *this, [this] { return settings_.Current(); });
   snapshots_ = std::make_unique<pages::SnapshotHistory>(view_, ToStd(appDir_));
 
-  searchPanel_ = new SearchPanel(Panel7, settings_.Current()->days);
+  searchPanel_ = new SearchPanel(Panel7);
   connect(searchPanel_->BitBtn1, &QPushButton::clicked, this, &TfrmMain::RunSearch);
   connect(searchPanel_->BitBtn2, &QPushButton::clicked, this, &TfrmMain::CancelSearch);
   chk1->setEnabled(true);

@@ -28,6 +28,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QScreen>
@@ -36,6 +37,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
+#include <QWindowStateChangeEvent>
 
 #include <malloc.h>
 
@@ -241,33 +243,16 @@ void TfrmMain::PrepareWindow() {
     const std::string stored = settings::ReadIniValue(ToStd(appDir_) + settings::kIniFile, "sys", "zoom");
     zoomText_ = FromStd(settings::ZoomTextFor(stored, screenWidth));
 
+    // The window takes its start geometry before the first page is built, so
+    // the page measures the browser the user will see.
+    ApplyStartGeometry(*s);
+    searchPanel_->StartRange(s->days);
+
     BuildPortalPage();
     QCoreApplication::processEvents();
     LoadSubscriptionTree();
 
-    opensMaximized_ = settings::OpensMaximized(s->mainwidth, s->mainheight);
-    if (!opensMaximized_) {
-      move(s->mainleft, s->maintop);
-      resize(s->mainwidth, s->mainheight);
-    }
-
-    const settings::Point info = settings::InfoSourceMonitorPlace(width(), height(), Panel10->width(),
-                                                                  Panel10->height(), StatusBar1->height());
-    Panel10->move(info.x, info.y);
-    const settings::Point main =
-        settings::MainMonitorPlace(width(), height(), Panel11->width(), Panel11->height());
-    Panel11->move(main.x, main.y);
-
-    if (s->p5height > 0) {
-      const QList<int> sizes = Splitter2->sizes();
-      const int total = sizes.value(0) + sizes.value(1);
-      Splitter2->setSizes({std::max(0, total - s->p5height), s->p5height});
-    }
-    if (s->p2width > 0) {
-      const QList<int> sizes = Splitter1->sizes();
-      const int total = sizes.value(0) + sizes.value(1);
-      Splitter1->setSizes({s->p2width, std::max(0, total - s->p2width)});
-    }
+    monitors_->PlaceMonitors();
 
     ListView1->setViewMode(s->st1 != 0 ? QListView::ListMode : QListView::IconMode);
     if (s->st1 == 0) {
@@ -279,6 +264,45 @@ void TfrmMain::PrepareWindow() {
     UpdateReminderIcon();
   } catch (const std::exception& e) {
     qWarning() << "preparing the window:" << e.what();
+  }
+}
+
+void TfrmMain::ApplyStartGeometry(const settings::Settings& s) {
+  opensMaximized_ = settings::OpensMaximized(s.mainwidth, s.mainheight);
+  if (!opensMaximized_) {
+    move(s.mainleft, s.maintop);
+    resize(s.mainwidth, s.mainheight);
+  } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    setGeometry(screen->availableGeometry());
+  }
+  LayOutChildren();
+
+  if (s.p5height > 0) {
+    const QList<int> sizes = Splitter2->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    Splitter2->setSizes({std::max(0, total - s.p5height), s.p5height});
+  }
+  if (s.p2width > 0) {
+    const QList<int> sizes = Splitter1->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    Splitter1->setSizes({s.p2width, std::max(0, total - s.p2width)});
+  }
+  LayOutChildren();
+}
+
+void TfrmMain::LayOutChildren() {
+  // A window that was never shown places its children only when it first
+  // shows; until then they keep their initial sizes. Place them now.
+  if (isVisible()) return;
+  for (QWidget* holder : {static_cast<QWidget*>(this), centralWidget()}) {
+    holder->layout()->invalidate();
+    holder->layout()->activate();
+  }
+  for (QSplitter* splitter : {Splitter1, Splitter2})
+    splitter->refresh();
+  for (QWidget* column : {Panel2, Panel3}) {
+    column->layout()->invalidate();
+    column->layout()->activate();
   }
 }
 
@@ -353,8 +377,12 @@ void TfrmMain::N69Click() {
 }
 
 void TfrmMain::N112Click() {
-  // Restoring from the tray does not re-apply the start-up zoom.
-  showNormal();
+  // Restoring from the tray does not re-apply the start-up zoom; a window
+  // that was maximized when it left comes back maximized.
+  if (restoreMaximized_)
+    showMaximized();
+  else
+    showNormal();
   raise();
   activateWindow();
   CoolTrayIcon1->hide();
@@ -400,6 +428,8 @@ void TfrmMain::ApplyStatusPanelWidths() {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  // A zoom key released while another window had the focus never reaches us.
+  if (watched == this && event->type() == QEvent::WindowDeactivate) zoomKeyHeld_ = false;
   if (watched == StatusBar1 && event->type() == QEvent::Resize) ApplyStatusPanelWidths();
   if (NavigationEvent(watched, event)) return true;
   return QMainWindow::eventFilter(watched, event);
@@ -407,6 +437,10 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmMain::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+    const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    if (!(before & Qt::WindowMinimized)) restoreMaximized_ = (before | windowState()) & Qt::WindowMaximized;
+  }
   // Minimized, the window lives in the tray, where there is one.
   if (event->type() == QEvent::WindowStateChange && isMinimized() && QSystemTrayIcon::isSystemTrayAvailable())
     QTimer::singleShot(0, this, &TfrmMain::SendToTray);

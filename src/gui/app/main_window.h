@@ -185,6 +185,8 @@ private:
   void UpdateReminderIcon();
   void LoadReminderSound();
   void PrepareWindow();
+  void ApplyStartGeometry(const settings::Settings& s);
+  void LayOutChildren();
   void LoadSubscriptionTree();
   void ShowWithoutDatabase(const QString& reason);
 
@@ -231,6 +233,7 @@ private:
   pages::TopStripAddresses topStrip_;
   QString zoomText_;
   bool opensMaximized_ = false;
+  bool restoreMaximized_ = false; // the state the window left for the tray
   bool firstShowDone_ = false;
   bool endingNow_ = false;
   std::function<void()> endProgram_;

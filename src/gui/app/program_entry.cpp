@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/single_instance.h"
 #include "app/splash_window.h"
+#include "app/startup_prompts.h"
 #include "app/user_prompts.h"
 #include "app/version.h"
 #include "pages/pseudo_addresses.h"
@@ -44,7 +45,9 @@ int RunProgram(int argc, char** argv) {
   splash->show();
   QCoreApplication::processEvents();
 
-  TfrmMain frmMain(appDir, prompts);
+  // Every box of the window first takes the splash off the screen.
+  StartupPrompts windowPrompts(prompts, splash);
+  TfrmMain frmMain(appDir, windowPrompts);
   prompts.SetParent(&frmMain);
   splash->SetProgress(20);
   CompactIfDue(appDir);

@@ -38,9 +38,9 @@ text::LocalDateTime DayOf(const QDate& date) {
 
 } // namespace
 
-SearchPanel::SearchPanel(QFrame* panel, int days) : QObject(panel), panel_(panel) {
+SearchPanel::SearchPanel(QFrame* panel) : QObject(panel), panel_(panel) {
   const QDate today = QDate::currentDate();
-  DateTimePicker1 = DatePicker(panel, "DateTimePicker1", today.addDays(-days));
+  DateTimePicker1 = DatePicker(panel, "DateTimePicker1", today);
   DateTimePicker2 = DatePicker(panel, "DateTimePicker2", today);
   ComboBox1 = List(panel, "ComboBox1",
                    {QStringLiteral("全部"), QStringLiteral("标题包含关键词"), QStringLiteral("新消息")});
@@ -65,6 +65,12 @@ SearchPanel::SearchPanel(QFrame* panel, int days) : QObject(panel), panel_(panel
   ComboBox3->resize(78, 24);
   BitBtn1->resize(58, 26);
   BitBtn2->resize(58, 26);
+}
+
+void SearchPanel::StartRange(int days) {
+  const QDate today = QDate::currentDate();
+  DateTimePicker2->setDate(today);
+  DateTimePicker1->setDate(today.addDays(-days));
 }
 
 void SearchPanel::ApplyLayout(int browserWidth) {

@@ -18,8 +18,11 @@ namespace lanshan::gui {
 class SearchPanel : public QObject {
   Q_OBJECT
 public:
-  // Fills `panel`; the first day starts `days` before today.
-  SearchPanel(QFrame* panel, int days);
+  // Fills `panel`; both days start today until StartRange sets them.
+  explicit SearchPanel(QFrame* panel);
+
+  // The range the panel starts with: `days` before today up to today.
+  void StartRange(int days);
 
   // Two rows up to 980 pixels of browser width, one row beyond.
   void ApplyLayout(int browserWidth);

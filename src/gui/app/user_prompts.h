@@ -2,9 +2,11 @@
 // Every message box of the windows goes through here, so tests can answer
 // them without a dialog on the screen.
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
-class QWidget;
+#include <memory>
 
 namespace lanshan::gui {
 
@@ -17,8 +19,14 @@ public:
   virtual bool AskOkCancel(const QString& text, const QString& caption) = 0;
   // An input box pre-filled with `value`; false when cancelled.
   virtual bool AskText(const QString& prompt, const QString& caption, QString& value) = 0;
+
+  // The same boxes asked by `asker`: they open above it, so a window that
+  // stays on top never hides its own questions. The default forwards here.
+  virtual std::unique_ptr<UserPrompts> For(QWidget* asker);
 };
 
+// Real message and input boxes. A box belongs to the modal dialog that is
+// open, else to the window these prompts were made for.
 class MessageBoxPrompts : public UserPrompts {
 public:
   explicit MessageBoxPrompts(QWidget* parent = nullptr) : parent_(parent) {}
@@ -28,9 +36,12 @@ public:
   bool AskYesNo(const QString& text, const QString& caption) override;
   bool AskOkCancel(const QString& text, const QString& caption) override;
   bool AskText(const QString& prompt, const QString& caption, QString& value) override;
+  std::unique_ptr<UserPrompts> For(QWidget* asker) override;
 
 private:
-  QWidget* parent_;
+  QWidget* Owner() const;
+
+  QPointer<QWidget> parent_;
 };
 
 } // namespace lanshan::gui

@@ -100,7 +100,8 @@ void Tfrmbrowser::ShowFavourites(store::Database& db, settings::SettingsStore& s
 Tfrmbrowser::Tfrmbrowser(store::Database& db, settings::SettingsStore& settings, UserPrompts& prompts,
                          QWidget* owner)
     : QMainWindow(owner, Qt::Window | Qt::WindowStaysOnTopHint), db_(db), settings_(settings),
-      prompts_(prompts) {
+      // Boxes of a window that stays on top must open above it, not above the main window.
+      prompts_(prompts.For(this)) {
   setObjectName(QStringLiteral("frmBrowser"));
   setWindowTitle(kCaption);
   setAttribute(Qt::WA_DeleteOnClose);
@@ -324,7 +325,7 @@ void Tfrmbrowser::BitBtn3Click() {
 }
 
 void Tfrmbrowser::Inform(const std::string& text) {
-  if (!text.empty()) prompts_.Inform(FromStd(text));
+  if (!text.empty()) prompts_->Inform(FromStd(text));
 }
 
 void Tfrmbrowser::BuildFavouritesTree(const QString& expandFolder) {
@@ -388,7 +389,7 @@ void Tfrmbrowser::BitBtn2Click() {
     return;
   }
   try {
-    TfrmAddFavor dialog(prompts_, this);
+    TfrmAddFavor dialog(*prompts_, this);
     dialog.Fill(pageTitle_, FolderNames(db_), QString());
     if (!RunDialog(dialog)) return;
     const std::string folder = catalog::FavouriteFolderName(dialog.Folder().toStdString());
@@ -413,8 +414,8 @@ QTreeWidgetItem* Tfrmbrowser::SelectedNode(int kind) const {
 
 void Tfrmbrowser::N14Click() {
   QString typed;
-  if (!prompts_.AskText(QString::fromUtf8(catalog::messages::kNewFolderPrompt),
-                        QString::fromUtf8(catalog::messages::kNewFolderCaption), typed))
+  if (!prompts_->AskText(QString::fromUtf8(catalog::messages::kNewFolderPrompt),
+                         QString::fromUtf8(catalog::messages::kNewFolderCaption), typed))
     return;
   const catalog::Outcome added = catalog::AddFavouriteFolder(db_, typed.toStdString());
   if (!added.ok) {
@@ -435,8 +436,8 @@ void Tfrmbrowser::N16Click() {
     return;
   }
   QString typed = node->text(0);
-  if (!prompts_.AskText(QString::fromUtf8(catalog::messages::kRenameFolderPrompt),
-                        QString::fromUtf8(catalog::messages::kRenameFolderCaption), typed))
+  if (!prompts_->AskText(QString::fromUtf8(catalog::messages::kRenameFolderPrompt),
+                         QString::fromUtf8(catalog::messages::kRenameFolderCaption), typed))
     return;
   const catalog::Outcome renamed =
       catalog::RenameFavouriteFolder(db_, node->data(0, kNodeIdRole).toLongLong(), typed.toStdString());
@@ -454,9 +455,9 @@ void Tfrmbrowser::N15Click() {
     Inform(catalog::messages::kSelectFolderToDelete);
     return;
   }
-  if (!prompts_.AskYesNo(QStringLiteral("您确认要删除收藏文件夹[") + node->text(0) +
-                             QStringLiteral("]及其下面的所有收藏页面么?"),
-                         QString::fromUtf8(catalog::messages::kDeleteFolderConfirmCaption)))
+  if (!prompts_->AskYesNo(QStringLiteral("您确认要删除收藏文件夹[") + node->text(0) +
+                              QStringLiteral("]及其下面的所有收藏页面么?"),
+                          QString::fromUtf8(catalog::messages::kDeleteFolderConfirmCaption)))
     return;
   const catalog::Outcome deleted =
       catalog::DeleteFavouriteFolder(db_, node->data(0, kNodeIdRole).toLongLong());
@@ -477,7 +478,7 @@ void Tfrmbrowser::N18Click() {
   try {
     const auto page = catalog::FindFavouritePage(db_, node->data(0, kNodeIdRole).toLongLong());
     if (!page) return;
-    TfrmAddFavor dialog(prompts_, this);
+    TfrmAddFavor dialog(*prompts_, this);
     dialog.ForEditing();
     dialog.Fill(FromStd(page->title), FolderNames(db_), node->parent() ? node->parent()->text(0) : QString());
     if (!RunDialog(dialog)) return;
@@ -501,8 +502,8 @@ void Tfrmbrowser::N17Click() {
     Inform(catalog::messages::kSelectFavouriteToDelete);
     return;
   }
-  if (!prompts_.AskYesNo(QStringLiteral("您确认要删除收藏[") + node->text(0) + QStringLiteral("]么?"),
-                         QString::fromUtf8(catalog::messages::kDeleteFavouriteConfirmCaption)))
+  if (!prompts_->AskYesNo(QStringLiteral("您确认要删除收藏[") + node->text(0) + QStringLiteral("]么?"),
+                          QString::fromUtf8(catalog::messages::kDeleteFavouriteConfirmCaption)))
     return;
   const catalog::Outcome deleted = catalog::DeleteFavourite(db_, node->data(0, kNodeIdRole).toLongLong());
   if (!deleted.ok) {
@@ -519,8 +520,8 @@ void Tfrmbrowser::N12Click() {
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty())
     path += QLatin1Char('.') + QString::fromUtf8(catalog::kExcelDefaultSuffix);
-  if (QFile::exists(path) && !prompts_.AskYesNo(QString::fromUtf8(catalog::kOverwriteQuestion),
-                                                QString::fromUtf8(catalog::kOverwriteCaption)))
+  if (QFile::exists(path) && !prompts_->AskYesNo(QString::fromUtf8(catalog::kOverwriteQuestion),
+                                                 QString::fromUtf8(catalog::kOverwriteCaption)))
     return;
   Inform(catalog::ExportList(db_, list, path.toStdString()).message);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -106,7 +107,7 @@ private:
 
   store::Database& db_;
   settings::SettingsStore& settings_;
-  UserPrompts& prompts_;
+  std::unique_ptr<UserPrompts> prompts_; // asked by this window
   WebEngineBrowser* browser_ = nullptr;
   QString pageTitle_;
   DialogRunner runDialog_;

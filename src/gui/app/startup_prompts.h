@@ -1,0 +1,28 @@
+#pragma once
+// The boxes of the start-up: the splash stays on top of every window, so it
+// is taken off the screen before any box opens and nothing hides underneath.
+
+#include "app/user_prompts.h"
+
+#include <QPointer>
+
+namespace lanshan::gui {
+
+class StartupPrompts : public UserPrompts {
+public:
+  StartupPrompts(UserPrompts& boxes, QWidget* splash) : boxes_(boxes), splash_(splash) {}
+
+  void Inform(const QString& text, const QString& caption = QString()) override;
+  bool AskYesNo(const QString& text, const QString& caption) override;
+  bool AskOkCancel(const QString& text, const QString& caption) override;
+  bool AskText(const QString& prompt, const QString& caption, QString& value) override;
+  std::unique_ptr<UserPrompts> For(QWidget* asker) override { return boxes_.For(asker); }
+
+private:
+  void ClearSplash();
+
+  UserPrompts& boxes_;
+  QPointer<QWidget> splash_; // gone once the start-up is over
+};
+
+} // namespace lanshan::gui
