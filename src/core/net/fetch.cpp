@@ -113,6 +113,10 @@ CURLcode Perform(CURL* h, Transfer& t) {
         }
       }
       if (done) break;
+      if (running == 0) { // ended without a result: never expected, never waited on
+        result = CURLE_FAILED_INIT;
+        break;
+      }
       if (t.stop.stop_requested()) {
         t.stopped = true;
         result = CURLE_ABORTED_BY_CALLBACK;
