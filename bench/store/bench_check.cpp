@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -36,8 +37,18 @@ std::string RandomTitle(std::mt19937& random) {
   return title;
 }
 
+// Removed with the program's static objects (an atexit handler registered
+// inside the initialisation would run after the name is already destroyed).
+struct TempFolder {
+  std::string dir;
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
 const std::string& Folder() {
-  static const std::string folder = [] {
+  static const TempFolder folder{[] {
     std::string pattern = (std::filesystem::temp_directory_path() / "lanshan-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     const std::string dir = pattern + "/";
@@ -57,10 +68,9 @@ const std::string& Folder() {
     }
     transaction.Commit();
     db->Checkpoint();
-    std::atexit([] { std::filesystem::remove_all(Folder()); });
     return dir;
-  }();
-  return folder;
+  }()};
+  return folder.dir;
 }
 
 void BM_QuickCheck(benchmark::State& state) {
