@@ -193,10 +193,6 @@ void TfrmMain::ShowWithoutDatabase(const QString& reason) {
           .arg(HtmlEscaped(ProgramTitle()), HtmlEscaped(reason), HtmlEscaped(appDir_)));
 }
 
-void TfrmMain::StartStartupBackup() {
-  startupBackup_ = std::jthread([dir = ToStd(appDir_)] { store::StartupBackup(dir); });
-}
-
 void TfrmMain::LoadCommonWebsites() {
   ListView1->clear();
   static const QIcon websiteIcon = GlyphIcon(QStringLiteral("网"), QColor(0x2f, 0x7f, 0xb8), 32);
@@ -409,6 +405,7 @@ void TfrmMain::SendToTray() {
 
 void TfrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  ShowPendingCheckReport();
   if (firstShowDone_) return;
   firstShowDone_ = true;
   browser_->SetZoom(settings::ZoomPercentFromText(ToStd(zoomText_)));
