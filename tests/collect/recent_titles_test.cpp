@@ -88,7 +88,8 @@ TEST(RecentTitlesTest, NewestRowsAreReadInIndexOrder) {
       rules.similarityLimitedToKeyword = perKeyword;
       SCOPED_TRACE(std::to_string(static_cast<int>(family)) +
                    (perKeyword ? " per keyword" : " all keywords"));
-      auto plan = folder.Db().Prepare("EXPLAIN QUERY PLAN " + ComparableRowsSql(rules));
+      auto plan =
+          store::SqlText("EXPLAIN QUERY PLAN ").Add(ComparableRowsSql(rules, "K", 0)).Prepare(folder.Db());
       std::string steps;
       while (plan.Step())
         steps += plan.Text(3) + "\n";

@@ -7,18 +7,6 @@ namespace lanshan::collect {
 
 namespace {
 
-// Rows are numbered in commit order, so every row stored after a read has a
-// larger id than any row that read saw.
-store::Statement ComparableRowsAfter(store::Database& db, const DuplicateRules& rules,
-                                     const std::string& keyword, std::int64_t afterId) {
-  auto query = db.Prepare(ComparableRowsSql(rules));
-  query.Bind(1, kKindNews);
-  if (rules.family == SimilarityFamily::BlogLike) query.Bind(2, "微博");
-  if (rules.similarityLimitedToKeyword) query.Bind(3, keyword);
-  query.Bind(4, afterId);
-  return query;
-}
-
 std::string ListKey(const DuplicateRules& rules, const std::string& keyword) {
   std::string key = std::to_string(static_cast<int>(rules.family));
   if (rules.similarityLimitedToKeyword) key += ":" + keyword;
@@ -27,21 +15,24 @@ std::string ListKey(const DuplicateRules& rules, const std::string& keyword) {
 
 } // namespace
 
-std::string ComparableRowsSql(const DuplicateRules& rules) {
-  std::string sql = "SELECT id, title FROM newstab WHERE ";
+// Rows are numbered in commit order, so every row stored after a read has a
+// larger id than any row that read saw.
+store::SqlText ComparableRowsSql(const DuplicateRules& rules, const std::string& keyword,
+                                 std::int64_t afterId) {
+  store::SqlText sql("SELECT id, title FROM newstab WHERE ");
   switch (rules.family) {
   case SimilarityFamily::News:
-    sql += "newstype=?1";
+    sql.Add("newstype=?", kKindNews);
     break;
   case SimilarityFamily::BlogLike:
-    sql += "newstype<>?1 AND newstype<>?2";
+    sql.Add("newstype<>? AND newstype<>?", kKindNews, "微博");
     break;
   case SimilarityFamily::EverythingButNews:
-    sql += "newstype<>?1";
+    sql.Add("newstype<>?", kKindNews);
     break;
   }
-  if (rules.similarityLimitedToKeyword) sql += " AND keyword=?3";
-  sql += " AND id>?4 ORDER BY id DESC LIMIT " + std::to_string(kComparedRows);
+  if (rules.similarityLimitedToKeyword) sql.Add(" AND keyword=?", keyword);
+  sql.Add(" AND id>? ORDER BY id DESC LIMIT " + std::to_string(kComparedRows), afterId);
   return sql;
 }
 
@@ -52,7 +43,7 @@ std::size_t RecentTitles::Refresh(store::Database& db, const DuplicateRules& rul
   const std::int64_t after = sameList ? seenUpTo_ : 0;
   std::vector<text::StoredTitle> newestFirst;
   std::int64_t newest = after;
-  auto rows = ComparableRowsAfter(db, rules, keyword, after);
+  auto rows = ComparableRowsSql(rules, keyword, after).Prepare(db);
   while (rows.Step()) {
     newest = std::max(newest, rows.Int(0));
     newestFirst.emplace_back(rows.Text(1));

@@ -5,6 +5,7 @@
 
 #include "collect/item_rules.h"
 #include "store/database.h"
+#include "store/sql_text.h"
 #include "text/title_similarity.h"
 
 #include <cstddef>
@@ -17,9 +18,9 @@ namespace lanshan::collect {
 // How many of the newest comparable rows a new item is compared with.
 inline constexpr std::size_t kComparedRows = 1000;
 
-// The read of the newest comparable rows: ?1 news kind, ?2 microblog kind
-// (blog family), ?3 keyword (when limited to it), ?4 the last id already read.
-std::string ComparableRowsSql(const DuplicateRules& rules);
+// The read of the newest comparable rows stored after the row `afterId`.
+store::SqlText ComparableRowsSql(const DuplicateRules& rules, const std::string& keyword,
+                                 std::int64_t afterId);
 
 class RecentTitles {
 public:
