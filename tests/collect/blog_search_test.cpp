@@ -9,12 +9,7 @@
 namespace lanshan::collect {
 namespace {
 
-using testing::At;
-using testing::DateText;
-using testing::Entry;
-using testing::FixtureServices;
-using testing::NewsFolder;
-using testing::RecordingEvents;
+using namespace testing::pass_suite;
 
 settings::Settings BlogsOnly() {
   return testing::CollectSettings(false, true, 6);

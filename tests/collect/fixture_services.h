@@ -335,3 +335,13 @@ inline std::string DateText(int day, int hour, int minute = 0) {
 }
 
 } // namespace lanshan::collect::testing
+
+// The names every collector pass suite uses, in one line: `using namespace testing::pass_suite;`.
+namespace lanshan::collect::testing::pass_suite {
+using testing::At;
+using testing::DateText;
+using testing::Entry;
+using testing::FixtureServices;
+using testing::NewsFolder;
+using testing::RecordingEvents;
+} // namespace lanshan::collect::testing::pass_suite

@@ -8,12 +8,7 @@
 namespace lanshan::collect {
 namespace {
 
-using testing::At;
-using testing::DateText;
-using testing::Entry;
-using testing::FixtureServices;
-using testing::NewsFolder;
-using testing::RecordingEvents;
+using namespace testing::pass_suite;
 
 settings::Settings Both() {
   return testing::CollectSettings(true, true, 5);
