@@ -2,7 +2,7 @@
 // browser's pop-up menu, the paging and zoom panels, the history tree, the
 // search panel and the trees' double-clicks. What each gesture means is the
 // navigator's.
-#include "app/app_folder.h"
+#include "widgets/widget_helpers.h"
 #include "app/artwork.h"
 #include "app/main_window.h"
 #include "app/search_panel.h"
@@ -111,8 +111,7 @@ void TfrmMain::BuildPagingPanel() {
 
 void TfrmMain::BuildContextMenu() {
   auto item = [this](const char* name, const QString& caption, auto slot) {
-    QAction* action = pMenu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
+    QAction* action = AddNamedAction(pMenu, name, caption);
     connect(action, &QAction::triggered, this, slot);
     return action;
   };

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "app/app_folder.h"
+#include "widgets/widget_helpers.h"
 #include "app/artwork.h"
 #include "app/collector_monitors.h"
 #include "app/search_panel.h"

@@ -2,7 +2,7 @@
 #include "catalog/enter_key_walk.h"
 #include "catalog/guarded.h"
 
-#include "app/app_folder.h"
+#include "widgets/widget_helpers.h"
 #include "app/user_prompts.h"
 
 #include <QFormLayout>

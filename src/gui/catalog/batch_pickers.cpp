@@ -1,6 +1,6 @@
 #include "catalog/batch_pickers.h"
 
-#include "app/app_folder.h"
+#include "widgets/widget_helpers.h"
 #include "catalog/keywords.h"
 
 #include <QCheckBox>
@@ -11,15 +11,6 @@
 #include <QVBoxLayout>
 
 namespace lanshan::gui {
-
-namespace {
-
-template <class Widget> Widget* Named(Widget* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-} // namespace
 
 BatchPicker::BatchPicker(const char* name, const QString& caption, const QString& label, QWidget* control,
                          QWidget* parent)

@@ -1,7 +1,7 @@
 // The keyword tree's commands and the category and keyword windows.
 #include "catalog/catalog_commands.h"
 
-#include "app/app_folder.h"
+#include "widgets/widget_helpers.h"
 #include "app/main_window.h"
 #include "app/user_prompts.h"
 #include "catalog/add_keyword_dialog.h"
@@ -83,8 +83,7 @@ void CatalogCommands::BuildTreeMenu() {
   pm1 = new QMenu(&main_);
   pm1->setObjectName(QStringLiteral("pm1"));
   auto item = [this](const char* name, const QString& caption, void (CatalogCommands::*handler)()) {
-    QAction* action = pm1->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
+    QAction* action = AddNamedAction(pm1, name, caption);
     connect(action, &QAction::triggered, this,
             [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     return action;

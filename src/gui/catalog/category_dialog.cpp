@@ -1,6 +1,6 @@
 #include "catalog/category_dialog.h"
 
-#include "app/app_folder.h"
+#include "widgets/widget_helpers.h"
 #include "app/user_prompts.h"
 #include "catalog/catalog_messages.h"
 #include "catalog/categories.h"

@@ -1,5 +1,5 @@
 // The File menu's workbook export and import of keywords and common websites.
-#include "app/app_folder.h"
+#include "widgets/widget_helpers.h"
 #include "app/main_window.h"
 #include "app/user_prompts.h"
 #include "catalog/catalog_commands.h"

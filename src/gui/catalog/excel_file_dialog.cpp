@@ -1,6 +1,6 @@
 #include "catalog/excel_file_dialog.h"
 
-#include "app/app_folder.h"
+#include "widgets/widget_helpers.h"
 #include "catalog/excel_lists.h"
 
 #include <QFileDialog>

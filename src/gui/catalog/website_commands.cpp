@@ -1,6 +1,6 @@
 // The common-website list: its pop-up menu, the dialog, the list styles and
 // opening a site the way the settings say.
-#include "app/app_folder.h"
+#include "widgets/widget_helpers.h"
 #include "app/main_window.h"
 #include "app/user_prompts.h"
 #include "catalog/add_website_dialog.h"
@@ -41,8 +41,7 @@ void CatalogCommands::BuildWebsiteMenu() {
   PopupMenu1 = new QMenu(&main_);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
   auto item = [this](const char* name, const QString& caption, void (CatalogCommands::*handler)()) {
-    QAction* action = PopupMenu1->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
+    QAction* action = AddNamedAction(PopupMenu1, name, caption);
     connect(action, &QAction::triggered, this,
             [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     return action;
