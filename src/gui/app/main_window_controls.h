@@ -47,21 +47,29 @@ struct MainToolBar {
   QCheckBox* chk1 = nullptr;
 };
 
-// Menu bar items the window acts on after building them.
+// Menu bar items the window or its commands act on after building them.
 struct MainMenuItems {
   QAction* N11 = nullptr;
+  QAction* N12 = nullptr;
+  QAction* N13 = nullptr;
   QAction* N14 = nullptr;
   QAction* N16 = nullptr;
   QAction* N17 = nullptr;
   QAction* N20 = nullptr;
+  QAction* N23 = nullptr;
   QAction* N25 = nullptr;
   QAction* N26 = nullptr;
   QAction* N27 = nullptr;
+  QAction* N28 = nullptr;
   QAction* N30 = nullptr;
   QAction* N31 = nullptr;
   QAction* N34 = nullptr;
   QAction* N37 = nullptr;
+  QAction* N44 = nullptr;
+  QAction* N45 = nullptr;
   QAction* N53 = nullptr;
+  QAction* N60 = nullptr;
+  QAction* N68 = nullptr;
   QAction* N69 = nullptr;
 };
 
