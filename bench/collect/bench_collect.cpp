@@ -1,11 +1,14 @@
 // The entry pipeline of the search collectors against a store of 100,000
-// items: match filter, exact test, similarity over the newest 1,000 news
-// rows, append; the tests and the append share one immediate transaction.
+// news items and 100,000 blog items of one keyword: match filter, exact
+// test, similarity over the newest 1,000 rows of the item's family, append;
+// the tests and the append share one immediate transaction.
 // One writer, then four writers on four connections at once; entries/s is
 // the items_per_second counter. similarity:0 runs the same pipeline without
 // the title comparison: the difference is the comparison's share. perKeyword:1 limits both tests to the
 // keyword, which needs an index on newstab(keyword, newstype, id) to read
-// the keyword's newest rows without sorting all of them.
+// the keyword's newest rows without sorting all of them. blog:1 runs the
+// blog family (newstype neither news nor microblog, as the blog line
+// stores), whose per-keyword read needs newstab(keyword, id, newstype).
 //
 //   bench_collect --benchmark_repetitions=3
 #include "collect/item_rules.h"
@@ -27,7 +30,7 @@ namespace {
 
 using namespace lanshan;
 
-constexpr int kStoredRows = 100000;
+constexpr int kStoredRows = 100000; // of each kind
 const char kKeyword[] = "新能源";
 
 // Unrelated titles: 18 characters drawn from the common CJK block.
@@ -55,11 +58,12 @@ const std::string& Folder() {
     store::Transaction transaction(*db);
     auto insert =
         db->Prepare("INSERT INTO newstab (keyword, keyid, newstype, title, bt, dtime, url, source, "
-                    "cjdate) VALUES (?, 1, '新闻', ?, ?, '2026-03-10 09:00:00', ?, 'src', '2026-03-10')");
-    for (int i = 0; i < kStoredRows; ++i) {
+                    "cjdate) VALUES (?, 1, ?, ?, ?, '2026-03-10 09:00:00', ?, 'src', '2026-03-10')");
+    // The kinds interleaved, as two lines collecting at once store them.
+    for (int i = 0; i < 2 * kStoredRows; ++i) {
       const std::string title = RandomTitle(random);
-      insert.BindAll(kKeyword, title, collect::BareTitle(title),
-                     "http://stored.example/" + std::to_string(i));
+      insert.BindAll(kKeyword, i % 2 == 0 ? collect::kKindNews : collect::kKindBlog, title,
+                     collect::BareTitle(title), "http://stored.example/" + std::to_string(i));
       insert.Run();
     }
     transaction.Commit();
@@ -77,8 +81,10 @@ void BM_EntryPipeline(benchmark::State& state) {
   // 0: an item is stored once whatever keyword found it; 1: once per keyword.
   settings.multiKey = state.range(0) == 0 ? collect::kCollectOnce : "每关键词各采集一次";
   settings.simnum = 75;
-  auto rules = collect::LineOneRules(settings, collect::SimilarityFamily::News,
-                                     collect::ExactTest::UrlTitleOrBareTitle);
+  const bool blog = state.range(2) == 1;
+  auto rules = collect::LineOneRules(
+      settings, blog ? collect::SimilarityFamily::BlogLike : collect::SimilarityFamily::News,
+      collect::ExactTest::UrlTitleOrBareTitle);
   // similarity:0 leaves the title comparison out, so the two runs give its share of the pipeline.
   rules.similarity = state.range(1) == 1;
   // A fresh sequence for every run and thread, so no run repeats an earlier one's titles.
@@ -90,7 +96,7 @@ void BM_EntryPipeline(benchmark::State& state) {
     collect::NewItem item;
     item.keyid = 1;
     item.keyword = kKeyword;
-    item.newstype = collect::kKindNews;
+    item.newstype = blog ? collect::kKindBlog : collect::kKindNews;
     item.title = RandomTitle(random);
     item.dtime = "2026-03-10 10:00:00";
     item.nrzy = "摘要";
@@ -105,8 +111,8 @@ void BM_EntryPipeline(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EntryPipeline)
-    ->ArgNames({"perKeyword", "similarity"})
-    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"perKeyword", "similarity", "blog"})
+    ->ArgsProduct({{0, 1}, {1, 0}, {0, 1}})
     ->Threads(1)
     ->Threads(4)
     ->UseRealTime()

@@ -9,6 +9,7 @@
 #include "collect/service_hosts.h"
 #include "commands.h"
 #include "settings/settings_loader.h"
+#include "store/database_check.h"
 #include "store/startup_database.h"
 
 #include <cstdio>
@@ -99,6 +100,10 @@ int RunCollect(const std::vector<std::string>& args) {
   store::OpenOutcome opened = store::OpenNewsDatabase(appDir);
   if (opened.kind != store::OpenOutcome::Kind::Opened) {
     std::fprintf(stderr, "无法打开 %s%s: %s\n", appDir.c_str(), store::kDatabaseFile, opened.error.c_str());
+    return 1;
+  }
+  if (const auto check = store::QuickCheck(*opened.db); check.kind == store::CheckOutcome::Kind::Damaged) {
+    std::fprintf(stderr, "%s%s\n", store::kCheckFailedMessage, check.report.c_str());
     return 1;
   }
   settings::Settings loaded;

@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "store/database.h"
+#include "store/database_check.h"
 #include "store/upgrade.h"
 
 #include <sqlite3.h>
@@ -39,6 +40,11 @@ int RunUpgrade(const std::vector<std::string>& args) {
 
   try {
     store::Database db(path);
+    // A damaged file is left as it is: upgrading would write into it and hide the damage.
+    if (const auto check = store::QuickCheck(db); check.kind == store::CheckOutcome::Kind::Damaged) {
+      std::fprintf(stderr, "%s%s\n", store::kCheckFailedMessage, check.report.c_str());
+      return 1;
+    }
     std::string error;
     if (!store::UpgradeDatabase(db, &error)) {
       std::fprintf(stderr, "%s%s\n", store::kUpgradeFailedMessage, error.c_str());

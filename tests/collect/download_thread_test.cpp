@@ -463,6 +463,21 @@ TEST_F(LineOneTest, ARequestedStopEndsThePass) {
   EXPECT_EQ(folder.Db().QueryText("SELECT coalesce(cjdt1,'') FROM keystrings WHERE id=?", id), "");
 }
 
+// A service that never answers holds the pass only until the stop: the
+// request in flight is given up and no secondary request follows it.
+TEST_F(LineOneTest, AStopEndsARequestThatNeverGetsAnAnswer) {
+  folder.AddKeyword("有色");
+  web.HoldAt("360", 1);
+  std::optional<PassResult> result;
+  std::thread pass([&] { result = Pass(); });
+  const bool held = web.WaitHeld(1);
+  stop.request_stop();
+  pass.join();
+  ASSERT_TRUE(held);
+  EXPECT_EQ(result, PassResult::Stopped);
+  EXPECT_EQ(web.Held(), 1);
+}
+
 TEST_F(LineOneTest, LeastRecentlyCollectedKeywordsComeFirst) {
   folder.AddKeyword("乙");
   folder.AddKeyword("甲");

@@ -148,6 +148,11 @@ public:
     std::unique_lock lock(mutex_);
     return heldCv_.wait_for(lock, std::chrono::seconds(120), [&] { return held_ >= count; });
   }
+  // How many requests have been held so far.
+  int Held() const {
+    std::lock_guard lock(mutex_);
+    return held_;
+  }
   void ReleaseHolds() {
     {
       std::lock_guard lock(mutex_);

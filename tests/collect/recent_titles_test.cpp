@@ -75,5 +75,27 @@ TEST(RecentTitlesTest, KeepsTheNewestRowsOfTheKeywordAndKind) {
   EXPECT_EQ(recent.Refresh(db, once, "保险"), kComparedRows);
 }
 
+// Each item reads the newest rows twice, once inside the write lock: the read
+// walks an index in id order and stops after the rows it needs, whatever the
+// table's size, instead of sorting every row of the keyword first.
+TEST(RecentTitlesTest, NewestRowsAreReadInIndexOrder) {
+  NewsFolder folder;
+  for (const auto family :
+       {SimilarityFamily::News, SimilarityFamily::BlogLike, SimilarityFamily::EverythingButNews}) {
+    for (const bool perKeyword : {true, false}) {
+      DuplicateRules rules = PerKeyword();
+      rules.family = family;
+      rules.similarityLimitedToKeyword = perKeyword;
+      SCOPED_TRACE(std::to_string(static_cast<int>(family)) +
+                   (perKeyword ? " per keyword" : " all keywords"));
+      auto plan = folder.Db().Prepare("EXPLAIN QUERY PLAN " + ComparableRowsSql(rules));
+      std::string steps;
+      while (plan.Step())
+        steps += plan.Text(3) + "\n";
+      EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << steps;
+    }
+  }
+}
+
 } // namespace
 } // namespace lanshan::collect

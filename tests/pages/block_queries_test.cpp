@@ -58,10 +58,7 @@ TEST_F(BlockQueriesTest, MergedCategoryWindowsEqualTheViewsWindows) {
     for (const auto& kindSet : kindSets) {
       for (const auto clsid : categories) {
         ItemSelection selection;
-        selection.KindIn(kindSet)
-            .Where(" and dtime>?", {since})
-            .Filter(filter)
-            .Where(" and clsid=?", {clsid});
+        selection.KindIn(kindSet).Where(" and dtime>?", since).Filter(filter).Where(" and clsid=?", clsid);
         for (const PageWindow window : windows) {
           EXPECT_EQ(Ids(MergedItemsInWindow(*db_, CategoryKeywords(*db_, clsid), kindSet, since, filter,
                                             selection, window)),
@@ -69,7 +66,7 @@ TEST_F(BlockQueriesTest, MergedCategoryWindowsEqualTheViewsWindows) {
               << clsid << " " << window.limit << "+" << window.offset;
           ItemSelection unaged;
           unaged.KindIn(kindSet).Filter(filter).Where(" and cls=?",
-                                                      {"c" + std::to_string(clsid - categories[0])});
+                                                      "c" + std::to_string(clsid - categories[0]));
           EXPECT_EQ(Ids(MergedItemsInWindow(
                         *db_, CategoryKeywordsNamed(*db_, "c" + std::to_string(clsid - categories[0])),
                         kindSet, "", filter, unaged, window)),
@@ -83,7 +80,7 @@ TEST_F(BlockQueriesTest, MergedCategoryWindowsEqualTheViewsWindows) {
 
 TEST_F(BlockQueriesTest, SelectionJoinsItsPiecesWithBoundValues) {
   ItemSelection selection;
-  selection.Where(" and newstype=?", {"新闻"})
+  selection.Where(" and newstype=?", "新闻")
       .KindIn({"a", "b"})
       .Filter(SearchFilter{" and title=?", {"x'"}, true});
   EXPECT_EQ(selection.sql(), "newstype=? and newstype in (?,?) and title=? and zt=0");
@@ -132,8 +129,8 @@ TEST_F(BlockQueriesTest, CatalogueCountsEqualTheViewsCounts) {
     for (const auto& scope : scopes) {
       ItemSelection selection;
       selection.KindIn(kindSet);
-      if (scope.kind == CatalogueScope::Category) selection.Where(" and cls=?", {scope.name});
-      if (scope.kind == CatalogueScope::Keyword) selection.Where(" and keyword=?", {scope.name});
+      if (scope.kind == CatalogueScope::Category) selection.Where(" and cls=?", scope.name);
+      if (scope.kind == CatalogueScope::Keyword) selection.Where(" and keyword=?", scope.name);
       EXPECT_EQ(CountCatalogueItems(*db_, kindSet, scope), CountItems(*db_, selection))
           << kindSet.size() << " kinds, scope " << scope.name;
     }

@@ -1,4 +1,5 @@
 #include "pages/item_queries.h"
+#include "pages/search_filter.h"
 
 #include "page_fixture.h"
 
@@ -14,20 +15,12 @@ protected:
   // The rows the one big query over the view gives.
   std::vector<std::int64_t> ViewRows(std::int64_t clsid, const std::vector<std::string>& kinds,
                                      const std::string& since, int limit, const SearchFilter& filter) {
-    std::string in;
-    for (std::size_t i = 0; i < kinds.size(); ++i)
-      in += i ? ",?" : "?";
-    auto query = db_->Prepare("select id from clsnewstab where newstype in (" + in + ") and dtime>?" +
-                              filter.conditions + (filter.unreadOnly ? " and zt=0" : "") +
-                              " and clsid=? order by dtime desc,id desc limit ?");
-    int index = 0;
-    for (const auto& kind : kinds)
-      query.Bind(++index, kind);
-    query.Bind(++index, since);
-    for (const auto& parameter : filter.parameters)
-      query.Bind(++index, parameter);
-    query.Bind(++index, clsid);
-    query.Bind(++index, limit);
+    auto query = store::SqlText("select id from clsnewstab where newstype in (")
+                     .AddList(kinds)
+                     .Add(") and dtime>?", since)
+                     .Add(FilterSql(filter))
+                     .Add(" and clsid=? order by dtime desc,id desc limit ?", clsid, limit)
+                     .Prepare(*db_);
     std::vector<std::int64_t> ids;
     while (query.Step())
       ids.push_back(query.Int(0));

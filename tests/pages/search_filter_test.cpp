@@ -67,11 +67,10 @@ protected:
 
   // Titles of the items the filter lets through, as a page builder appends it.
   Titles Matching(const SearchFilter& filter, const std::string& table = "newstab") {
-    auto query = db_->Prepare("select title from " + table + " where 1=1" + filter.conditions +
-                              (filter.unreadOnly ? " and zt=0" : "") + " order by id");
-    int index = 0;
-    for (const std::string& value : filter.parameters)
-      query.Bind(++index, value);
+    auto query = store::SqlText("select title from " + table + " where 1=1")
+                     .Add(FilterSql(filter))
+                     .Add(" order by id")
+                     .Prepare(*db_);
     Titles titles;
     while (query.Step())
       titles.push_back(query.Text(0));

@@ -1,7 +1,9 @@
 // Runs the real lanshan-cli binary, as users and scripts do.
+#include "store/database_check.h"
 #include "store/startup_database.h"
 #include "store/upgrade.h"
 
+#include "damaged_database.h"
 #include "store_test_support.h"
 
 #include <sys/wait.h>
@@ -126,6 +128,27 @@ TEST_F(CliTest, UpgradeOfAFileThatCannotBeOpened) {
       EXPECT_EQ(ReadBytes(path), c.bytes);
     }
   }
+}
+
+// Upgrading writes into the file and collecting stores rows into it: with a
+// page of the file zeroed (which opening it passes over) both stop, say why,
+// and leave the file as it was.
+TEST_F(CliTest, DamagedDatabaseFailsUpgradeAndCollect) {
+  const std::string dir = work_.File("app");
+  std::filesystem::create_directories(dir);
+  const std::string path = dir + "/" + kDatabaseFile;
+  CreateDeliveredDatabase(path);
+  FillWithItems(path);
+  DamageMiddle(path, Damage::ZeroedPage);
+  const std::string damaged = ReadBytes(path);
+
+  EXPECT_EQ(Run("upgrade " + Quote(path)), 1);
+  EXPECT_EQ(err_.rfind(kCheckFailedMessage, 0), 0u) << err_;
+  EXPECT_EQ(out_.find("已升级"), std::string::npos) << out_;
+  EXPECT_EQ(ReadBytes(path), damaged);
+
+  EXPECT_EQ(Run("collect " + Quote(dir) + " --line downloadthread"), 1);
+  EXPECT_NE(err_.find(kCheckFailedMessage), std::string::npos) << err_;
 }
 
 } // namespace

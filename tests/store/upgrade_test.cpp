@@ -143,6 +143,7 @@ const std::vector<IndexLayout> kIndexes = {
     {"newstabbt", "newstab", {"bt"}},
     {"newstabkeytype", "newstab", {"keyword", "newstype", "dtime"}},
     {"newstabkeyid", "newstab", {"keyword", "newstype", "id"}},
+    {"newstabkeynewest", "newstab", {"keyword", "id", "newstype"}},
     {"newstabdtime", "newstab", {"dtime"}},
     {"newstabunread", "newstab", {"newstype"}},
     {"blogstabdtime", "blogstab", {"dtime"}},

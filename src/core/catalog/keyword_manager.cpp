@@ -2,6 +2,7 @@
 
 #include "catalog/catalog_messages.h"
 #include "catalog/keywords.h"
+#include "store/sql_text.h"
 
 #include <functional>
 
@@ -67,15 +68,12 @@ std::vector<KeywordRow> ListKeywords(store::Database& db, std::string_view categ
 }
 
 std::vector<KeywordRow> SearchKeywords(store::Database& db, const KeywordSearch& search) {
-  std::string sql = std::string(kRowColumns) + "where keystrings.source=?";
-  const bool byText = !search.text.empty();
-  if (byText) sql += " and keystrings.keyword like ? escape '\\'";
-  if (search.state == messages::kEnabledState) sql += " and keystrings.isvalid<>0";
-  if (search.state == messages::kDisabledState) sql += " and keystrings.isvalid=0";
-  sql += " order by keystrings.clsid, keystrings.id";
-  auto query = db.Prepare(sql);
-  query.Bind(1, search.source);
-  if (byText) query.Bind(2, ContainsPattern(search.text));
+  store::SqlText sql(std::string(kRowColumns) + "where keystrings.source=?", search.source);
+  if (!search.text.empty())
+    sql.Add(" and keystrings.keyword like ? escape '\\'", ContainsPattern(search.text));
+  if (search.state == messages::kEnabledState) sql.Add(" and keystrings.isvalid<>0");
+  if (search.state == messages::kDisabledState) sql.Add(" and keystrings.isvalid=0");
+  auto query = sql.Add(" order by keystrings.clsid, keystrings.id").Prepare(db);
   return ReadRows(query);
 }
 

@@ -106,7 +106,7 @@ PageEnd HandleSogouPage(PassWork& work, const KeywordRow& keyword, const std::st
     if (OlderThanLimit(*date, work.Now(), work.Settings()->days)) return PageEnd::ServiceDone;
     if (line == "网易博客") {
       // Throws on failure, which ends the page.
-      date = ConvertDateText(text::ExtractDate(net::FetchPage(entry.url, work.Proxy())));
+      date = ConvertDateText(text::ExtractDate(net::FetchPage(entry.url, work.Proxy(), work.Stop())));
       if (!date) return PageEnd::NextPage;
     }
     if (entry.source.empty() || sites.find(entry.source) == std::string_view::npos) continue;

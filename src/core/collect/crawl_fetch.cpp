@@ -12,16 +12,19 @@ namespace lanshan::collect {
 
 namespace {
 
-std::string PageText(const std::string& url, const net::ProxySettings& proxy) {
-  return net::NormaliseLineBreaks(net::DecodePageText(net::FetchFallbackRaw(url, proxy)));
+std::string PageText(const std::string& url, const net::ProxySettings& proxy, const std::stop_token& stop) {
+  return net::NormaliseLineBreaks(net::DecodePageText(net::FetchFallbackRaw(url, proxy, stop)));
 }
 
 } // namespace
 
-std::string FetchCrawlPage(const std::string& url, std::string& finalUrl, const net::ProxySettings& proxy) {
+std::string FetchCrawlPage(const std::string& url, std::string& finalUrl, const net::ProxySettings& proxy,
+                           const std::stop_token& stop) {
   std::string text;
   try {
-    text = PageText(url, proxy);
+    text = PageText(url, proxy, stop);
+  } catch (const net::FetchStopped&) {
+    throw;
   } catch (const net::FetchError&) {
     // The first attempt may fail; the retries below decide.
   }
@@ -29,11 +32,11 @@ std::string FetchCrawlPage(const std::string& url, std::string& finalUrl, const 
     const std::string target = ScriptRedirectTarget(BaseDirectory(url), text);
     // A "location=" without a quoted target is no redirect: keep the page.
     if (!target.empty()) {
-      text = PageText(target, proxy);
+      text = PageText(target, proxy, stop);
       if (!text.empty()) finalUrl = target;
     }
   }
-  if (text.empty()) text = net::FetchPageRetry(url, proxy);
+  if (text.empty()) text = net::FetchPageRetry(url, proxy, stop);
   return CutToBody(text);
 }
 

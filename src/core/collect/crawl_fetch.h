@@ -1,6 +1,7 @@
 #pragma once
 // Fetching a page for the website crawlers.
 
+#include <stop_token>
 #include <string>
 
 #include "net/proxy_settings.h"
@@ -15,7 +16,8 @@ inline constexpr std::size_t kRedirectStubLimit = 1500;
 // replaced by the page its script redirect names, and `finalUrl` is set to
 // that address when it gave text. The secondary request for `url` may fail
 // quietly; the redirect request, and the last retry when the direct request
-// also fails, throw net::FetchError.
-std::string FetchCrawlPage(const std::string& url, std::string& finalUrl, const net::ProxySettings& proxy);
+// also fails, throw net::FetchError; a stop request throws net::FetchStopped.
+std::string FetchCrawlPage(const std::string& url, std::string& finalUrl, const net::ProxySettings& proxy,
+                           const std::stop_token& stop = {});
 
 } // namespace lanshan::collect

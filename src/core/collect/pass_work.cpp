@@ -17,17 +17,19 @@ net::ProxySettings PassWork::Proxy() const {
 
 namespace {
 
-std::optional<std::string> Direct(const std::string& url, int timeoutMs, const net::ProxySettings& proxy) {
+std::optional<std::string> Direct(const std::string& url, int timeoutMs, const net::ProxySettings& proxy,
+                                  const std::stop_token& stop) {
   try {
-    return net::FetchDirect(url, timeoutMs, proxy);
+    return net::FetchDirect(url, timeoutMs, proxy, stop);
   } catch (const std::exception&) {
     return std::nullopt;
   }
 }
 
-std::optional<std::string> Fallback(const std::string& url, const net::ProxySettings& proxy) {
+std::optional<std::string> Fallback(const std::string& url, const net::ProxySettings& proxy,
+                                    const std::stop_token& stop) {
   try {
-    return net::FetchFallback(url, proxy);
+    return net::FetchFallback(url, proxy, stop);
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -37,7 +39,7 @@ std::optional<std::string> Fallback(const std::string& url, const net::ProxySett
 
 std::optional<std::string> PassWork::FetchPrimary(const std::string& url, int timeoutMs) const {
   ++ctx_.counts.asked;
-  auto body = Direct(url, timeoutMs, Proxy());
+  auto body = Direct(url, timeoutMs, Proxy(), ctx_.stop);
   if (body) ++ctx_.counts.answered;
   return body;
 }
@@ -46,10 +48,10 @@ std::optional<std::string> PassWork::FetchWithFallback(const std::string& url, i
   ++ctx_.counts.asked;
   const auto proxy = Proxy();
   std::optional<std::string> text;
-  if (auto body = Direct(url, timeoutMs, proxy))
+  if (auto body = Direct(url, timeoutMs, proxy, ctx_.stop))
     text = net::DecodePageText(*body);
   else
-    text = Fallback(url, proxy);
+    text = Fallback(url, proxy, ctx_.stop);
   if (text) ++ctx_.counts.answered;
   return text;
 }

@@ -33,6 +33,8 @@ public:
   store::Database& Db() { return ctx_.db; }
   RecentTitles& Recent() { return recent_; }
   bool Stopping() const { return ctx_.stop.stop_requested(); }
+  // Handed to every request, so stopping ends a transfer in flight.
+  const std::stop_token& Stop() const { return ctx_.stop; }
   settings::SettingsSnapshot Settings() const { return ctx_.settings.Current(); }
   text::LocalDateTime Now() const { return text::ToLocalDateTime(clock_()); }
   std::string Time() const { return TimeText(Now()); }

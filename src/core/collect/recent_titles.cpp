@@ -11,21 +11,7 @@ namespace {
 // larger id than any row that read saw.
 store::Statement ComparableRowsAfter(store::Database& db, const DuplicateRules& rules,
                                      const std::string& keyword, std::int64_t afterId) {
-  std::string sql = "SELECT id, title FROM newstab WHERE ";
-  switch (rules.family) {
-  case SimilarityFamily::News:
-    sql += "newstype=?1";
-    break;
-  case SimilarityFamily::BlogLike:
-    sql += "newstype<>?1 AND newstype<>?2";
-    break;
-  case SimilarityFamily::EverythingButNews:
-    sql += "newstype<>?1";
-    break;
-  }
-  if (rules.similarityLimitedToKeyword) sql += " AND keyword=?3";
-  sql += " AND id>?4 ORDER BY id DESC LIMIT " + std::to_string(kComparedRows);
-  auto query = db.Prepare(sql);
+  auto query = db.Prepare(ComparableRowsSql(rules));
   query.Bind(1, kKindNews);
   if (rules.family == SimilarityFamily::BlogLike) query.Bind(2, "微博");
   if (rules.similarityLimitedToKeyword) query.Bind(3, keyword);
@@ -40,6 +26,24 @@ std::string ListKey(const DuplicateRules& rules, const std::string& keyword) {
 }
 
 } // namespace
+
+std::string ComparableRowsSql(const DuplicateRules& rules) {
+  std::string sql = "SELECT id, title FROM newstab WHERE ";
+  switch (rules.family) {
+  case SimilarityFamily::News:
+    sql += "newstype=?1";
+    break;
+  case SimilarityFamily::BlogLike:
+    sql += "newstype<>?1 AND newstype<>?2";
+    break;
+  case SimilarityFamily::EverythingButNews:
+    sql += "newstype<>?1";
+    break;
+  }
+  if (rules.similarityLimitedToKeyword) sql += " AND keyword=?3";
+  sql += " AND id>?4 ORDER BY id DESC LIMIT " + std::to_string(kComparedRows);
+  return sql;
+}
 
 std::size_t RecentTitles::Refresh(store::Database& db, const DuplicateRules& rules,
                                   const std::string& keyword) {

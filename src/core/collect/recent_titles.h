@@ -17,6 +17,10 @@ namespace lanshan::collect {
 // How many of the newest comparable rows a new item is compared with.
 inline constexpr std::size_t kComparedRows = 1000;
 
+// The read of the newest comparable rows: ?1 news kind, ?2 microblog kind
+// (blog family), ?3 keyword (when limited to it), ?4 the last id already read.
+std::string ComparableRowsSql(const DuplicateRules& rules);
+
 class RecentTitles {
 public:
   // Brings the list up to date for the rules and the keyword (a list kept for

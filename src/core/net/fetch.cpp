@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 
 #include "net/charset.h"
 #include "net/line_breaks.h"
@@ -29,6 +30,15 @@ struct CurlDeleter {
 };
 using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
 
+struct MultiDeleter {
+  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
+
+// How long one wait for the sockets may last; libcurl's own timers and a stop
+// request end it earlier.
+constexpr int kPollMs = 1000;
+
 struct Transfer {
   std::string body;
   std::size_t cap = kMaxBodyBytes;
@@ -36,6 +46,8 @@ struct Transfer {
   std::chrono::milliseconds idleLimit{0};
   Clock::time_point lastActivity = Clock::now();
   bool idleExpired = false;
+  std::stop_token stop;
+  bool stopped = false;
 };
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -57,6 +69,10 @@ std::size_t OnHeader(char*, std::size_t size, std::size_t count, void* user) {
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* t = static_cast<Transfer*>(user);
+  if (t->stop.stop_requested()) {
+    t->stopped = true;
+    return 1;
+  }
   if (Clock::now() - t->lastActivity > t->idleLimit) {
     t->idleExpired = true;
     return 1;
@@ -73,12 +89,56 @@ std::string ProxyHost(const std::string& host) {
   throw FetchError("fetch " + url + ": " + what);
 }
 
+// curl_easy_perform waits up to a second between progress calls; a multi
+// handle woken by the stop request ends the transfer at once instead.
+CURLcode Perform(CURL* h, Transfer& t) {
+  MultiHandle multi(curl_multi_init());
+  if (!multi || curl_multi_add_handle(multi.get(), h) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_OK;
+  bool done = false;
+  {
+    // Declared after the multi handle, so it is gone before the handle is.
+    std::stop_callback wake(t.stop, [m = multi.get()] { curl_multi_wakeup(m); });
+    int running = 1;
+    while (!done) {
+      if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+        result = CURLE_FAILED_INIT;
+        break;
+      }
+      int queued = 0;
+      while (const CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == h) {
+          result = message->data.result;
+          done = true;
+        }
+      }
+      if (done) break;
+      if (running == 0) { // ended without a result: never expected, never waited on
+        result = CURLE_FAILED_INIT;
+        break;
+      }
+      if (t.stop.stop_requested()) {
+        t.stopped = true;
+        result = CURLE_ABORTED_BY_CALLBACK;
+        break;
+      }
+      if (curl_multi_poll(multi.get(), nullptr, 0, kPollMs, nullptr) != CURLM_OK) {
+        result = CURLE_FAILED_INIT;
+        break;
+      }
+    }
+  }
+  curl_multi_remove_handle(multi.get(), h);
+  return result;
+}
+
 std::string PageText(std::string_view raw) {
   return NormaliseLineBreaks(DecodePageText(raw));
 }
 
-FetchOptions FallbackOptions() {
+FetchOptions FallbackOptions(std::stop_token stop) {
   FetchOptions o;
+  o.stop = std::move(stop);
   o.timeoutMs = kFallbackTimeoutMs;
   // The component this request stands in for follows redirects on its own.
   o.followRedirects = true;
@@ -88,6 +148,7 @@ FetchOptions FallbackOptions() {
 } // namespace
 
 FetchResponse FetchRaw(const std::string& url, const FetchOptions& options, const ProxySettings& proxy) {
+  if (options.stop.stop_requested()) throw FetchStopped("fetch " + url + ": stopped");
   GlobalInitOnce();
   CurlHandle handle(curl_easy_init());
   if (!handle) Fail(url, "could not create an HTTP client");
@@ -97,6 +158,7 @@ FetchResponse FetchRaw(const std::string& url, const FetchOptions& options, cons
   Transfer t;
   t.cap = options.maxBodyBytes;
   t.idleLimit = std::chrono::milliseconds(timeoutMs);
+  t.stop = options.stop;
   char errorText[CURL_ERROR_SIZE] = {};
 
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -134,11 +196,12 @@ FetchResponse FetchRaw(const std::string& url, const FetchOptions& options, cons
   }
 
   t.lastActivity = Clock::now();
-  const CURLcode rc = curl_easy_perform(h);
+  const CURLcode rc = Perform(h, t);
 
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   if (rc != CURLE_OK) {
+    if (t.stopped) throw FetchStopped("fetch " + url + ": stopped");
     if (t.overCap || rc == CURLE_FILESIZE_EXCEEDED)
       Fail(url, "body larger than " + std::to_string(options.maxBodyBytes) + " bytes");
     if (t.idleExpired) Fail(url, "no data for " + std::to_string(timeoutMs) + " ms");
@@ -163,38 +226,43 @@ FetchResponse FetchRaw(const std::string& url, const FetchOptions& options, cons
 }
 
 std::string FetchDirect(const std::string& url, int timeoutMs, bool followRedirects,
-                        const ProxySettings& proxy) {
+                        const ProxySettings& proxy, std::stop_token stop) {
   FetchOptions o;
   o.timeoutMs = timeoutMs;
   o.followRedirects = followRedirects;
+  o.stop = std::move(stop);
   return FetchRaw(url, o, proxy).body;
 }
 
-std::string FetchFallbackRaw(const std::string& url, const ProxySettings& proxy) {
-  return FetchRaw(url, FallbackOptions(), proxy).body;
+std::string FetchFallbackRaw(const std::string& url, const ProxySettings& proxy, std::stop_token stop) {
+  return FetchRaw(url, FallbackOptions(std::move(stop)), proxy).body;
 }
 
-std::string FetchFallback(const std::string& url, const ProxySettings& proxy) {
-  FetchResponse r = FetchRaw(url, FallbackOptions(), proxy);
+std::string FetchFallback(const std::string& url, const ProxySettings& proxy, std::stop_token stop) {
+  FetchResponse r = FetchRaw(url, FallbackOptions(std::move(stop)), proxy);
   return DecodeToUtf8(r.body, CharsetFromContentType(r.contentType));
 }
 
-std::string FetchPage(const std::string& url, const ProxySettings& proxy) {
+std::string FetchPage(const std::string& url, const ProxySettings& proxy, std::stop_token stop) {
   std::string text;
   try {
-    text = PageText(FetchFallbackRaw(url, proxy));
+    text = PageText(FetchFallbackRaw(url, proxy, stop));
+  } catch (const FetchStopped&) {
+    throw;
   } catch (const FetchError&) {
     // The first attempt is allowed to fail; the next ones decide.
   }
   if (!text.empty()) return text;
-  return FetchPageRetry(url, proxy);
+  return FetchPageRetry(url, proxy, std::move(stop));
 }
 
-std::string FetchPageRetry(const std::string& url, const ProxySettings& proxy) {
+std::string FetchPageRetry(const std::string& url, const ProxySettings& proxy, std::stop_token stop) {
   try {
-    return PageText(FetchDirect(url, kFallbackTimeoutMs, true, proxy));
+    return PageText(FetchDirect(url, kFallbackTimeoutMs, true, proxy, stop));
+  } catch (const FetchStopped&) {
+    throw;
   } catch (const FetchError&) {
-    return PageText(FetchFallbackRaw(url, proxy));
+    return PageText(FetchFallbackRaw(url, proxy, std::move(stop)));
   }
 }
 

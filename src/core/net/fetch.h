@@ -1,11 +1,15 @@
 #pragma once
 // Page requests of the collectors. Every call makes one libcurl handle of its
 // own and releases it before returning, so any thread may call any of these at
-// any time. No header, cookie or user-agent of ours is sent.
+// any time. No header, cookie or user-agent of ours is sent. A stop token
+// handed to a call ends its transfer as soon as stop is requested, whatever
+// the server does, with FetchStopped.
 
 #include <cstddef>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
+#include <utility>
 
 #include "net/proxy_settings.h"
 
@@ -18,6 +22,12 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// The request was given up because its stop token asked for it.
+class FetchStopped : public FetchError {
+public:
+  using FetchError::FetchError;
+};
+
 inline constexpr std::size_t kMaxBodyBytes = 16u * 1024u * 1024u;
 // Time-out of the secondary request and of FetchPage's own attempts.
 inline constexpr int kFallbackTimeoutMs = 5000;
@@ -27,6 +37,7 @@ struct FetchOptions {
   int timeoutMs = kFallbackTimeoutMs;
   bool followRedirects = false;
   std::size_t maxBodyBytes = kMaxBodyBytes;
+  std::stop_token stop;
 };
 
 struct FetchResponse {
@@ -40,26 +51,27 @@ FetchResponse FetchRaw(const std::string& url, const FetchOptions& options, cons
 
 // The collectors' primary request: the raw body bytes (callers decode them).
 std::string FetchDirect(const std::string& url, int timeoutMs, bool followRedirects,
-                        const ProxySettings& proxy);
-inline std::string FetchDirect(const std::string& url, int timeoutMs, const ProxySettings& proxy) {
-  return FetchDirect(url, timeoutMs, false, proxy);
+                        const ProxySettings& proxy, std::stop_token stop = {});
+inline std::string FetchDirect(const std::string& url, int timeoutMs, const ProxySettings& proxy,
+                               std::stop_token stop = {}) {
+  return FetchDirect(url, timeoutMs, false, proxy, std::move(stop));
 }
 
 // The secondary request: 5000 ms time-outs, redirects followed, raw bytes.
-std::string FetchFallbackRaw(const std::string& url, const ProxySettings& proxy);
+std::string FetchFallbackRaw(const std::string& url, const ProxySettings& proxy, std::stop_token stop = {});
 
 // The secondary request decoded to UTF-8 by the charset the response names,
 // else by the DecodePageText rule.
-std::string FetchFallback(const std::string& url, const ProxySettings& proxy);
+std::string FetchFallback(const std::string& url, const ProxySettings& proxy, std::stop_token stop = {});
 
 // The shared general fetch: the secondary request (errors swallowed) decoded
 // by DecodePageText; when that text is empty, a direct request with redirects
 // followed; when that fails, the secondary request once more, whose error
 // reaches the caller. Line breaks come out as CR LF, the text ends with CR LF.
-std::string FetchPage(const std::string& url, const ProxySettings& proxy);
+std::string FetchPage(const std::string& url, const ProxySettings& proxy, std::stop_token stop = {});
 
 // FetchPage from its direct request on: for callers that have already made
 // (and judged) the first secondary request themselves.
-std::string FetchPageRetry(const std::string& url, const ProxySettings& proxy);
+std::string FetchPageRetry(const std::string& url, const ProxySettings& proxy, std::stop_token stop = {});
 
 } // namespace lanshan::net

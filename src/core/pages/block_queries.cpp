@@ -2,6 +2,7 @@
 
 #include "pages/item_queries.h"
 #include "pages/kind_list.h"
+#include "pages/search_filter.h"
 #include "text/date_time.h"
 
 #include <algorithm>
@@ -12,61 +13,41 @@ namespace {
 
 constexpr std::string_view kAnd = " and ";
 
-void BindValues(store::Statement& statement, const std::vector<SqlValue>& values, int& index) {
-  for (const SqlValue& value : values)
-    std::visit([&](const auto& v) { statement.Bind(++index, v); }, value);
+std::int64_t FirstInt(store::Statement statement) {
+  return statement.Step() ? statement.Int(0) : 0;
 }
 
 } // namespace
 
-ItemSelection& ItemSelection::Where(std::string_view sql, std::vector<SqlValue> values) {
-  if (sql_.empty() && sql.starts_with(kAnd)) sql.remove_prefix(kAnd.size());
-  sql_ += sql;
-  values_.insert(values_.end(), std::make_move_iterator(values.begin()),
-                 std::make_move_iterator(values.end()));
+ItemSelection& ItemSelection::Where(const store::SqlText& sql) {
+  std::string_view text = sql.sql();
+  if (where_.empty() && text.starts_with(kAnd)) text.remove_prefix(kAnd.size());
+  where_.AddWithValues(text, sql.values());
   return *this;
 }
 
 ItemSelection& ItemSelection::KindIn(const std::vector<std::string>& kinds) {
-  std::string sql = " and newstype in (";
-  std::vector<SqlValue> values;
-  for (std::size_t i = 0; i < kinds.size(); ++i) {
-    sql += i ? ",?" : "?";
-    values.emplace_back(kinds[i]);
-  }
-  if (kinds.empty()) sql += "null";
-  return Where(sql + ")", std::move(values));
+  return Where(store::SqlText(" and newstype in (").AddList(kinds).Add(")"));
 }
 
 ItemSelection& ItemSelection::Filter(const SearchFilter& filter) {
-  Where(filter.conditions, {filter.parameters.begin(), filter.parameters.end()});
-  if (filter.unreadOnly) Where(" and zt=0");
-  return *this;
+  return Where(FilterSql(filter));
 }
 
 std::int64_t CountItems(store::Database& db, const ItemSelection& selection) {
-  auto count = db.Prepare("select count(1) as tot from clsnewstab where " + selection.sql());
-  int index = 0;
-  BindValues(count, selection.values(), index);
-  return count.Step() ? count.Int(0) : 0;
+  return FirstInt(
+      store::SqlText("select count(1) as tot from clsnewstab where ").Add(selection.where()).Prepare(db));
 }
 
 std::int64_t CountCatalogueItems(store::Database& db, const std::vector<std::string>& kinds,
                                  const CatalogueScope& scope) {
   if (kinds.empty()) return 0;
-  std::string sql = "select coalesce(sum(c.items),0) from keystrings k join clstab s on k.clsid=s.clsid "
-                    "join newstabkindcount c on c.keyword=k.keyword where c.newstype in (?";
-  for (std::size_t i = 1; i < kinds.size(); ++i)
-    sql += ",?";
-  sql += ")";
-  if (scope.kind == CatalogueScope::Category) sql += " and s.cls=?";
-  if (scope.kind == CatalogueScope::Keyword) sql += " and k.keyword=?";
-  auto count = db.Prepare(sql);
-  int index = 0;
-  for (const std::string& kind : kinds)
-    count.Bind(++index, kind);
-  if (scope.kind != CatalogueScope::All) count.Bind(++index, scope.name);
-  return count.Step() ? count.Int(0) : 0;
+  store::SqlText sql("select coalesce(sum(c.items),0) from keystrings k join clstab s on k.clsid=s.clsid "
+                     "join newstabkindcount c on c.keyword=k.keyword where c.newstype in (");
+  sql.AddList(kinds).Add(")");
+  if (scope.kind == CatalogueScope::Category) sql.Add(" and s.cls=?", scope.name);
+  if (scope.kind == CatalogueScope::Keyword) sql.Add(" and k.keyword=?", scope.name);
+  return FirstInt(sql.Prepare(db));
 }
 
 namespace {
@@ -76,7 +57,7 @@ std::vector<ItemRow> ReadItems(store::Database& db, const std::vector<std::int64
   rows.reserve(ids.size());
   auto item = db.Prepare(std::string("select ") + kItemColumns + " from newstab where id=?");
   for (const std::int64_t id : ids) {
-    item.Bind(1, id);
+    item.BindAll(id);
     if (item.Step()) rows.push_back(ReadItemRow(item));
     item.Reset();
   }
@@ -90,12 +71,10 @@ constexpr std::size_t kMaxMergedReads = 256;
 std::vector<ItemRow> ItemsInWindow(store::Database& db, const ItemSelection& selection, PageWindow window) {
   if (window.limit <= 0) return {};
   std::vector<std::int64_t> ids;
-  auto page = db.Prepare("select id from clsnewstab where " + selection.sql() +
-                         " order by dtime desc,id desc limit ? offset ?");
-  int index = 0;
-  BindValues(page, selection.values(), index);
-  page.Bind(++index, window.limit);
-  page.Bind(++index, window.offset);
+  auto page = store::SqlText("select id from clsnewstab where ")
+                  .Add(selection.where())
+                  .Add(" order by dtime desc,id desc limit ? offset ?", window.limit, window.offset)
+                  .Prepare(db);
   while (page.Step())
     ids.push_back(page.Int(0));
   return ReadItems(db, ids);
@@ -104,7 +83,7 @@ std::vector<ItemRow> ItemsInWindow(store::Database& db, const ItemSelection& sel
 std::vector<std::string> CategoryKeywords(store::Database& db, std::int64_t clsid) {
   std::vector<std::string> keywords;
   auto query = db.Prepare("select keyword from keystrings where clsid=?");
-  query.Bind(1, clsid);
+  query.BindAll(clsid);
   while (query.Step())
     keywords.push_back(query.Text(0));
   return keywords;
@@ -114,7 +93,7 @@ std::vector<std::string> CategoryKeywordsNamed(store::Database& db, const std::s
   std::vector<std::string> keywords;
   auto query = db.Prepare("select keystrings.keyword from keystrings inner join clstab on "
                           "keystrings.clsid=clstab.clsid where clstab.cls=?");
-  query.Bind(1, cls);
+  query.BindAll(cls);
   while (query.Step())
     keywords.push_back(query.Text(0));
   return keywords;
@@ -127,10 +106,7 @@ std::vector<ItemRow> MergedItemsInWindow(store::Database& db, const std::vector<
   if (window.limit <= 0) return {};
   if (keywords.size() * kinds.size() > kMaxMergedReads) return ItemsInWindow(db, selection, window);
 
-  const bool aged = !since.empty();
-  const std::string sql = std::string("select dtime,id from newstab where keyword=? and newstype=?") +
-                          (aged ? " and dtime>?" : "") + filter.conditions +
-                          (filter.unreadOnly ? " and zt=0" : "") + " order by dtime desc,id desc";
+  const store::SqlText filterSql = FilterSql(filter);
   struct Head {
     std::string dtime;
     std::int64_t id;
@@ -143,13 +119,9 @@ std::vector<ItemRow> MergedItemsInWindow(store::Database& db, const std::vector<
   std::vector<Head> heads;
   for (const std::string& keyword : keywords) {
     for (const std::string& kind : kinds) {
-      store::Statement read = db.Prepare(sql);
-      read.Bind(1, keyword);
-      read.Bind(2, kind);
-      int index = 2;
-      if (aged) read.Bind(++index, since);
-      for (const std::string& parameter : filter.parameters)
-        read.Bind(++index, parameter);
+      store::SqlText sql("select dtime,id from newstab where keyword=? and newstype=?", keyword, kind);
+      if (!since.empty()) sql.Add(" and dtime>?", since);
+      store::Statement read = sql.Add(filterSql).Add(" order by dtime desc,id desc").Prepare(db);
       if (!read.Step()) continue;
       heads.push_back({read.Text(0), read.Int(1), reads.size()});
       reads.push_back(std::move(read));

@@ -7,35 +7,38 @@
 #include "pages/paging.h"
 #include "pages/view_state.h"
 #include "store/database.h"
+#include "store/sql_text.h"
 
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace lanshan::pages {
 
-using SqlValue = std::variant<std::int64_t, std::string>;
+using store::SqlValue;
 
 // The where-clause of one block over clsnewstab.
 class ItemSelection {
 public:
   // `sql` is fixed text beginning with " and " (the first one's " and " is
-  // dropped); `values` fill its '?' in order.
-  ItemSelection& Where(std::string_view sql, std::vector<SqlValue> values = {});
+  // dropped), followed by the values of its '?' in order.
+  ItemSelection& Where(const store::SqlText& sql);
+  template <class... Values> ItemSelection& Where(std::string_view sql, const Values&... values) {
+    return Where(store::SqlText(sql, values...));
+  }
   // " and newstype in (?,…)" over the given kinds.
   ItemSelection& KindIn(const std::vector<std::string>& kinds);
   // The search panel's conditions and its unread-only switch.
   ItemSelection& Filter(const SearchFilter& filter);
 
-  const std::string& sql() const { return sql_; }
-  const std::vector<SqlValue>& values() const { return values_; }
+  const store::SqlText& where() const { return where_; }
+  const std::string& sql() const { return where_.sql(); }
+  const std::vector<SqlValue>& values() const { return where_.values(); }
 
 private:
-  std::string sql_;
-  std::vector<SqlValue> values_;
+  store::SqlText where_;
 };
 
 std::int64_t CountItems(store::Database& db, const ItemSelection& selection);

@@ -36,7 +36,7 @@ PageLines GroupedLines(PageEnvironment& env, const std::string& cls) {
   {
     auto query = env.db.Prepare("select keyword from keystrings where clsid in (select clsid from clstab "
                                 "where cls=?) and isvalid<>0 order by id desc");
-    query.Bind(1, cls);
+    query.BindAll(cls);
     while (query.Step())
       keywords.push_back(query.Text(0));
   }
@@ -46,13 +46,13 @@ PageLines GroupedLines(PageEnvironment& env, const std::string& cls) {
   std::vector<std::int64_t> unread;
   for (const std::string& keyword : keywords) {
     ItemSelection news;
-    news.Where(" and newstype=? and dtime>?", {kKindNews, since})
+    news.Where(" and newstype=? and dtime>?", kKindNews, since)
         .Filter(env.view.filterClause)
-        .Where(" and keyword=?", {keyword});
+        .Where(" and keyword=?", keyword);
     ItemSelection other;
     other.KindIn(others)
-        .Where(" and newstype<>? and newstype<>? and dtime>? and keyword=?",
-               {kKindNews, kKindWeibo, since, keyword})
+        .Where(" and newstype<>? and newstype<>? and dtime>? and keyword=?", kKindNews, kKindWeibo, since,
+               keyword)
         .Filter(env.view.filterClause);
     const std::string heading = text::EscapeText(keyword);
     const BlockRowPieces pieces{
@@ -82,7 +82,7 @@ PageLines MixedLines(PageEnvironment& env, const std::string& cls) {
   std::vector<Category> categories;
   {
     auto query = env.db.Prepare("select clsid,cls from clstab where cls=?");
-    query.Bind(1, cls);
+    query.BindAll(cls);
     while (query.Step())
       categories.push_back({query.Int(0), query.Text(1)});
   }
@@ -93,14 +93,14 @@ PageLines MixedLines(PageEnvironment& env, const std::string& cls) {
   std::vector<std::int64_t> unread;
   for (const Category& category : categories) {
     ItemSelection news;
-    news.Where(" and newstype=? and dtime>?", {kKindNews, since})
+    news.Where(" and newstype=? and dtime>?", kKindNews, since)
         .Filter(view.filterClause)
-        .Where(" and clsid=?", {category.clsid});
+        .Where(" and clsid=?", category.clsid);
     ItemSelection other;
     other.KindIn(others)
-        .Where(" and newstype<>? and dtime>?", {kKindNews, since})
+        .Where(" and newstype<>? and dtime>?", kKindNews, since)
         .Filter(view.filterClause)
-        .Where(" and clsid=?", {category.clsid});
+        .Where(" and clsid=?", category.clsid);
     const std::int64_t newsTotal = CountItems(env.db, news);
     const std::int64_t otherTotal = CountItems(env.db, other);
     view.pageCount = PageCountFor(std::max(newsTotal, otherTotal), pageSize);

@@ -34,19 +34,19 @@ ItemSelection ForumSelection(const PageEnvironment& env, ForumKind kind) {
   ItemSelection selection;
   switch (kind) {
   case ForumKind::News:
-    selection.Where(" and newstype=?", {kKindNews}).KindIn(KindNames(env.settings));
+    selection.Where(" and newstype=?", kKindNews).KindIn(KindNames(env.settings));
     break;
   case ForumKind::Web:
-    selection.Where(" and newstype<>?", {kKindNews})
+    selection.Where(" and newstype<>?", kKindNews)
         .KindIn(KindNames(env.settings))
-        .Where(" and newstype<>?", {kKindWeibo});
+        .Where(" and newstype<>?", kKindWeibo);
     break;
   case ForumKind::Both:
-    selection.Where(" and newstype<>?", {kKindWeibo}).KindIn(KindNames(env.settings));
+    selection.Where(" and newstype<>?", kKindWeibo).KindIn(KindNames(env.settings));
     break;
   }
-  if (view.viewKind == ViewState::Category) selection.Where(" and cls=?", {view.subject});
-  if (view.viewKind == ViewState::Keyword) selection.Where(" and keyword=?", {view.subject});
+  if (view.viewKind == ViewState::Category) selection.Where(" and cls=?", view.subject);
+  if (view.viewKind == ViewState::Keyword) selection.Where(" and keyword=?", view.subject);
   return selection.Filter(view.filterClause);
 }
 

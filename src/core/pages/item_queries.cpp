@@ -1,6 +1,7 @@
 #include "pages/item_queries.h"
 
 #include "pages/kind_list.h"
+#include "pages/search_filter.h"
 
 #include <algorithm>
 
@@ -9,12 +10,6 @@ namespace lanshan::pages {
 namespace {
 
 constexpr std::size_t kMaxOpenReads = 256;
-
-std::string ItemQuerySql(const SearchFilter& filter) {
-  // Conditions of the search panel are fixed fragments with '?' placeholders.
-  return std::string("select ") + kItemColumns + " from newstab where keyword=? and newstype=? and dtime>?" +
-         filter.conditions + (filter.unreadOnly ? " and zt=0" : "") + " order by dtime desc,id desc limit ?";
-}
 
 } // namespace
 
@@ -35,17 +30,24 @@ ItemRow ReadItemRow(const store::Statement& row) {
 
 CategoryItemReader::CategoryItemReader(store::Database& db, const SearchFilter& filter, std::string since,
                                        int limit)
-    : db_(db), filter_(filter), sql_(ItemQuerySql(filter)), since_(std::move(since)),
-      limit_(std::max(limit, 0)) {
+    : db_(db), filter_(FilterSql(filter)), since_(std::move(since)), limit_(std::max(limit, 0)) {
   // Every keyword row counts, duplicates included, as in the view's join.
   auto keywords = db.Prepare("select keyword,clsid from keystrings");
   while (keywords.Step())
     keywordsByCategory_[keywords.Int(1)].push_back(keywords.Text(0));
 }
 
-store::Statement& CategoryItemReader::Stream(std::size_t index) {
+store::Statement& CategoryItemReader::Stream(std::size_t index, const std::string& keyword,
+                                             const std::string& kind) {
+  const store::SqlText sql = store::SqlText(std::string("select ") + kItemColumns +
+                                                " from newstab where keyword=? and newstype=? and dtime>?",
+                                            keyword, kind, since_)
+                                 .Add(filter_)
+                                 .Add(" order by dtime desc,id desc limit ?", limit_);
+  // Every read has the same text, so an open statement takes the next values.
   while (streams_.size() <= index)
-    streams_.push_back(db_.Prepare(sql_));
+    streams_.push_back(db_.Prepare(sql.sql()));
+  sql.BindTo(streams_[index]);
   return streams_[index];
 }
 
@@ -72,14 +74,7 @@ std::vector<ItemRow> CategoryItemReader::Newest(std::int64_t clsid, const std::v
   std::size_t used = 0;
   for (const std::string& keyword : found->second) {
     for (const std::string& kind : kinds) {
-      store::Statement& stream = Stream(lazy ? used : 0);
-      stream.Bind(1, keyword);
-      stream.Bind(2, kind);
-      stream.Bind(3, since_);
-      int index = 3;
-      for (const std::string& parameter : filter_.parameters)
-        stream.Bind(++index, parameter);
-      stream.Bind(index + 1, limit_);
+      store::Statement& stream = Stream(lazy ? used : 0, keyword, kind);
       if (!lazy) {
         while (stream.Step())
           eager.push_back(ReadItemRow(stream));

@@ -4,6 +4,7 @@
 #include "pages/item_row.h"
 #include "pages/view_state.h"
 #include "store/database.h"
+#include "store/sql_text.h"
 
 #include <cstdint>
 #include <map>
@@ -27,12 +28,12 @@ public:
   std::vector<ItemRow> Newest(std::int64_t clsid, const std::vector<std::string>& kinds);
 
 private:
-  store::Statement& Stream(std::size_t index);
+  // The read of one keyword and kind, bound to open read `index`.
+  store::Statement& Stream(std::size_t index, const std::string& keyword, const std::string& kind);
 
   store::Database& db_;
   std::map<std::int64_t, std::vector<std::string>> keywordsByCategory_;
-  SearchFilter filter_;
-  std::string sql_;
+  store::SqlText filter_;
   std::string since_;
   int limit_;
   std::vector<store::Statement> streams_; // one open read per keyword and kind

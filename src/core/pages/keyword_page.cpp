@@ -34,11 +34,11 @@ PageLines KeywordLines(PageEnvironment& env, const std::string& keyword) {
     std::vector<std::string> others = KindNames(env.settings);
     others.erase(others.begin());
     ItemSelection news;
-    news.Where(" and newstype=? and dtime>? and keyword=?", {kKindNews, since, keyword})
+    news.Where(" and newstype=? and dtime>? and keyword=?", kKindNews, since, keyword)
         .Filter(view.filterClause);
     ItemSelection other;
     other.KindIn(others)
-        .Where(" and newstype<>? and dtime>? and keyword=?", {kKindNews, since, keyword})
+        .Where(" and newstype<>? and dtime>? and keyword=?", kKindNews, since, keyword)
         .Filter(view.filterClause);
     const std::int64_t newsTotal = CountItems(env.db, news);
     const std::int64_t otherTotal = CountItems(env.db, other);

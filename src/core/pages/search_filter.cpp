@@ -95,6 +95,13 @@ SearchPlan PlanSearch(const SearchRequest& request) {
   return plan;
 }
 
+store::SqlText FilterSql(const SearchFilter& filter) {
+  store::SqlText sql;
+  sql.AddWithValues(filter.conditions, filter.parameters);
+  if (filter.unreadOnly) sql.Add(" and zt=0");
+  return sql;
+}
+
 int ScopeForTreeTab(int tab, bool weiboMode) {
   if (tab == 0) return weiboMode ? ScopeWeibo : ScopeNews;
   if (tab == 1) return ScopeSubscriptions;

@@ -4,6 +4,7 @@
 // word with quotes, '%', '_' or SQL in it matches literally.
 
 #include "pages/view_state.h"
+#include "store/sql_text.h"
 #include "text/date_time.h"
 
 #include <string>
@@ -37,6 +38,10 @@ struct SearchPlan {
 };
 
 SearchPlan PlanSearch(const SearchRequest& request);
+
+// The filter as an item query appends it: its conditions with their values,
+// then " and zt=0" for unread items only. Empty for no filter.
+store::SqlText FilterSql(const SearchFilter& filter);
 
 // The title box's words: a full-width space counts as a space; runs of
 // spaces separate words; a part in double quotes is one word without them.

@@ -3,6 +3,8 @@
 #include "pages/item_line.h"
 #include "pages/paging.h"
 #include "pages/publish.h"
+#include "pages/search_filter.h"
+#include "store/sql_text.h"
 #include "text/date_time.h"
 #include "text/html_escape.h"
 #include "text/html_sanitizer.h"
@@ -37,32 +39,17 @@ void Head(PageLines& lines) {
 
 // The rows of the view the page lists: all, one category's or one page's,
 // narrowed by the search panel.
-struct Selection {
-  std::string where;
-  std::vector<std::string> values;
-
-  explicit Selection(const ViewState& view) {
-    if (view.viewKind == ViewState::SubscriptionCategory) {
-      where = "topname=?";
-      values.push_back(view.subject);
-    } else if (view.viewKind == ViewState::SubscribedPage) {
-      where = "webname=?";
-      values.push_back(view.subject);
-    } else {
-      where = "1=1";
-    }
-    where += view.filterClause.conditions;
-    if (view.filterClause.unreadOnly) where += " and zt=0";
-    values.insert(values.end(), view.filterClause.parameters.begin(), view.filterClause.parameters.end());
+store::SqlText Selection(const ViewState& view) {
+  store::SqlText where;
+  if (view.viewKind == ViewState::SubscriptionCategory) {
+    where.Add("topname=?", view.subject);
+  } else if (view.viewKind == ViewState::SubscribedPage) {
+    where.Add("webname=?", view.subject);
+  } else {
+    where.Add("1=1");
   }
-
-  int Bind(store::Statement& statement) const {
-    int index = 0;
-    for (const std::string& value : values)
-      statement.Bind(++index, value);
-    return index;
-  }
-};
+  return where.Add(FilterSql(view.filterClause));
+}
 
 struct SubscriptionItem {
   std::int64_t id = 0;
@@ -72,29 +59,29 @@ struct SubscriptionItem {
 
 // Without a filter the trigger-kept items per subscribed page give the count
 // at any table size: the view pairs each item with its page's rows.
-std::int64_t Count(store::Database& db, const ViewState& view, const Selection& selection) {
+std::int64_t Count(store::Database& db, const ViewState& view, const store::SqlText& selection) {
   const bool counted =
       view.filterClause.empty() &&
       db.QueryInt("select count(1) from sqlite_master where type='table' and name='blogstabcount'") > 0;
-  std::string sql = "select count(1) as tot from vworder where " + selection.where;
+  store::SqlText sql;
   if (counted) {
-    sql = "select coalesce(sum(c.items),0) from vworderpage v join blogstabcount c on c.keyid=v.id";
-    if (view.viewKind == ViewState::SubscriptionCategory) sql += " where v.topname=?";
-    if (view.viewKind == ViewState::SubscribedPage) sql += " where v.webname=?";
+    sql.Add("select coalesce(sum(c.items),0) from vworderpage v join blogstabcount c on c.keyid=v.id");
+    if (view.viewKind == ViewState::SubscriptionCategory) sql.Add(" where v.topname=?", view.subject);
+    if (view.viewKind == ViewState::SubscribedPage) sql.Add(" where v.webname=?", view.subject);
+  } else {
+    sql.Add("select count(1) as tot from vworder where ").Add(selection);
   }
-  auto query = db.Prepare(sql);
-  selection.Bind(query);
+  auto query = sql.Prepare(db);
   return query.Step() ? query.Int(0) : 0;
 }
 
-std::vector<SubscriptionItem> Rows(store::Database& db, const Selection& selection, PageWindow window) {
+std::vector<SubscriptionItem> Rows(store::Database& db, const store::SqlText& selection, PageWindow window) {
   std::vector<SubscriptionItem> rows;
   if (window.limit <= 0) return rows;
-  auto query = db.Prepare("select id,title,url,website,source,dtime,topname,zt from vworder where " +
-                          selection.where + " order by dtime desc,id desc limit ? offset ?");
-  const int next = selection.Bind(query);
-  query.Bind(next + 1, window.limit);
-  query.Bind(next + 2, window.offset);
+  auto query = store::SqlText("select id,title,url,website,source,dtime,topname,zt from vworder where ")
+                   .Add(selection)
+                   .Add(" order by dtime desc,id desc limit ? offset ?", window.limit, window.offset)
+                   .Prepare(db);
   while (query.Step()) {
     rows.push_back({query.Int(0), query.Text(1), query.Text(2), query.Text(3), query.Text(4), query.Text(5),
                     query.Text(6), static_cast<int>(query.Int(7))});
@@ -138,7 +125,7 @@ void BuildSubscriptionPage(PageEnvironment& env) {
   ViewState& view = env.view;
   const bool all =
       view.viewKind != ViewState::SubscriptionCategory && view.viewKind != ViewState::SubscribedPage;
-  const Selection selection(view);
+  const store::SqlText selection = Selection(view);
   const std::int64_t total = Count(env.db, view, selection);
   const int pageSize = env.settings.clsnum;
   view.pageCount = PageCountFor(total, pageSize);

@@ -103,7 +103,7 @@ std::vector<std::string> ValidKeywordsOf(store::Database& db, const std::string&
   auto query =
       db.Prepare("select keyword from keystrings where clsid in (select clsid from clstab where cls=?)"
                  " and isvalid<>0 order by id desc");
-  query.Bind(1, cls);
+  query.BindAll(cls);
   while (query.Step())
     keywords.push_back(query.Text(0));
   return keywords;
@@ -135,7 +135,7 @@ void GroupedCategoryRows(WeiboBuild& build, const std::string& cls) {
 void PagedCategoryRow(WeiboBuild& build, const std::string& cls) {
   PageEnvironment& env = build.env;
   auto query = env.db.Prepare("select clsid,cls from clstab where cls=?");
-  query.Bind(1, cls);
+  query.BindAll(cls);
   if (!query.Step()) return; // no such category: no row, pageCount as it was
   const Named category{query.Int(0), query.Text(1)};
   LeftColumnHead(build.lines, Heading(category.name));
@@ -154,7 +154,7 @@ std::vector<bool> KeywordRecords(store::Database& db, const std::string& keyword
   std::vector<bool> records;
   auto query = db.Prepare("select exists(select 1 from clstab where clstab.clsid=keystrings.clsid) "
                           "from keystrings where keyword=? order by id");
-  query.Bind(1, keyword);
+  query.BindAll(keyword);
   while (query.Step())
     records.push_back(query.Bool(0));
   return records;

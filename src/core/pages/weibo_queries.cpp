@@ -2,6 +2,7 @@
 
 #include "pages/block_queries.h"
 #include "pages/kind_list.h"
+#include "pages/search_filter.h"
 
 #include <algorithm>
 
@@ -15,10 +16,6 @@ WeiboItem ReadItem(const store::Statement& row) {
   return {row.Int(0), row.Text(1), row.Text(2), row.Text(3), static_cast<int>(row.Int(4))};
 }
 
-std::string FilterSql(const SearchFilter& filter) {
-  return filter.conditions + (filter.unreadOnly ? " and zt=0" : "");
-}
-
 } // namespace
 
 WeiboBlock WeiboBlock::OfKeyword(const std::string& keyword, const std::string& since,
@@ -27,45 +24,31 @@ WeiboBlock WeiboBlock::OfKeyword(const std::string& keyword, const std::string& 
   // view's rows of a listed keyword, through the (keyword, newstype, dtime) index.
   WeiboBlock block;
   block.from_ = "newstab";
-  block.where_ = "keyword=? and newstype=? and dtime>?" + FilterSql(filter);
-  block.values_ = {keyword, std::string(kKindWeibo), since};
-  for (const std::string& value : filter.parameters)
-    block.values_.emplace_back(value);
+  block.where_.Add("keyword=? and newstype=? and dtime>?", keyword, kKindWeibo, since).Add(FilterSql(filter));
   return block;
 }
 
 WeiboBlock WeiboBlock::OfCategory(std::int64_t clsid, const std::string& since, const SearchFilter& filter) {
   WeiboBlock block;
   block.from_ = "clsnewstab";
-  block.where_ = "newstype=? and dtime>?" + FilterSql(filter) + " and clsid=?";
-  block.values_ = {std::string(kKindWeibo), since};
-  for (const std::string& value : filter.parameters)
-    block.values_.emplace_back(value);
-  block.values_.emplace_back(clsid);
+  block.where_.Add("newstype=? and dtime>?", kKindWeibo, since)
+      .Add(FilterSql(filter))
+      .Add(" and clsid=?", clsid);
   return block;
 }
 
-void WeiboBlock::BindAll(store::Statement& statement) const {
-  int index = 0;
-  for (const Value& value : values_)
-    std::visit([&](const auto& v) { statement.Bind(++index, v); }, value);
-}
-
 std::int64_t WeiboBlock::Count(store::Database& db) const {
-  auto query = db.Prepare("select count(1) from " + from_ + " where " + where_);
-  BindAll(query);
+  auto query = store::SqlText("select count(1) from " + from_ + " where ").Add(where_).Prepare(db);
   return query.Step() ? query.Int(0) : 0;
 }
 
 std::vector<WeiboItem> WeiboBlock::Rows(store::Database& db, PageWindow window) const {
   std::vector<WeiboItem> rows;
   if (window.limit <= 0) return rows;
-  auto query = db.Prepare(std::string("select ") + kWeiboColumns + " from " + from_ + " where " + where_ +
-                          " order by dtime desc,id desc limit ? offset ?");
-  BindAll(query);
-  const int next = static_cast<int>(values_.size());
-  query.Bind(next + 1, window.limit);
-  query.Bind(next + 2, window.offset);
+  auto query = store::SqlText(std::string("select ") + kWeiboColumns + " from " + from_ + " where ")
+                   .Add(where_)
+                   .Add(" order by dtime desc,id desc limit ? offset ?", window.limit, window.offset)
+                   .Prepare(db);
   while (query.Step())
     rows.push_back(ReadItem(query));
   return rows;
@@ -77,7 +60,7 @@ std::vector<WeiboItem> NewestWeiboOfCategory(store::Database& db, CategoryItemRe
   std::vector<WeiboItem> items;
   auto text = db.Prepare("select nrzy from newstab where id=?");
   for (const ItemRow& row : reader.Newest(clsid, kWeiboKind)) {
-    text.Bind(1, row.id);
+    text.BindAll(row.id);
     items.push_back({row.id, row.source, text.Step() ? text.Text(0) : std::string(), row.dtime, row.zt});
     text.Reset();
   }

@@ -7,10 +7,10 @@
 #include "pages/view_state.h"
 #include "pages/weibo_item_line.h"
 #include "store/database.h"
+#include "store/sql_text.h"
 
 #include <cstdint>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace lanshan::pages {
@@ -28,12 +28,8 @@ public:
   std::vector<WeiboItem> Rows(store::Database& db, PageWindow window) const;
 
 private:
-  using Value = std::variant<std::int64_t, std::string>;
-  void BindAll(store::Statement& statement) const;
-
   std::string from_;
-  std::string where_;
-  std::vector<Value> values_;
+  store::SqlText where_;
 };
 
 // The microblogs of a category's keywords for the portal, newest first,

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <utility>
+#include <string>
 
 namespace lanshan::store {
 
@@ -26,32 +26,33 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
          });
 }
 
+void StatementFinalizer::operator()(sqlite3_stmt* statement) const noexcept {
+  sqlite3_finalize(statement);
+}
+
+void ConnectionCloser::operator()(sqlite3* db) const noexcept {
+  sqlite3_close_v2(db);
+}
+
 // ---- Statement ----
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
-  const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
-  if (rc != SQLITE_OK) {
-    std::string message = sqlite3_errmsg(db_);
-    sqlite3_finalize(stmt_);
-    stmt_ = nullptr;
-    throw DatabaseError(message, rc);
-  }
+  sqlite3_stmt* prepared = nullptr;
+  const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &prepared, nullptr);
+  stmt_.reset(prepared);
+  if (rc != SQLITE_OK) throw DatabaseError(sqlite3_errmsg(db_), rc);
 }
 
-Statement::~Statement() {
-  sqlite3_finalize(stmt_);
+int Statement::ParameterCount() const {
+  return sqlite3_bind_parameter_count(stmt_.get());
 }
 
-Statement::Statement(Statement&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)) {}
-
-Statement& Statement::operator=(Statement&& other) noexcept {
-  if (this != &other) {
-    sqlite3_finalize(stmt_);
-    db_ = std::exchange(other.db_, nullptr);
-    stmt_ = std::exchange(other.stmt_, nullptr);
-  }
-  return *this;
+void Statement::ExpectParameters(std::size_t count) const {
+  const int placeholders = ParameterCount();
+  if (static_cast<std::size_t>(placeholders) == count) return;
+  const char* sql = sqlite3_sql(stmt_.get());
+  throw std::logic_error(std::to_string(placeholders) + " placeholders for " + std::to_string(count) +
+                         " values in: " + (sql ? sql : ""));
 }
 
 void Statement::Check(int rc) const {
@@ -59,27 +60,27 @@ void Statement::Check(int rc) const {
 }
 
 Statement& Statement::Bind(int index, std::nullptr_t) {
-  Check(sqlite3_bind_null(stmt_, index));
+  Check(sqlite3_bind_null(stmt_.get(), index));
   return *this;
 }
 Statement& Statement::Bind(int index, std::int64_t value) {
-  Check(sqlite3_bind_int64(stmt_, index, value));
+  Check(sqlite3_bind_int64(stmt_.get(), index, value));
   return *this;
 }
 Statement& Statement::Bind(int index, double value) {
-  Check(sqlite3_bind_double(stmt_, index, value));
+  Check(sqlite3_bind_double(stmt_.get(), index, value));
   return *this;
 }
 Statement& Statement::Bind(int index, std::string_view value) {
-  Check(sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+  Check(sqlite3_bind_text64(stmt_.get(), index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
   return *this;
 }
 
 bool Statement::Step() {
-  const int rc = sqlite3_step(stmt_);
+  const int rc = sqlite3_step(stmt_.get());
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  sqlite3_reset(stmt_);
+  sqlite3_reset(stmt_.get());
   Throw(db_, rc);
 }
 
@@ -90,16 +91,16 @@ void Statement::Run() {
 }
 
 void Statement::Reset() {
-  sqlite3_reset(stmt_);
-  sqlite3_clear_bindings(stmt_);
+  sqlite3_reset(stmt_.get());
+  sqlite3_clear_bindings(stmt_.get());
 }
 
 int Statement::ColumnCount() const {
-  return sqlite3_column_count(stmt_);
+  return sqlite3_column_count(stmt_.get());
 }
 
 std::string Statement::ColumnName(int column) const {
-  const char* name = sqlite3_column_name(stmt_, column);
+  const char* name = sqlite3_column_name(stmt_.get(), column);
   return name ? name : "";
 }
 
@@ -118,18 +119,18 @@ int Statement::RequireColumn(std::string_view name) const {
 }
 
 bool Statement::IsNull(int column) const {
-  return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+  return sqlite3_column_type(stmt_.get(), column) == SQLITE_NULL;
 }
 
 std::string Statement::Text(int column) const {
-  const auto* text = sqlite3_column_text(stmt_, column);
+  const auto* text = sqlite3_column_text(stmt_.get(), column);
   if (!text) return {};
   return std::string(reinterpret_cast<const char*>(text),
-                     static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+                     static_cast<size_t>(sqlite3_column_bytes(stmt_.get(), column)));
 }
 
 std::int64_t Statement::Int(int column) const {
-  switch (sqlite3_column_type(stmt_, column)) {
+  switch (sqlite3_column_type(stmt_.get(), column)) {
   case SQLITE_NULL:
     return 0;
   case SQLITE_TEXT: {
@@ -140,12 +141,12 @@ std::int64_t Statement::Int(int column) const {
     return (end && *end == '\0' && !text.empty()) ? value : 0;
   }
   default:
-    return sqlite3_column_int64(stmt_, column);
+    return sqlite3_column_int64(stmt_.get(), column);
   }
 }
 
 double Statement::Real(int column) const {
-  return sqlite3_column_double(stmt_, column);
+  return sqlite3_column_double(stmt_.get(), column);
 }
 
 // ---- Database ----
@@ -153,59 +154,31 @@ double Statement::Real(int column) const {
 Database::Database(const std::string& path, OpenMode mode) : path_(path) {
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   if (mode == OpenMode::CreateIfMissing) flags |= SQLITE_OPEN_CREATE;
-  const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
-  if (rc != SQLITE_OK) {
-    std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    Close();
-    throw DatabaseError(message, rc);
-  }
-  try {
-    if (sqlite3_db_readonly(db_, "main") == 1)
-      throw DatabaseError("attempt to write a readonly database", SQLITE_READONLY);
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    // Reading the schema here makes a file that is not a database fail at open.
-    ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF;");
-  } catch (...) {
-    Close();
-    throw;
-  }
-}
-
-Database::~Database() {
-  Close();
-}
-
-Database::Database(Database&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), path_(std::move(other.path_)) {}
-
-Database& Database::operator=(Database&& other) noexcept {
-  if (this != &other) {
-    Close();
-    db_ = std::exchange(other.db_, nullptr);
-    path_ = std::move(other.path_);
-  }
-  return *this;
-}
-
-void Database::Close() noexcept {
-  if (db_) sqlite3_close_v2(db_);
-  db_ = nullptr;
+  sqlite3* opened = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &opened, flags, nullptr);
+  db_.reset(opened);
+  if (rc != SQLITE_OK) throw DatabaseError(opened ? sqlite3_errmsg(opened) : sqlite3_errstr(rc), rc);
+  if (sqlite3_db_readonly(handle(), "main") == 1)
+    throw DatabaseError("attempt to write a readonly database", SQLITE_READONLY);
+  sqlite3_extended_result_codes(handle(), 1);
+  sqlite3_busy_timeout(handle(), kBusyTimeoutMs);
+  // Reading the schema here makes a file that is not a database fail at open.
+  ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF;");
 }
 
 void Database::ExecuteScript(std::string_view sql) {
   const std::string text(sql);
   char* error = nullptr;
-  const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error);
+  const int rc = sqlite3_exec(handle(), text.c_str(), nullptr, nullptr, &error);
   if (rc != SQLITE_OK) {
-    std::string message = error ? error : sqlite3_errmsg(db_);
+    std::string message = error ? error : sqlite3_errmsg(handle());
     sqlite3_free(error);
     throw DatabaseError(message, rc);
   }
 }
 
 std::vector<std::string> Database::ColumnNames(std::string_view table) {
-  Statement statement(db_, "SELECT name FROM pragma_table_info(?)");
+  Statement statement(handle(), "SELECT name FROM pragma_table_info(?)");
   statement.Bind(1, table);
   std::vector<std::string> names;
   while (statement.Step())
@@ -214,8 +187,8 @@ std::vector<std::string> Database::ColumnNames(std::string_view table) {
 }
 
 std::vector<std::string> Database::TableAndViewNames() {
-  Statement statement(db_, "SELECT name FROM sqlite_master WHERE type IN ('table','view') "
-                           "AND name NOT LIKE 'sqlite_%' ORDER BY name");
+  Statement statement(handle(), "SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                                "AND name NOT LIKE 'sqlite_%' ORDER BY name");
   std::vector<std::string> names;
   while (statement.Step())
     names.push_back(statement.Text(0));
@@ -234,11 +207,11 @@ bool Database::HasTableOrView(std::string_view name) {
 }
 
 std::int64_t Database::LastInsertId() const {
-  return sqlite3_last_insert_rowid(db_);
+  return sqlite3_last_insert_rowid(handle());
 }
 
 int Database::Changes() const {
-  return sqlite3_changes(db_);
+  return sqlite3_changes(handle());
 }
 
 void Database::Checkpoint() {

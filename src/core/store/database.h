@@ -2,7 +2,9 @@
 // Thin RAII layer over SQLite: one Database per thread, statements with bound
 // parameters only, typed getters where NULL reads as "", 0 or false.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,14 +27,19 @@ private:
   int code_;
 };
 
+// Deleters that hand the engine's handles back to it.
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const noexcept;
+};
+struct ConnectionCloser {
+  void operator()(sqlite3* db) const noexcept;
+};
+
 class Statement {
 public:
   Statement(sqlite3* db, std::string_view sql);
-  ~Statement();
-  Statement(Statement&& other) noexcept;
-  Statement& operator=(Statement&& other) noexcept;
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
+  Statement(Statement&&) noexcept = default;
+  Statement& operator=(Statement&&) noexcept = default;
 
   // Parameters are numbered from 1, as in SQLite.
   Statement& Bind(int index, std::nullptr_t);
@@ -44,11 +51,19 @@ public:
   Statement& Bind(int index, const std::string& value) { return Bind(index, std::string_view(value)); }
   Statement& Bind(int index, const char* value) { return Bind(index, std::string_view(value)); }
 
+  // Binds every placeholder, in order; the count of values must match.
   template <class... Args> Statement& BindAll(const Args&... args) {
+    ExpectParameters(sizeof...(Args));
     int index = 0;
     (Bind(++index, args), ...);
     return *this;
   }
+
+  // Placeholders of the prepared text, as SQLite counts them.
+  int ParameterCount() const;
+  // Throws std::logic_error unless the text has exactly `count` placeholders:
+  // a mismatch is a fault of the program's SQL, not of the database.
+  void ExpectParameters(std::size_t count) const;
 
   // Advances to the next row; false when the statement is done.
   bool Step();
@@ -76,8 +91,8 @@ private:
   int RequireColumn(std::string_view name) const;
   void Check(int rc) const;
 
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* stmt_ = nullptr;
+  sqlite3* db_ = nullptr; // owned by the Database
+  std::unique_ptr<sqlite3_stmt, StatementFinalizer> stmt_;
 };
 
 class Database {
@@ -86,34 +101,31 @@ public:
 
   // Opens the file for reading and writing, WAL journal, busy time-out.
   explicit Database(const std::string& path, OpenMode mode = OpenMode::ExistingOnly);
-  ~Database();
-  Database(Database&& other) noexcept;
-  Database& operator=(Database&& other) noexcept;
-  Database(const Database&) = delete;
-  Database& operator=(const Database&) = delete;
+  Database(Database&&) noexcept = default;
+  Database& operator=(Database&&) noexcept = default;
 
   const std::string& path() const { return path_; }
-  sqlite3* handle() const { return db_; }
+  sqlite3* handle() const { return db_.get(); }
 
   // Runs fixed SQL text (may hold several statements); no values in it.
   void ExecuteScript(std::string_view sql);
 
-  Statement Prepare(std::string_view sql) { return Statement(db_, sql); }
+  Statement Prepare(std::string_view sql) { return Statement(handle(), sql); }
 
   template <class... Args> void Execute(std::string_view sql, const Args&... args) {
-    Statement statement(db_, sql);
+    Statement statement(handle(), sql);
     statement.BindAll(args...);
     statement.Run();
   }
 
   // First column of the first row, or the fallback when there is no row.
   template <class... Args> std::int64_t QueryInt(std::string_view sql, const Args&... args) {
-    Statement statement(db_, sql);
+    Statement statement(handle(), sql);
     statement.BindAll(args...);
     return statement.Step() ? statement.Int(0) : 0;
   }
   template <class... Args> std::string QueryText(std::string_view sql, const Args&... args) {
-    Statement statement(db_, sql);
+    Statement statement(handle(), sql);
     statement.BindAll(args...);
     return statement.Step() ? statement.Text(0) : std::string();
   }
@@ -131,9 +143,7 @@ public:
   void Checkpoint();
 
 private:
-  void Close() noexcept;
-
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<sqlite3, ConnectionCloser> db_;
   std::string path_;
 };
 

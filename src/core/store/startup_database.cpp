@@ -1,5 +1,6 @@
 #include "store/startup_database.h"
 
+#include "store/database_check.h"
 #include "store/upgrade.h"
 
 #include <sqlite3.h>
@@ -149,7 +150,8 @@ RestoreOutcome RestoreBackup(const std::string& appDir) {
   return outcome;
 }
 
-void StartupBackup(const std::string& appDir) noexcept {
+BackupOutcome StartupBackup(const std::string& appDir) noexcept {
+  BackupOutcome outcome;
   try {
     const std::string source = appDir + kDatabaseFile;
     const std::string target = appDir + kBackupFile;
@@ -165,9 +167,16 @@ void StartupBackup(const std::string& appDir) noexcept {
             SQLITE_OK) {
       sqlite3_busy_timeout(from, 10000);
       sqlite3_busy_timeout(to, 10000);
+      const CheckOutcome check = QuickCheck(from);
+      if (check.kind == CheckOutcome::Kind::Damaged) {
+        outcome.kind = BackupOutcome::Kind::SourceDamaged;
+        outcome.report = check.report;
+      }
       // The online backup reads one consistent snapshot (WAL content included)
       // while the program goes on writing through its own connections.
-      if (sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main")) {
+      sqlite3_backup* backup =
+          check.kind == CheckOutcome::Kind::Sound ? sqlite3_backup_init(to, "main", from, "main") : nullptr;
+      if (backup) {
         int rc = SQLITE_OK;
         for (int attempt = 0; attempt < 50; ++attempt) {
           rc = sqlite3_backup_step(backup, -1);
@@ -183,10 +192,13 @@ void StartupBackup(const std::string& appDir) noexcept {
     if (!copied) {
       std::remove(partial.c_str());
       std::remove((partial + "-journal").c_str());
+    } else {
+      outcome.kind = BackupOutcome::Kind::Copied;
     }
   } catch (...) {
     // A missing backup only matters when a restore is needed; nothing to report.
   }
+  return outcome;
 }
 
 } // namespace lanshan::store

@@ -32,7 +32,19 @@ struct RestoreOutcome {
 // news.mdb -> news.old (never over an existing news.old), news.bak -> news.mdb.
 RestoreOutcome RestoreBackup(const std::string& appDir);
 
-// Consistent copy of news.mdb to news.bak; every error is ignored. Runs on its own thread.
-void StartupBackup(const std::string& appDir) noexcept;
+struct BackupOutcome {
+  enum class Kind {
+    Copied,
+    NotCopied,     // news.bak left as it was (no file, busy, no space, ...)
+    SourceDamaged, // news.mdb failed its check: news.bak left as it was
+  };
+  Kind kind = Kind::NotCopied;
+  std::string report; // the check's findings when SourceDamaged
+};
+
+// Consistent copy of news.mdb to news.bak, made only when news.mdb passes
+// its check, so a damaged file never replaces the last good copy. Never
+// throws; runs on its own thread.
+BackupOutcome StartupBackup(const std::string& appDir) noexcept;
 
 } // namespace lanshan::store

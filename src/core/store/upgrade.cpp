@@ -112,6 +112,9 @@ constexpr std::string_view kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS newstabbt ON newstab(bt)",
     "CREATE INDEX IF NOT EXISTS newstabkeytype ON newstab(keyword, newstype, dtime)",
     "CREATE INDEX IF NOT EXISTS newstabkeyid ON newstab(keyword, newstype, id)",
+    // A keyword's newest rows of several kinds (newstype<>...) in id order,
+    // without sorting all of the keyword's rows first.
+    "CREATE INDEX IF NOT EXISTS newstabkeynewest ON newstab(keyword, id, newstype)",
     "CREATE INDEX IF NOT EXISTS newstabdtime ON newstab(dtime)",
     "CREATE INDEX IF NOT EXISTS newstabunread ON newstab(newstype) WHERE zt=0",
     "CREATE INDEX IF NOT EXISTS blogstabdtime ON blogstab(dtime)",

@@ -235,10 +235,6 @@ void TfrmMain::ShowWithoutDatabase(const QString& reason) {
           .arg(HtmlEscaped(ProgramTitle()), HtmlEscaped(reason), HtmlEscaped(appDir_)));
 }
 
-void TfrmMain::StartStartupBackup() {
-  startupBackup_ = std::jthread([dir = ToStd(appDir_)] { store::StartupBackup(dir); });
-}
-
 void TfrmMain::LoadCommonWebsites() {
   left_.ListView1->clear();
   static const QIcon websiteIcon = GlyphIcon(QStringLiteral("网"), QColor(0x2f, 0x7f, 0xb8), 32);
@@ -452,6 +448,7 @@ void TfrmMain::SendToTray() {
 
 void TfrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  ShowPendingCheckReport();
   if (firstShowDone_) return;
   firstShowDone_ = true;
   browserColumn_.browser->SetZoom(settings::ZoomPercentFromText(ToStd(zoomText_)));

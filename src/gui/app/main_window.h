@@ -150,6 +150,10 @@ private:
   void ResetRunState();
   bool OpenDatabase();
   void StartStartupBackup();
+  // The start-up copy found news.mdb damaged: told once, when the window is up.
+  void DatabaseCheckFailed(const QString& report);
+  void ShowPendingCheckReport();
+  void RestoreAfterFailedCheck();
   // Expands the named category, if any.
   void LoadKeywordTree(const QString& expand = QString());
   void LoadCommonWebsites();
@@ -214,6 +218,7 @@ private:
   bool endingNow_ = false;
   std::function<void()> endProgram_;
   QStringList receivedLinks_;
+  QString pendingCheckReport_;
   std::jthread startupBackup_;
 
   // Controls, in the groups the window is made of.
