@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -196,6 +198,38 @@ TEST_F(MainWindowTest, ControlsCarryTheirDesignNamesAndOrder) {
   window->findChild<QAction*>(QStringLiteral("N30"))->trigger();
   EXPECT_TRUE(panel1->isVisible());
   EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("N30"))->isChecked());
+}
+
+// Every menu of the bar with its items in order: name, caption and whether it
+// can be chosen once the window runs; separators as "|" and their name.
+TEST_F(MainWindowTest, MenuBarKeepsItsItemsCaptionsAndOrder) {
+  folder_.CreateDatabase();
+  auto window = MakeWindow();
+  ASSERT_EQ(window->InitSystem(), TfrmMain::StartState::Running);
+
+  QStringList menus;
+  for (QAction* top : window->menuBar()->actions()) {
+    QStringList items{top->text()};
+    for (QAction* item : top->menu()->actions())
+      items << (item->isSeparator() ? QStringLiteral("|") + item->objectName()
+                                    : item->objectName() + QLatin1Char(' ') + item->text() +
+                                          (item->isEnabled() ? QString() : QStringLiteral(" (off)")));
+    menus << items.join(QLatin1Char(','));
+  }
+  EXPECT_EQ(
+      menus,
+      QStringList({
+          " 文件(&F) ,N11 保存页面&,N14 打印页面&,N27 刷新页面&,|,N12 导出关键词&,N13 导入关键词&,"
+          "N44 导出常用网址&,N45 导入常用网址&,|,N57 导出信息源网站& (off),N58 导入信息源网站& (off),|,"
+          "N53 退出系统&",
+          " 查看(&V) ,N16 我的新闻&,N20 微博话题&,|,mySubscriptionsItem 我的订阅&,|,N42 关键词分析& (off),|,"
+          "N60 收藏夹&,|N34,N17 股市行情& (off),|,N30 显示工具栏&,N31 隐藏工具栏&",
+          " 工具(&T) ,N25 交易软件& (off),N26 关闭交易& (off),|N37,N50 管理信息源& (off),|,"
+          "N68 管理分类栏目&,N28 管理关键词&,|,N51 清除历史数据& (off),|,N106 订阅栏目设置& (off),"
+          "N107 订阅网页管理& (off),|,N23 系统设置&,|,N90 监测主采集程序&,N64 监测自定义信息源采集&,|,"
+          "N66 引入旧版数据& (off)",
+          " 帮助(&H) ,N69 帮助文件&",
+      }));
 }
 
 TEST_F(MainWindowTest, ClosingWritesZoomAndAsksThenStoresTheGeometry) {

@@ -1,8 +1,7 @@
-// TfrmMain's side of navigation: the window as the navigator's host, the
-// browser's pop-up menu, the paging and zoom panels, the history tree, the
+// TfrmMain's side of navigation: the navigator and its host, the browser's
+// pop-up menu, the paging and zoom panels, the history tree, the
 // search panel and the trees' double-clicks. What each gesture means is the
 // navigator's.
-#include "app/app_folder.h"
 #include "app/artwork.h"
 #include "app/main_window.h"
 #include "app/search_panel.h"
@@ -15,6 +14,7 @@
 #include "pages/context_menu.h"
 #include "pages/default_browser.h"
 #include "pages/paging.h"
+#include "widgets/widget_helpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,40 +52,48 @@ void TfrmMain::BuildNavigation() {
   builders_ = std::make_unique<pages::EnvironmentBuilders>(
       [this](const std::function<void(pages::PageEnvironment&)>& build) { WithEnvironment(build); },
       [this](const pages::PanelChanges& changes) { ApplyPanelChanges(changes); });
+  host_ = std::make_unique<MainNavigatorHost>(MainNavigatorHost::Parts{.column = browserColumn_,
+                                                                       .db = db_,
+                                                                       .settings = settings_,
+                                                                       .prompts = prompts_,
+                                                                       .window = this,
+                                                                       .linkOpener = linkOpener_});
   navigator_ =
-      std::make_unique<pages::Navigator>(view_, *builders_, *this, [this] { return settings_.Current(); });
+      std::make_unique<pages::Navigator>(view_, *builders_, *host_, [this] { return settings_.Current(); });
   snapshots_ = std::make_unique<pages::SnapshotHistory>(view_, ToStd(appDir_));
 
-  searchPanel_ = new SearchPanel(Panel7);
+  searchPanel_ = new SearchPanel(browserColumn_.Panel7);
   connect(searchPanel_->BitBtn1, &QPushButton::clicked, this, &TfrmMain::RunSearch);
   connect(searchPanel_->BitBtn2, &QPushButton::clicked, this, &TfrmMain::CancelSearch);
-  chk1->setEnabled(true);
-  connect(chk1, &QCheckBox::toggled, Panel7, &QWidget::setVisible);
-  connect(pgc1, &QTabWidget::currentChanged, this, [this](int tab) {
+  toolBar_.chk1->setEnabled(true);
+  connect(toolBar_.chk1, &QCheckBox::toggled, browserColumn_.Panel7, &QWidget::setVisible);
+  connect(left_.pgc1, &QTabWidget::currentChanged, this, [this](int tab) {
     const int scope = pages::ScopeForTreeTab(tab, view_.weiboMode);
     if (scope >= 0) searchPanel_->SetScope(scope);
   });
-  connect(Splitter1, &QSplitter::splitterMoved, this, [this] { searchPanel_->ApplyLayout(BrowserWidth()); });
+  connect(left_.Splitter1, &QSplitter::splitterMoved, this,
+          [this] { searchPanel_->ApplyLayout(BrowserWidth()); });
 
   BuildPagingPanel();
   BuildContextMenu();
 
-  connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, &TfrmMain::TreeView1DblClick);
-  connect(TreeView2, &QTreeWidget::itemDoubleClicked, this, &TfrmMain::TreeView2DblClick);
-  connect(TreeView3, &QTreeWidget::itemDoubleClicked, this, &TfrmMain::TreeView3DblClick);
-  for (QTreeWidget* tree : {TreeView1, TreeView2}) {
+  connect(left_.TreeView1, &QTreeWidget::itemDoubleClicked, this, &TfrmMain::TreeView1DblClick);
+  connect(left_.TreeView2, &QTreeWidget::itemDoubleClicked, this, &TfrmMain::TreeView2DblClick);
+  connect(left_.TreeView3, &QTreeWidget::itemDoubleClicked, this, &TfrmMain::TreeView3DblClick);
+  for (QTreeWidget* tree : {left_.TreeView1, left_.TreeView2}) {
     // A click on a node with children opens or closes it.
     connect(tree, &QTreeWidget::itemClicked, this,
             [](QTreeWidgetItem* item) { item->setExpanded(!item->isExpanded()); });
     tree->setExpandsOnDoubleClick(false);
   }
-  TreeView3->setMouseTracking(true);
+  left_.TreeView3->setMouseTracking(true);
 
-  for (QAction* command : {btn7, ToolButton13, N20})
+  for (QAction* command : {toolBar_.btn7, toolBar_.ToolButton13, menus_.N20})
     command->setEnabled(true);
-  connect(btn7, &QAction::triggered, this, [this] { ApplyWindowChanges(navigator_->ShowWeiboTopics()); });
-  connect(N20, &QAction::triggered, btn7, &QAction::trigger);
-  connect(ToolButton13, &QAction::triggered, this,
+  connect(toolBar_.btn7, &QAction::triggered, this,
+          [this] { ApplyWindowChanges(navigator_->ShowWeiboTopics()); });
+  connect(menus_.N20, &QAction::triggered, toolBar_.btn7, &QAction::trigger);
+  connect(toolBar_.ToolButton13, &QAction::triggered, this,
           [this] { ApplyWindowChanges(navigator_->ShowSubscriptions()); });
 
   // Z or F11 held down turns the wheel over the browser into zoom; the same
@@ -94,7 +102,7 @@ void TfrmMain::BuildNavigation() {
 }
 
 void TfrmMain::BuildPagingPanel() {
-  Label10 = navigate->findChild<QLabel*>(QStringLiteral("Label10"));
+  browserColumn_.Label10 = browserColumn_.navigate->findChild<QLabel*>(QStringLiteral("Label10"));
   const std::pair<const char*, void (pages::Navigator::*)()> buttons[] = {
       {"SpeedButton2", &pages::Navigator::FirstPage},
       {"SpeedButton3", &pages::Navigator::PriorPage},
@@ -102,66 +110,66 @@ void TfrmMain::BuildPagingPanel() {
       {"SpeedButton6", &pages::Navigator::LastPage},
   };
   for (const auto& [name, step] : buttons)
-    connect(navigate->findChild<QPushButton*>(QString::fromLatin1(name)), &QPushButton::clicked, this,
-            [this, step] { (navigator_.get()->*step)(); });
+    connect(browserColumn_.navigate->findChild<QPushButton*>(QString::fromLatin1(name)),
+            &QPushButton::clicked, this, [this, step] { (navigator_.get()->*step)(); });
   // Presses on these reach the window through its application-wide event filter.
-  Label8 = navigate->findChild<QLabel*>(QStringLiteral("Label8"));
-  Label9 = navigate->findChild<QLabel*>(QStringLiteral("Label9"));
+  browserColumn_.Label8 = browserColumn_.navigate->findChild<QLabel*>(QStringLiteral("Label8"));
+  browserColumn_.Label9 = browserColumn_.navigate->findChild<QLabel*>(QStringLiteral("Label9"));
 }
 
 void TfrmMain::BuildContextMenu() {
   auto item = [this](const char* name, const QString& caption, auto slot) {
-    QAction* action = pMenu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
+    QAction* action = AddNamedAction(browserColumn_.pMenu, name, caption);
     connect(action, &QAction::triggered, this, slot);
     return action;
   };
   item("N102", QStringLiteral("内部浏览器打开&"), [this] { navigator_->OpenInBrowserWindow(menuLink_); });
   item("N103", QStringLiteral("默认浏览器打开&"), [this] { navigator_->OpenInDefaultBrowser(menuLink_); });
   item("N115", QStringLiteral("指定浏览器打开&"), [this] { navigator_->OpenInChosenBrowser(menuLink_); });
-  pMenu->addSeparator();
-  item("N80", QStringLiteral("刷新&"), [this] { browser_->Refresh(); });
+  browserColumn_.pMenu->addSeparator();
+  item("N80", QStringLiteral("刷新&"), [this] { browserColumn_.browser->Refresh(); });
   item("N87", QStringLiteral("后退&"), [this] { navigator_->Back(); });
   item("N88", QStringLiteral("前进&"), [this] { navigator_->Forward(); });
-  pMenu->addSeparator();
+  browserColumn_.pMenu->addSeparator();
   item("N85", QStringLiteral("显示翻页导航&"), [this] { navigator_->ShowPagingPanel(); });
   item("N86", QStringLiteral("隐藏翻页导航&"), [this] { navigator_->HidePagingPanel(); });
-  pMenu->addSeparator();
+  browserColumn_.pMenu->addSeparator();
   item("N91", QStringLiteral("按栏目混排&"), [this] { navigator_->MixCategoryLayout(); });
   item("N92", QStringLiteral("按关键字分组&"), [this] { navigator_->GroupCategoryByKeyword(); });
-  pMenu->addSeparator();
+  browserColumn_.pMenu->addSeparator();
   item("N70", QStringLiteral("切换到微博页面&"), [this] { ApplyWindowChanges(navigator_->SwitchToWeibo()); });
   item("N71", QStringLiteral("切换到新闻页面&"), [this] { ApplyWindowChanges(navigator_->SwitchToNews()); });
   item("N100", QStringLiteral("切换为论坛风格&"), [this] { navigator_->SwitchToForumStyle(); });
   item("N101", QStringLiteral("切换为门户网站风格&"), [this] { navigator_->SwitchToPortalStyle(); });
-  pMenu->addSeparator();
+  browserColumn_.pMenu->addSeparator();
   item("N104", QStringLiteral("调整显示比例&"), [this] { ShowZoomPanel(); });
-  item("N72", QStringLiteral("全选&"), [this] { browser_->SelectAll(); });
-  item("N73", QStringLiteral("复制&"), [this] { browser_->Copy(); });
-  pMenu->addSeparator();
+  item("N72", QStringLiteral("全选&"), [this] { browserColumn_.browser->SelectAll(); });
+  item("N73", QStringLiteral("复制&"), [this] { browserColumn_.browser->Copy(); });
+  browserColumn_.pMenu->addSeparator();
   item("N75", QStringLiteral("关闭提醒功能&"), [] {});
   item("N76", QStringLiteral("打开提醒功能&"), [] {});
   item("N77", QStringLiteral("切换为弹窗提醒&"), [] {});
   item("N78", QStringLiteral("切换为声音提醒&"), [] {});
-  connect(browser_, &Browser::contextMenuRequested, this, &TfrmMain::ShowContextMenu);
+  connect(browserColumn_.browser, &Browser::contextMenuRequested, this, &TfrmMain::ShowContextMenu);
 }
 
 // ---- The pop-up menu ----
 
 void TfrmMain::ShowContextMenu(const QPoint& at) {
   menuLink_ = view_.hoverLink;
-  const pages::ContextMenuState state = pages::MenuRules(view_, *settings_.Current(), navigate->isVisible(),
-                                                         ToStd(browser_->LocationAddress()), menuLink_);
+  const pages::ContextMenuState state =
+      pages::MenuRules(view_, *settings_.Current(), browserColumn_.navigate->isVisible(),
+                       ToStd(browserColumn_.browser->LocationAddress()), menuLink_);
   for (const auto& [name, rule] : state.Items()) {
-    auto* action =
-        pMenu->findChild<QAction*>(QString::fromLatin1(name.data(), static_cast<int>(name.size())));
+    auto* action = browserColumn_.pMenu->findChild<QAction*>(
+        QString::fromLatin1(name.data(), static_cast<int>(name.size())));
     if (!action) continue;
     if (rule.visible) action->setVisible(*rule.visible);
     if (rule.enabled) action->setEnabled(*rule.enabled);
   }
   for (const char* name : kReminderItems)
-    pMenu->findChild<QAction*>(QString::fromLatin1(name))->setEnabled(false);
-  pMenu->popup(at);
+    browserColumn_.pMenu->findChild<QAction*>(QString::fromLatin1(name))->setEnabled(false);
+  browserColumn_.pMenu->popup(at);
 }
 
 // ---- Pages ----
@@ -180,14 +188,14 @@ void TfrmMain::WithEnvironment(const std::function<void(pages::PageEnvironment&)
 }
 
 void TfrmMain::ApplyPanelChanges(const pages::PanelChanges& changes) {
-  if (changes.showSearchSwitch) Panel8->setVisible(true);
-  if (changes.searchPanelFollowsCheckBox) Panel7->setVisible(chk1->isChecked());
-  if (changes.hideNavigator) navigate->hide();
-  if (changes.setPageLabel) SetPageLabel(pages::PageLabel(view_.pageNo, view_.pageCount));
+  if (changes.showSearchSwitch) toolBar_.Panel8->setVisible(true);
+  if (changes.searchPanelFollowsCheckBox) browserColumn_.Panel7->setVisible(toolBar_.chk1->isChecked());
+  if (changes.hideNavigator) browserColumn_.navigate->hide();
+  if (changes.setPageLabel) host_->SetPageLabel(pages::PageLabel(view_.pageNo, view_.pageCount));
 }
 
 void TfrmMain::ApplyWindowChanges(const pages::WindowChanges& changes) {
-  if (changes.treeTab) pgc1->setCurrentIndex(*changes.treeTab);
+  if (changes.treeTab) left_.pgc1->setCurrentIndex(*changes.treeTab);
   if (changes.scope) searchPanel_->SetScope(*changes.scope);
   if (changes.showSearchToggle)
     ApplyPanelChanges({.showSearchSwitch = true, .searchPanelFollowsCheckBox = true});
@@ -198,7 +206,7 @@ void TfrmMain::BuildPortalPage() {
   try {
     builders_->Portal();
   } catch (const std::exception& e) {
-    BuildFailed(e.what());
+    host_->BuildFailed(e.what());
   }
 }
 
@@ -208,9 +216,9 @@ void TfrmMain::SaveSnapshot(const std::vector<std::string>& lines) {
 
 void TfrmMain::ShowSnapshotNodes() {
   static const QIcon historyIcon = GlyphIcon(QStringLiteral("史"), QColor(0x5f, 0x6b, 0x75), 16);
-  TreeView3->clear();
+  left_.TreeView3->clear();
   for (const pages::SnapshotNode& node : snapshots_->Nodes()) {
-    auto* item = new QTreeWidgetItem(TreeView3, {FromStd(node.label)});
+    auto* item = new QTreeWidgetItem(left_.TreeView3, {FromStd(node.label)});
     item->setIcon(0, historyIcon);
     item->setToolTip(0, FromStd(node.label));
     item->setData(0, Qt::UserRole, node.number);
@@ -219,7 +227,7 @@ void TfrmMain::ShowSnapshotNodes() {
 
 void TfrmMain::TreeView3DblClick(QTreeWidgetItem* item) {
   if (!item) return;
-  snapshots_->Open(item->data(0, Qt::UserRole).toInt(), std::chrono::system_clock::now(), *this);
+  snapshots_->Open(item->data(0, Qt::UserRole).toInt(), std::chrono::system_clock::now(), *host_);
 }
 
 void TfrmMain::TreeView1DblClick(QTreeWidgetItem* item) {
@@ -234,11 +242,11 @@ void TfrmMain::TreeView2DblClick(QTreeWidgetItem* item) {
 }
 
 void TfrmMain::LoadKeywordTree(const QString& expand) {
-  TreeView1->setUpdatesEnabled(false);
-  TreeView1->clear();
+  left_.TreeView1->setUpdatesEnabled(false);
+  left_.TreeView1->clear();
   const catalog::KeywordTree tree = catalog::LoadKeywordTree(*db_);
   for (const auto& category : tree.categories) {
-    auto* node = new QTreeWidgetItem(TreeView1, {FromStd(category.name)});
+    auto* node = new QTreeWidgetItem(left_.TreeView1, {FromStd(category.name)});
     node->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(category.clsid));
     for (const auto& keyword : category.keywords) {
       auto* child = new QTreeWidgetItem(node, {FromStd(keyword.text)});
@@ -248,18 +256,18 @@ void TfrmMain::LoadKeywordTree(const QString& expand) {
     if (!expand.isEmpty() && node->text(0) == expand) node->setExpanded(true);
     ShowCategoryImage(node);
   }
-  TreeView1->setUpdatesEnabled(true);
+  left_.TreeView1->setUpdatesEnabled(true);
   if (!tree.error.empty()) prompts_.Inform(FromStd(tree.error));
 }
 
 void TfrmMain::LoadSubscriptionTree() {
   static const QIcon categoryIcon = GlyphIcon(QStringLiteral("订"), QColor(0x1b, 0x8a, 0x7e), 16);
   static const QIcon pageIcon = GlyphIcon(QStringLiteral("页"), QColor(0x2f, 0x7f, 0xb8), 16);
-  TreeView2->setUpdatesEnabled(false);
-  TreeView2->clear();
+  left_.TreeView2->setUpdatesEnabled(false);
+  left_.TreeView2->clear();
   const catalog::SubscriptionTree tree = catalog::LoadSubscriptionTree(*db_);
   for (const auto& category : tree.categories) {
-    auto* node = new QTreeWidgetItem(TreeView2, {FromStd(category.name)});
+    auto* node = new QTreeWidgetItem(left_.TreeView2, {FromStd(category.name)});
     node->setIcon(0, categoryIcon);
     node->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(category.id));
     for (const auto& page : category.pages) {
@@ -268,7 +276,7 @@ void TfrmMain::LoadSubscriptionTree() {
       child->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(page.id));
     }
   }
-  TreeView2->setUpdatesEnabled(true);
+  left_.TreeView2->setUpdatesEnabled(true);
   if (!tree.error.empty()) prompts_.Inform(FromStd(tree.error));
 }
 
@@ -287,113 +295,30 @@ void TfrmMain::CancelSearch() {
   searchPanel_->BitBtn2->setEnabled(true);
 }
 
-// ---- NavigatorHost ----
-
-void TfrmMain::NavigateBrowser(const std::string& address) {
-  QString target = FromStd(address);
-  // A page file is always loaded afresh: the browser adds its own date-time.
-  if (target.startsWith(QLatin1Char('/'))) target = target.section(QLatin1Char('?'), 0, 0);
-  browser_->Navigate(target);
-}
-
-void TfrmMain::ReloadBrowser() {
-  browser_->Refresh();
-}
-
-std::string TfrmMain::BrowserAddress() const {
-  return ToStd(browser_->LocationAddress());
-}
-
-bool TfrmMain::PagingPanelVisible() const {
-  return navigate->isVisible();
-}
-
-void TfrmMain::SetPagingPanelVisible(bool visible) {
-  if (!visible) {
-    navigate->hide();
-    return;
-  }
-  PlacePagingPanel();
-  navigate->show();
-  navigate->raise();
-}
-
-void TfrmMain::PlacePagingPanel() {
-  navigate->adjustSize();
-  navigate->move(Panel3->width() - navigate->width() - 30, 10);
-}
-
-void TfrmMain::SetPageLabel(const std::string& text) {
-  Label10->setText(FromStd(text));
-  navigate->adjustSize();
-}
-
-void TfrmMain::OpenInBrowserWindow(const std::string& address, bool hideFavourites) {
-  // The window keeps its favourites in the database; without one the desktop's browser opens the page.
-  if (!db_) {
-    OpenInDefaultBrowser(address);
-    return;
-  }
-  if (Tfrmbrowser* window = Tfrmbrowser::Existing()) {
-    window->BrowserNavigate(QStringLiteral("about:blank"));
-    QApplication::processEvents();
-    window->BrowserNavigate(FromStd(address));
-    window->show();
-    if (window->isMinimized()) window->showNormal();
-    return;
-  }
-  Tfrmbrowser* window = Tfrmbrowser::Create(*db_, settings_, prompts_, this);
-  if (hideFavourites) window->SetFavouritesVisible(false);
-  window->ShowWindow();
-  window->BrowserNavigate(FromStd(address));
-}
-
-void TfrmMain::OpenInDefaultBrowser(const std::string& address) {
-  if (linkOpener_)
-    linkOpener_(QString(), FromStd(address));
-  else
-    gui::OpenInDefaultBrowser(FromStd(address));
-}
-
-void TfrmMain::StartProgram(const std::string& program, const std::string& argument) {
-  if (linkOpener_) {
-    linkOpener_(FromStd(program), FromStd(argument));
-    return;
-  }
-  // Started directly with the address as its only argument, never through a shell.
-  if (!QProcess::startDetached(FromStd(program), {FromStd(argument)}))
-    qWarning().noquote() << "could not start" << FromStd(program);
-}
-
-bool TfrmMain::Busy() const {
-  return QApplication::overrideCursor() != nullptr;
-}
-
-void TfrmMain::SetBusy(bool busy) {
-  if (busy)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  else if (QApplication::overrideCursor())
-    QApplication::restoreOverrideCursor();
-}
-
-void TfrmMain::BuildFailed(const std::string& what) {
-  // The previous page stays; errors of page building are not shown.
-  qWarning().noquote() << "page build:" << FromStd(what);
+void TfrmMain::ShowOutsidePage(const std::string& address) {
+  host_->NavigateBrowser(address);
+  view_.historyCursor = -1;
+  view_.viewKind = pages::ViewState::Outside;
+  view_.subject.clear();
+  toolBar_.Panel8->hide();
+  browserColumn_.Panel7->hide();
+  browserColumn_.navigate->hide();
+  navigator_->AddHistoryEntry(address);
 }
 
 // ---- Zoom ----
 
 void TfrmMain::ShowZoomPanel() {
-  SpinEdit1->setValue(browser_->Zoom());
-  Panel13->adjustSize();
-  Panel13->move(Panel3->mapFromGlobal(QCursor::pos()));
-  Panel13->show();
-  Panel13->raise();
+  browserColumn_.SpinEdit1->setValue(browserColumn_.browser->Zoom());
+  browserColumn_.Panel13->adjustSize();
+  browserColumn_.Panel13->move(browserColumn_.Panel3->mapFromGlobal(QCursor::pos()));
+  browserColumn_.Panel13->show();
+  browserColumn_.Panel13->raise();
 }
 
 void TfrmMain::ChangeZoomBy(int step) {
-  browser_->SetZoom(browser_->Zoom() + step);
-  if (Panel13->isVisible()) SpinEdit1->setValue(browser_->Zoom());
+  browserColumn_.browser->SetZoom(browserColumn_.browser->Zoom() + step);
+  if (browserColumn_.Panel13->isVisible()) browserColumn_.SpinEdit1->setValue(browserColumn_.browser->Zoom());
 }
 
 // ---- Events ----
@@ -409,27 +334,28 @@ bool TfrmMain::NavigationEvent(QObject* watched, QEvent* event) {
   }
   case QEvent::Wheel: {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!zoomKeyHeld_ || !widget || !browser_->Widget()->isAncestorOf(widget)) return false;
+    if (!zoomKeyHeld_ || !widget || !browserColumn_.browser->Widget()->isAncestorOf(widget)) return false;
     const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
     if (delta != 0) ChangeZoomBy(delta > 0 ? kZoomStep : -kZoomStep);
     return true;
   }
   case QEvent::Resize:
-    if (watched == Panel3 && navigate->isVisible()) PlacePagingPanel();
+    if (watched == browserColumn_.Panel3 && browserColumn_.navigate->isVisible()) host_->PlacePagingPanel();
     return false;
   case QEvent::MouseButtonPress: {
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (watched == Label9) {
+    if (watched == browserColumn_.Label9) {
       navigator_->HidePagingPanel();
       return true;
     }
-    if (auto* label = qobject_cast<QLabel*>(watched); label && label->parentWidget() == Panel8) {
-      chk1->toggle();
+    if (auto* label = qobject_cast<QLabel*>(watched); label && label->parentWidget() == toolBar_.Panel8) {
+      toolBar_.chk1->toggle();
       return true;
     }
     // The paging and zoom panels follow the mouse while a button is down.
-    QWidget* panel = watched == Panel13 ? Panel13 : navigate;
-    if (watched == navigate || watched == Panel13 || watched == Label8) {
+    QWidget* panel = watched == browserColumn_.Panel13 ? browserColumn_.Panel13 : browserColumn_.navigate;
+    if (watched == browserColumn_.navigate || watched == browserColumn_.Panel13 ||
+        watched == browserColumn_.Label8) {
       dragged_ = panel;
       dragOffset_ = panel->mapFromGlobal(mouse->globalPosition().toPoint());
       return true;
@@ -439,7 +365,7 @@ bool TfrmMain::NavigationEvent(QObject* watched, QEvent* event) {
   case QEvent::MouseMove:
     if (dragged_ && (watched == dragged_ || watched->parent() == dragged_)) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
-      dragged_->move(Panel3->mapFromGlobal(mouse->globalPosition().toPoint()) - dragOffset_);
+      dragged_->move(browserColumn_.Panel3->mapFromGlobal(mouse->globalPosition().toPoint()) - dragOffset_);
       return true;
     }
     return false;

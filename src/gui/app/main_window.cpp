@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 
-#include "app/app_folder.h"
 #include "app/artwork.h"
 #include "app/collector_monitors.h"
 #include "app/search_panel.h"
@@ -19,6 +18,7 @@
 #include "settings/startup_rules.h"
 #include "store/startup_database.h"
 #include "store/upgrade.h"
+#include "widgets/widget_helpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,17 +67,17 @@ TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
     : QMainWindow(parent), appDir_(appDir), prompts_(prompts) {
   FormCreate();
   BuildNavigation();
-  catalog_ = new CatalogCommands(*this);
-  connect(browser_, &Browser::newWindowRequested, this, &TfrmMain::HandleNewWindow);
-  connect(browser_, &Browser::refreshRequested, this, &TfrmMain::RefreshCurrentView);
+  catalog_ = new CatalogCommands(MakeCatalogContext());
+  connect(browserColumn_.browser, &Browser::newWindowRequested, this, &TfrmMain::HandleNewWindow);
+  connect(browserColumn_.browser, &Browser::refreshRequested, this, &TfrmMain::RefreshCurrentView);
   // The link under the mouse, for the pop-up menu's opening commands.
-  connect(browser_, &Browser::statusTextChanged, this,
+  connect(browserColumn_.browser, &Browser::statusTextChanged, this,
           [this](const QString& text) { view_.hoverLink = pages::HoverLinkFromStatus(ToStd(text)); });
-  connect(browser_, &Browser::documentComplete, this, [this] { view_.hoverLink.clear(); });
-  connect(browser_, &Browser::progressChanged, this, [this](int position, int maximum) {
-    ProgressBar1->setRange(0, maximum);
-    ProgressBar1->setValue(position);
-    ProgressBar1->setVisible(position != maximum);
+  connect(browserColumn_.browser, &Browser::documentComplete, this, [this] { view_.hoverLink.clear(); });
+  connect(browserColumn_.browser, &Browser::progressChanged, this, [this](int position, int maximum) {
+    status_.ProgressBar1->setRange(0, maximum);
+    status_.ProgressBar1->setValue(position);
+    status_.ProgressBar1->setVisible(position != maximum);
   });
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame = geometry();
@@ -92,6 +92,48 @@ TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
   options.hosts = collect::LoadServiceHosts(ToStd(appDir_) + settings::kIniFile);
   lines_ = std::make_unique<collect::CollectorLines>(settings_, *monitors_, std::move(options));
   if (CollectorPassInstaller()) CollectorPassInstaller()(*lines_);
+}
+
+CatalogContext TfrmMain::MakeCatalogContext() {
+  auto db = [this] { return db_.get(); };
+  auto settings = [this] { return settings_.Current(); };
+  auto reloadTree = [this] { LoadKeywordTree(); };
+  auto reloadWebsites = [this] { LoadCommonWebsites(); };
+  return CatalogContext{
+      .tree = {.prompts = prompts_,
+               .window = this,
+               .tree = left_.TreeView1,
+               .pageMenu = browserColumn_.pMenu,
+               .view = view_,
+               .categoriesButton = toolBar_.ToolButton10,
+               .categoriesItem = menus_.N68,
+               .keywordsButton = toolBar_.ToolButton3,
+               .keywordsItem = menus_.N28,
+               .db = db,
+               .settings = settings,
+               .reloadTree = [this](const QString& expand) { LoadKeywordTree(expand); },
+               .keywordAdded = [this] { StartNewKeyCollector(1); }},
+      .websites = {
+          .prompts = prompts_,
+          .window = this,
+          .list = left_.ListView1,
+          .db = db,
+          .settings = settings,
+          .reloadList = reloadWebsites,
+          .showInMainBrowser = [this](const std::string& address) { ShowOutsidePage(address); },
+          .startProgram = [this](const std::string& program,
+                                 const std::string& address) { host_->StartProgram(program, address); },
+          .openInDefaultBrowser =
+              [this](const std::string& address) { host_->OpenInDefaultBrowser(address); }},
+      .workbooks = {.prompts = prompts_,
+                    .window = this,
+                    .exportKeywords = menus_.N12,
+                    .importKeywords = menus_.N13,
+                    .exportWebsites = menus_.N44,
+                    .importWebsites = menus_.N45,
+                    .db = db,
+                    .reloadTree = reloadTree,
+                    .reloadWebsites = reloadWebsites}};
 }
 
 TfrmMain::~TfrmMain() {
@@ -115,16 +157,16 @@ void TfrmMain::StartNewKeyCollector(int keywordCount) {
 TfrmMain::StartState TfrmMain::InitSystem() {
   ResetRunState();
   setWindowTitle(ProgramTitle() + QStringLiteral("V") + FileVersionText());
-  CoolTrayIcon1->setToolTip(windowTitle());
+  tray_.CoolTrayIcon1->setToolTip(windowTitle());
 
   if (!OpenDatabase()) return state_;
   StartStartupBackup();
   LoadKeywordTree();
   LoadCommonWebsites();
   LoadSettingsRow();
-  tmr1->setInterval(settings::Tmr1IntervalMs(settings_.Current()->autorefreshtime));
+  timers_.tmr1->setInterval(settings::Tmr1IntervalMs(settings_.Current()->autorefreshtime));
   StartStartupPurge();
-  tmr3->start();
+  timers_.tmr3->start();
   ApplyVisibilitySettings();
   LoadReminderSound();
   PrepareWindow();
@@ -135,8 +177,8 @@ TfrmMain::StartState TfrmMain::InitSystem() {
 void TfrmMain::ResetRunState() {
   view_ = pages::ViewState{};
   receivedLinks_.clear();
-  unreadText_->clear();
-  collectionStatus_->clear();
+  status_.unreadText->clear();
+  status_.collectionStatus->clear();
 }
 
 bool TfrmMain::OpenDatabase() {
@@ -178,11 +220,11 @@ bool TfrmMain::OpenDatabase() {
 void TfrmMain::ShowWithoutDatabase(const QString& reason) {
   state_ = StartState::WithoutDatabase;
   // Nothing that reads the database may run: no pages, no collection.
-  for (QAction* needsData : {btn2, btnTry, N16, N27})
+  for (QAction* needsData : {toolBar_.btn2, toolBar_.btnTry, menus_.N16, menus_.N27})
     needsData->setEnabled(false);
-  collectionStatus_->setText(QStringLiteral("数据库未打开，采集未启动"));
-  collectionStatus_->setStyleSheet(QStringLiteral("color: #c00000;"));
-  browser_->LoadHtml(
+  status_.collectionStatus->setText(QStringLiteral("数据库未打开，采集未启动"));
+  status_.collectionStatus->setStyleSheet(QStringLiteral("color: #c00000;"));
+  browserColumn_.browser->LoadHtml(
       QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head>"
                      "<body style=\"font-family:sans-serif;margin:40px;color:#333\">"
                      "<h2 style=\"color:#c00000\">未能打开数据库 news.mdb</h2>"
@@ -194,11 +236,11 @@ void TfrmMain::ShowWithoutDatabase(const QString& reason) {
 }
 
 void TfrmMain::LoadCommonWebsites() {
-  ListView1->clear();
+  left_.ListView1->clear();
   static const QIcon websiteIcon = GlyphIcon(QStringLiteral("网"), QColor(0x2f, 0x7f, 0xb8), 32);
   try {
     for (const auto& website : catalog::LoadCommonWebsites(*db_))
-      new QListWidgetItem(websiteIcon, FromStd(website.name), ListView1);
+      new QListWidgetItem(websiteIcon, FromStd(website.name), left_.ListView1);
   } catch (const std::exception& e) {
     qWarning() << "common websites:" << e.what();
   }
@@ -218,11 +260,12 @@ void TfrmMain::StartStartupPurge() {
 
 void TfrmMain::ApplyVisibilitySettings() {
   const settings::SettingsSnapshot s = settings_.Current();
-  Panel5->setVisible(s->showweb);
-  if (Splitter2->count() > 1) Splitter2->handle(1)->setVisible(s->showweb);
-  for (QAction* stock : {btn4, ToolButton12, ToolButton8, ToolButton14, N17, N25, N26, N34, N37})
+  left_.Panel5->setVisible(s->showweb);
+  if (left_.Splitter2->count() > 1) left_.Splitter2->handle(1)->setVisible(s->showweb);
+  for (QAction* stock : {toolBar_.btn4, toolBar_.ToolButton12, toolBar_.ToolButton8, toolBar_.ToolButton14,
+                         menus_.N17, menus_.N25, menus_.N26, menus_.N34, menus_.N37})
     stock->setVisible(s->showstock);
-  btn10->setVisible(false);
+  toolBar_.btn10->setVisible(false);
 }
 
 void TfrmMain::LoadReminderSound() {
@@ -233,10 +276,10 @@ void TfrmMain::PrepareWindow() {
   // Errors in this block leave the window as it is.
   try {
     const settings::SettingsSnapshot s = settings_.Current();
-    pgc1->setCurrentIndex(0);
-    Panel11->hide();
-    Panel10->hide();
-    browser_->SetZoom(100);
+    left_.pgc1->setCurrentIndex(0);
+    browserColumn_.Panel11->hide();
+    browserColumn_.Panel10->hide();
+    browserColumn_.browser->SetZoom(100);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->geometry().width() : 1400;
@@ -254,11 +297,11 @@ void TfrmMain::PrepareWindow() {
 
     monitors_->PlaceMonitors();
 
-    ListView1->setViewMode(s->st1 != 0 ? QListView::ListMode : QListView::IconMode);
+    left_.ListView1->setViewMode(s->st1 != 0 ? QListView::ListMode : QListView::IconMode);
     if (s->st1 == 0) {
-      ListView1->setIconSize(QSize(32, 32));
-      ListView1->setGridSize(QSize(76, 64));
-      ListView1->setWordWrap(true);
+      left_.ListView1->setIconSize(QSize(32, 32));
+      left_.ListView1->setGridSize(QSize(76, 64));
+      left_.ListView1->setWordWrap(true);
     }
 
     UpdateReminderIcon();
@@ -278,14 +321,14 @@ void TfrmMain::ApplyStartGeometry(const settings::Settings& s) {
   LayOutChildren();
 
   if (s.p5height > 0) {
-    const QList<int> sizes = Splitter2->sizes();
+    const QList<int> sizes = left_.Splitter2->sizes();
     const int total = sizes.value(0) + sizes.value(1);
-    Splitter2->setSizes({std::max(0, total - s.p5height), s.p5height});
+    left_.Splitter2->setSizes({std::max(0, total - s.p5height), s.p5height});
   }
   if (s.p2width > 0) {
-    const QList<int> sizes = Splitter1->sizes();
+    const QList<int> sizes = left_.Splitter1->sizes();
     const int total = sizes.value(0) + sizes.value(1);
-    Splitter1->setSizes({s.p2width, std::max(0, total - s.p2width)});
+    left_.Splitter1->setSizes({s.p2width, std::max(0, total - s.p2width)});
   }
   LayOutChildren();
 }
@@ -298,28 +341,28 @@ void TfrmMain::LayOutChildren() {
     holder->layout()->invalidate();
     holder->layout()->activate();
   }
-  for (QSplitter* splitter : {Splitter1, Splitter2})
+  for (QSplitter* splitter : {left_.Splitter1, left_.Splitter2})
     splitter->refresh();
-  for (QWidget* column : {Panel2, Panel3}) {
+  for (QWidget* column : {left_.Panel2, browserColumn_.Panel3}) {
     column->layout()->invalidate();
     column->layout()->activate();
   }
 }
 
 void TfrmMain::EnableEntryTimers() {
-  tmr1->start();
-  tmr2->start();
-  tmr5->start();
+  timers_.tmr1->start();
+  timers_.tmr2->start();
+  timers_.tmr5->start();
 }
 
 // ---- Pages ----
 
 int TfrmMain::BrowserWidth() const {
-  return browser_->Widget()->width();
+  return browserColumn_.browser->Widget()->width();
 }
 
 void TfrmMain::ShowPageFile(const std::string& path) {
-  browser_->Navigate(FromStd(path));
+  browserColumn_.browser->Navigate(FromStd(path));
 }
 
 void TfrmMain::ProcessPendingMessages() {
@@ -344,25 +387,25 @@ void TfrmMain::btn2Click() {
 }
 
 void TfrmMain::N16Click() {
-  btn2->trigger();
+  toolBar_.btn2->trigger();
 }
 
 void TfrmMain::btnTryClick() {
-  browser_->Refresh();
+  browserColumn_.browser->Refresh();
 }
 
 // ---- Toolbar, help, tray ----
 
 void TfrmMain::N30Click() {
-  Panel1->setVisible(true);
-  N30->setChecked(true);
-  N31->setChecked(false);
+  toolBar_.Panel1->setVisible(true);
+  menus_.N30->setChecked(true);
+  menus_.N31->setChecked(false);
 }
 
 void TfrmMain::N31Click() {
-  Panel1->setVisible(false);
-  N31->setChecked(true);
-  N30->setChecked(false);
+  toolBar_.Panel1->setVisible(false);
+  menus_.N31->setChecked(true);
+  menus_.N30->setChecked(false);
 }
 
 void TfrmMain::N69Click() {
@@ -388,7 +431,7 @@ void TfrmMain::N112Click() {
     showNormal();
   raise();
   activateWindow();
-  CoolTrayIcon1->hide();
+  tray_.CoolTrayIcon1->hide();
 }
 
 void TfrmMain::N113Click() {
@@ -396,8 +439,8 @@ void TfrmMain::N113Click() {
 }
 
 void TfrmMain::SendToTray() {
-  CoolTrayIcon1->setToolTip(windowTitle());
-  CoolTrayIcon1->show();
+  tray_.CoolTrayIcon1->setToolTip(windowTitle());
+  tray_.CoolTrayIcon1->show();
   hide();
 }
 
@@ -408,7 +451,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
   ShowPendingCheckReport();
   if (firstShowDone_) return;
   firstShowDone_ = true;
-  browser_->SetZoom(settings::ZoomPercentFromText(ToStd(zoomText_)));
+  browserColumn_.browser->SetZoom(settings::ZoomPercentFromText(ToStd(zoomText_)));
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {
@@ -422,10 +465,10 @@ void TfrmMain::FormResize() {
 }
 
 void TfrmMain::ApplyStatusPanelWidths() {
-  const std::array<int, 5> widths = settings::StatusPanelWidths(StatusBar1->width());
+  const std::array<int, 5> widths = settings::StatusPanelWidths(status_.StatusBar1->width());
   int left = 0;
   for (std::size_t i = 0; i < widths.size(); ++i) {
-    statusPanels_[i]->setGeometry(left, 0, widths[i], StatusBar1->height());
+    status_.panels[i]->setGeometry(left, 0, widths[i], status_.StatusBar1->height());
     left += widths[i];
   }
 }
@@ -433,7 +476,7 @@ void TfrmMain::ApplyStatusPanelWidths() {
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
   // A zoom key released while another window had the focus never reaches us.
   if (watched == this && event->type() == QEvent::WindowDeactivate) zoomKeyHeld_ = false;
-  if (watched == StatusBar1 && event->type() == QEvent::Resize) ApplyStatusPanelWidths();
+  if (watched == status_.StatusBar1 && event->type() == QEvent::Resize) ApplyStatusPanelWidths();
   if (NavigationEvent(watched, event)) return true;
   return QMainWindow::eventFilter(watched, event);
 }
@@ -453,7 +496,7 @@ void TfrmMain::changeEvent(QEvent* event) {
 
 void TfrmMain::WriteZoomToIni() {
   settings::WriteIniValue(ToStd(appDir_) + settings::kIniFile, "sys", "zoom",
-                          std::to_string(browser_->Zoom()));
+                          std::to_string(browserColumn_.browser->Zoom()));
 }
 
 bool TfrmMain::SaveWindowGeometry() {
@@ -464,8 +507,8 @@ bool TfrmMain::SaveWindowGeometry() {
   geometry.top = y();
   geometry.width = width();
   geometry.height = height();
-  geometry.panel5Height = Panel5->height();
-  geometry.panel2Width = Panel2->width();
+  geometry.panel5Height = left_.Panel5->height();
+  geometry.panel2Width = left_.Panel2->width();
   try {
     settings::SaveMainWindowGeometry(*db_, geometry);
     return true;
@@ -502,12 +545,12 @@ void TfrmMain::ToolButton4Click() {
 }
 
 void TfrmMain::N53Click() {
-  ToolButton11->trigger();
+  toolBar_.ToolButton11->trigger();
 }
 
 void TfrmMain::KillOwnProcess() {
   endingNow_ = true;
-  CoolTrayIcon1->hide();
+  tray_.CoolTrayIcon1->hide();
   // Every line stops between two entries, so no write is cut in half.
   monitors_->SwitchOff();
   lines_->StopAll();
@@ -520,14 +563,15 @@ void TfrmMain::KillOwnProcess() {
 // ---- Timers ----
 
 void TfrmMain::tmr1Timer() {
-  tmr1->stop();
+  timers_.tmr1->stop();
   // Collection never starts without a database.
   if (!db_) return;
   lines_->StartAll();
 }
 
 void TfrmMain::tmr2Timer() {
-  if (!monitors_->CollectionStatus().isEmpty()) collectionStatus_->setText(monitors_->CollectionStatus());
+  if (!monitors_->CollectionStatus().isEmpty())
+    status_.collectionStatus->setText(monitors_->CollectionStatus());
   // The one-second tick (clock, unread count, reminder) arrives with the reminder.
 }
 

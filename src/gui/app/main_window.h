@@ -3,6 +3,8 @@
 // pages, the side lists, the status bar and the tray icon, runs the start-up
 // routine InitSystem and the closing sequence. Decisions are taken by the core.
 
+#include "app/main_navigator_host.h"
+#include "app/main_window_controls.h"
 #include "pages/view_state.h"
 #include "settings/settings.h"
 #include "settings/settings_store.h"
@@ -21,21 +23,6 @@
 #include <memory>
 #include <thread>
 
-class QAction;
-class QCheckBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QMenu;
-class QProgressBar;
-class QSpinBox;
-class QSplitter;
-class QSystemTrayIcon;
-class QTabWidget;
-class QTimer;
-class QToolBar;
-class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
@@ -52,10 +39,11 @@ namespace lanshan::gui {
 class Browser;
 class CollectorMonitors;
 class CatalogCommands;
+struct CatalogContext;
 class SearchPanel;
 class UserPrompts;
 
-class TfrmMain : public QMainWindow, public pages::PageDisplay, public pages::NavigatorHost {
+class TfrmMain : public QMainWindow, public pages::PageDisplay {
   Q_OBJECT
 public:
   enum class StartState {
@@ -77,7 +65,7 @@ public:
   const QString& ZoomText() const { return zoomText_; }
   settings::SettingsSnapshot CurrentSettings() const { return settings_.Current(); }
   const pages::ViewState& View() const { return view_; }
-  Browser& MainBrowser() { return *browser_; }
+  Browser& MainBrowser() { return *browserColumn_.browser; }
   // The keyword tree, the common websites and their windows and workbooks.
   CatalogCommands& Catalog() { return *catalog_; }
   // Whether the window opens maximized (decided by InitSystem).
@@ -101,9 +89,8 @@ public:
   // application's event loop with exit code 0. Tests replace it.
   void SetProgramEnder(std::function<void()> ender) { endProgram_ = std::move(ender); }
 
-  // What opens a real link outside the program (program empty: the default
-  // browser); the default hands it to the desktop. Tests record instead.
-  using LinkOpener = std::function<void(const QString& program, const QString& address)>;
+  // What opens a real link outside the program; tests record instead.
+  using LinkOpener = gui::LinkOpener;
   void SetLinkOpener(LinkOpener opener) { linkOpener_ = std::move(opener); }
 
   // Pseudo-addresses and real links clicked in the pages, in order of arrival.
@@ -115,19 +102,10 @@ public:
   void SaveSnapshot(const std::vector<std::string>& lines) override;
   void ProcessPendingMessages() override;
 
-  // NavigatorHost
-  void NavigateBrowser(const std::string& address) override;
-  void ReloadBrowser() override;
-  std::string BrowserAddress() const override;
-  bool PagingPanelVisible() const override;
-  void SetPagingPanelVisible(bool visible) override;
-  void SetPageLabel(const std::string& text) override;
-  void OpenInBrowserWindow(const std::string& address, bool hideFavourites) override;
-  void OpenInDefaultBrowser(const std::string& address) override;
-  void StartProgram(const std::string& program, const std::string& argument) override;
-  bool Busy() const override;
-  void SetBusy(bool busy) override;
-  void BuildFailed(const std::string& what) override;
+  // The built-in browser window on an address, as the navigator opens it.
+  void OpenInBrowserWindow(const std::string& address, bool hideFavourites) {
+    host_->OpenInBrowserWindow(address, hideFavourites);
+  }
 
   pages::Navigator& Navigator() { return *navigator_; }
   const std::vector<pages::SnapshotNode>& SnapshotNodes() const { return snapshots_->Nodes(); }
@@ -163,11 +141,10 @@ private:
   void BuildToolBar(QWidget* panel1);
   void BuildLeftColumn(QWidget* panel2);
   void BuildBrowserColumn(QWidget* panel3);
+  void BuildZoomPanel(QWidget* panel3);
   void BuildStatusBar(QWidget* panel4);
   void BuildTray();
   void BuildTimers();
-  QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, bool built = false);
-  QAction* MenuSeparator(QMenu* menu, const char* name = nullptr);
 
   // InitSystem steps.
   void ResetRunState();
@@ -200,7 +177,6 @@ private:
   void ApplyPanelChanges(const pages::PanelChanges& changes);
   void ApplyWindowChanges(const pages::WindowChanges& changes);
   void ShowContextMenu(const QPoint& at);
-  void PlacePagingPanel();
   void ShowZoomPanel();
   void ChangeZoomBy(int step);
   void ShowSnapshotNodes();
@@ -210,6 +186,9 @@ private:
   void RunSearch();
   void CancelSearch();
   bool NavigationEvent(QObject* watched, QEvent* event);
+  // An outside page in the main browser, taken into the back/forward list.
+  void ShowOutsidePage(const std::string& address);
+  CatalogContext MakeCatalogContext();
 
   // Closing.
   void WriteZoomToIni();
@@ -242,93 +221,23 @@ private:
   QString pendingCheckReport_;
   std::jthread startupBackup_;
 
-  // Controls, named as the window design names them.
-  QWidget* Panel1 = nullptr;
-  QFrame* CoolBar1 = nullptr;
-  QToolBar* ToolBar1 = nullptr;
-  QWidget* Panel8 = nullptr;
-  QCheckBox* chk1 = nullptr;
-  QSplitter* Splitter1 = nullptr;
-  QWidget* Panel2 = nullptr;
-  QSplitter* Splitter2 = nullptr;
-  QTabWidget* pgc1 = nullptr;
-  QTreeWidget* TreeView1 = nullptr;
-  QTreeWidget* TreeView2 = nullptr;
-  QTreeWidget* TreeView3 = nullptr;
-  QWidget* Panel5 = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QListWidget* ListView1 = nullptr;
-  QWidget* Panel3 = nullptr;
-  QFrame* Panel7 = nullptr;
-  Browser* browser_ = nullptr;
-  QFrame* navigate = nullptr;
-  QFrame* Panel11 = nullptr;
-  QFrame* Panel10 = nullptr;
-  QFrame* Panel13 = nullptr;
-  QSpinBox* SpinEdit1 = nullptr;
-  QWidget* Panel4 = nullptr;
-  QFrame* StatusBar1 = nullptr;
-  QLabel* statusProductLine_ = nullptr;
-  QLabel* statusClock_ = nullptr;
-  QFrame* Panel6 = nullptr;
-  QLabel* unreadText_ = nullptr;
-  QLabel* Image2 = nullptr;
-  QProgressBar* ProgressBar1 = nullptr;
-  QFrame* Panel9 = nullptr;
-  QLabel* collectionStatus_ = nullptr;
-  QFrame* statusPanels_[5] = {};
-  QSystemTrayIcon* CoolTrayIcon1 = nullptr;
-  QMenu* pmtray = nullptr;
-  QMenu* pMenu = nullptr;
+  // Controls, in the groups the window is made of.
+  MainToolBar toolBar_;
+  MainMenuItems menus_;
+  MainLeftColumn left_;
+  MainBrowserColumn browserColumn_;
+  MainStatusBar status_;
+  MainTray tray_;
+  MainTimers timers_;
   CatalogCommands* catalog_ = nullptr; // a child of the window
-  friend class CatalogCommands;
-  QTimer* tmr1 = nullptr;
-  QTimer* tmr2 = nullptr;
-  QTimer* tmr3 = nullptr;
-  QTimer* tmr5 = nullptr;
 
-  // Commands.
-  QAction* btn2 = nullptr;
-  QAction* btn7 = nullptr;
-  QAction* ToolButton13 = nullptr;
-  QAction* btn10 = nullptr;
-  QAction* ToolButton4 = nullptr;
-  QAction* btnTry = nullptr;
-  QAction* btn4 = nullptr;
-  QAction* ToolButton12 = nullptr;
-  QAction* ToolButton8 = nullptr;
-  QAction* ToolButton10 = nullptr;
-  QAction* ToolButton3 = nullptr;
-  QAction* ToolButton2 = nullptr;
-  QAction* ToolButton7 = nullptr;
-  QAction* ToolButton14 = nullptr;
-  QAction* ToolButton11 = nullptr;
-  QAction* N16 = nullptr;
-  QAction* N17 = nullptr;
-  QAction* N25 = nullptr;
-  QAction* N26 = nullptr;
-  QAction* N27 = nullptr;
-  QAction* N30 = nullptr;
-  QAction* N31 = nullptr;
-  QAction* N34 = nullptr;
-  QAction* N37 = nullptr;
-  QAction* N53 = nullptr;
-  QAction* N11 = nullptr;
-  QAction* N14 = nullptr;
-  QAction* N69 = nullptr;
-  QAction* N112 = nullptr;
-  QAction* N113 = nullptr;
-  QAction* N20 = nullptr;
-
-  // Navigation: the view's builders, the navigator, the snapshot ring, the
+  // Navigation: the view's builders, the navigator and its host, the snapshot ring, the
   // search panel and the link copied when the pop-up menu opened.
   std::unique_ptr<pages::EnvironmentBuilders> builders_;
+  std::unique_ptr<MainNavigatorHost> host_;
   std::unique_ptr<pages::Navigator> navigator_;
   std::unique_ptr<pages::SnapshotHistory> snapshots_;
   SearchPanel* searchPanel_ = nullptr;
-  QLabel* Label8 = nullptr;
-  QLabel* Label9 = nullptr;
-  QLabel* Label10 = nullptr;
   std::string menuLink_;
   LinkOpener linkOpener_;
   bool zoomKeyHeld_ = false;

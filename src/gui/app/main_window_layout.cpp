@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "pages/browser.h"
 #include "pages/web_engine_browser.h"
+#include "widgets/widget_helpers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,18 +29,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <span>
+#include <utility>
+
 namespace lanshan::gui {
 
 namespace {
-
-QString Name(const char* name) {
-  return QString::fromLatin1(name);
-}
-
-template <class Widget> Widget* Named(Widget* widget, const char* name) {
-  widget->setObjectName(Name(name));
-  return widget;
-}
 
 QFrame* Panel(QWidget* parent, const char* name) {
   auto* frame = Named(new QFrame(parent), name);
@@ -60,6 +55,219 @@ QPlainTextEdit* Memo(QWidget* parent, const char* name, const char* textColour) 
   return memo;
 }
 
+// The paging panel `navigate`: a title with its close label, the four page
+// buttons and the page label.
+QFrame* PagingPanel(QWidget* parent) {
+  static const std::pair<const char*, const char*> kButtons[] = {{"SpeedButton2", "首　页"},
+                                                                 {"SpeedButton3", "上一页"},
+                                                                 {"SpeedButton4", "下一页"},
+                                                                 {"SpeedButton6", "尾    页"}};
+  QFrame* panel = Panel(parent, "navigate");
+  auto* grid = new QVBoxLayout(panel);
+  auto* title = new QHBoxLayout;
+  title->addWidget(Named(new QLabel(QStringLiteral("导    航"), panel), "Label8"), 1);
+  title->addWidget(Named(new QLabel(QStringLiteral("X"), panel), "Label9"));
+  grid->addLayout(title);
+  auto* buttons = new QHBoxLayout;
+  for (const auto& [name, caption] : kButtons)
+    buttons->addWidget(FlatButton(panel, name, QString::fromUtf8(caption)));
+  grid->addLayout(buttons);
+  grid->addWidget(Named(new QLabel(panel), "Label10"), 0, Qt::AlignHCenter);
+  panel->adjustSize();
+  panel->hide();
+  return panel;
+}
+
+// The main collectors' monitor `Panel11`: a strip to start, choose and close,
+// and one log per line.
+QFrame* MainCollectorMonitor(QWidget* parent) {
+  static const std::pair<const char*, const char*> kLogs[] = {{"Memo2", "yellow"}, {"Memo3", "white"}};
+  const QStringList lines = {QStringLiteral("主采集一线"), QStringLiteral("主采集二线")};
+  QFrame* panel = Panel(parent, "Panel11");
+  panel->resize(560, 360);
+  panel->setStyleSheet(QStringLiteral("QFrame#Panel11 { background: maroon; }"));
+  auto* box = new QVBoxLayout(panel);
+  auto* strip = Panel(panel, "Panel12");
+  auto* stripRow = new QHBoxLayout(strip);
+  auto* caption = new QLabel(QStringLiteral("主采集程序监测"), strip);
+  caption->setStyleSheet(QStringLiteral("color: white;"));
+  stripRow->addWidget(caption, 1);
+  stripRow->addWidget(FlatButton(strip, "BitBtn3", QStringLiteral("开始监测")));
+  auto* selector = Named(new QComboBox(strip), "ComboBox4");
+  selector->addItems(lines);
+  stripRow->addWidget(selector);
+  stripRow->addWidget(FlatButton(strip, "SpeedButton5", QStringLiteral("X")));
+  box->addWidget(strip);
+  auto* pages = new QTabWidget(panel);
+  for (int i = 0; i < 2; ++i)
+    pages->addTab(Memo(pages, kLogs[i].first, kLogs[i].second), lines[i]);
+  box->addWidget(pages, 1);
+  panel->hide();
+  return panel;
+}
+
+// The custom sources' monitor `Panel10`.
+QFrame* SourceCollectorMonitor(QWidget* parent) {
+  QFrame* panel = Panel(parent, "Panel10");
+  panel->resize(385, 305);
+  auto* box = new QVBoxLayout(panel);
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(QStringLiteral("自定义信息源网站采集进度："), panel), 1);
+  top->addWidget(FlatButton(panel, "Button1", QStringLiteral("开始监测")));
+  top->addWidget(FlatButton(panel, "SpeedButton1", QStringLiteral("X")));
+  box->addLayout(top);
+  box->addWidget(Memo(panel, "Memo1", "white"), 1);
+  panel->hide();
+  return panel;
+}
+
+namespace toolbar {
+
+constexpr QRgb kBlue = qRgb(0x2f, 0x7f, 0xb8), kOrange = qRgb(0xe0, 0x7b, 0x1a),
+               kTeal = qRgb(0x1b, 0x8a, 0x7e), kGreen = qRgb(0x3c, 0x9a, 0x3c), kRed = qRgb(0xc0, 0x39, 0x2b),
+               kPurple = qRgb(0x7d, 0x4b, 0xa8), kBrown = qRgb(0x8e, 0x6b, 0x3a),
+               kGrey = qRgb(0x5f, 0x6b, 0x75);
+
+// A button, or a separator when it has no glyph.
+struct Design {
+  const char* name;
+  const char* caption = nullptr;
+  const char* hint = nullptr;
+  const char* glyph = nullptr;
+  QRgb colour = 0;
+  QAction* MainToolBar::*slot = nullptr;
+  bool built = false;  // commands of windows that do not exist yet cannot be chosen
+  bool hidden = false; // shown by the settings, or never
+  void (TfrmMain::*handler)() = nullptr;
+};
+
+// Stock-market commands start hidden; the settings show them.
+const Design kButtons[] = {
+    {"btn2", "  我的新闻  ", "列出所有关键词的最新新闻和网页", "新", kBlue, &MainToolBar::btn2, true, false,
+     &TfrmMain::btn2Click},
+    {"btn7", "  微博话题  ", "列出所有关键词的最新微博", "微", kOrange, &MainToolBar::btn7},
+    {"ToolButton13", "我的订阅", "", "订", kTeal, &MainToolBar::ToolButton13},
+    {"btn10", " 关键词分析 ", "分析所有关键词的信息量走势", "析", kPurple, &MainToolBar::btn10, false, true},
+    {"ToolButton4", "    收藏夹    ", "查看系统内部浏览器收藏的文章", "藏", kBrown, &MainToolBar::ToolButton4,
+     true, true, &TfrmMain::ToolButton4Click},
+    {"btnTry", "  刷新页面  ", "刷新当前页面", "刷", kGreen, &MainToolBar::btnTry, true, false,
+     &TfrmMain::btnTryClick},
+    {"ToolButton9"},
+    {"btn4", "  股市行情  ", "在弹出界面中显示股市行情查询界面", "股", kRed, &MainToolBar::btn4, false, true},
+    {"ToolButton12", "  交易软件(F1)  ", "打开您指定的股市交易软件", "易", kRed, &MainToolBar::ToolButton12,
+     false, true},
+    {"ToolButton8", nullptr, nullptr, nullptr, 0, &MainToolBar::ToolButton8, false, true},
+    {"ToolButton10", "分类栏目", "管理分类栏目", "类", kPurple, &MainToolBar::ToolButton10},
+    {"ToolButton3", " 管理关键词 ", "可以批量管理关键词和分类栏目", "词", kPurple, &MainToolBar::ToolButton3},
+    {"ToolButton2", " 管理信息源 ", "自定义网站作为信息源", "源", kBrown, &MainToolBar::ToolButton2},
+    {"ToolButton7", "  系统设置  ", "采集、显示等个性化设置", "设", kGrey, &MainToolBar::ToolButton7, true,
+     false, &TfrmMain::ToolButton7Click},
+    {"btn6"},
+    {"ToolButton14", "关闭交易(F12) ", "快速关闭股票交易软件", "停", kRed, &MainToolBar::ToolButton14, false,
+     true},
+    {"ToolButton11", "  关闭系统  ", "关闭岚杉新闻定制系统", "关", kGrey, &MainToolBar::ToolButton11, true,
+     false, &TfrmMain::ToolButton11Click},
+};
+
+QAction* AddToolButton(QToolBar* bar, QObject* owner, const Design& design) {
+  auto* action = Named(new QAction(GlyphIcon(QString::fromUtf8(design.glyph), QColor::fromRgb(design.colour)),
+                                   QString::fromUtf8(design.caption), owner),
+                       design.name);
+  action->setToolTip(QString::fromUtf8(design.hint));
+  action->setStatusTip(QString::fromUtf8(design.hint));
+  action->setEnabled(design.built);
+  bar->addAction(action);
+  QWidget* button = bar->widgetForAction(action);
+  button->setObjectName(QString::fromLatin1(design.name));
+  button->setMinimumSize(85, 52);
+  return action;
+}
+
+} // namespace toolbar
+
+namespace menus {
+
+// A command, or a separator when it has no caption.
+struct Item {
+  const char* name = nullptr;
+  const char* caption = nullptr;
+  bool built = false; // commands of windows that do not exist yet are shown but cannot be chosen
+  QAction* MainMenuItems::*slot = nullptr;
+};
+
+const Item kFile[] = {
+    {"N11", "保存页面&", true, &MainMenuItems::N11},
+    {"N14", "打印页面&", true, &MainMenuItems::N14},
+    {"N27", "刷新页面&", true, &MainMenuItems::N27},
+    {},
+    {"N12", "导出关键词&", false, &MainMenuItems::N12},
+    {"N13", "导入关键词&", false, &MainMenuItems::N13},
+    {"N44", "导出常用网址&", false, &MainMenuItems::N44},
+    {"N45", "导入常用网址&", false, &MainMenuItems::N45},
+    {},
+    {"N57", "导出信息源网站&"},
+    {"N58", "导入信息源网站&"},
+    {},
+    {"N53", "退出系统&", true, &MainMenuItems::N53},
+};
+
+const Item kView[] = {
+    {"N16", "我的新闻&", true, &MainMenuItems::N16},
+    {"N20", "微博话题&", false, &MainMenuItems::N20},
+    {},
+    // "My subscriptions" has never had an action of its own.
+    {"mySubscriptionsItem", "我的订阅&", true},
+    {},
+    {"N42", "关键词分析&"},
+    {},
+    {"N60", "收藏夹&", true, &MainMenuItems::N60},
+    {"N34", nullptr, false, &MainMenuItems::N34},
+    {"N17", "股市行情&", false, &MainMenuItems::N17},
+    {},
+    {"N30", "显示工具栏&", true, &MainMenuItems::N30},
+    {"N31", "隐藏工具栏&", true, &MainMenuItems::N31},
+};
+
+const Item kTools[] = {
+    {"N25", "交易软件&", false, &MainMenuItems::N25},
+    {"N26", "关闭交易&", false, &MainMenuItems::N26},
+    {"N37", nullptr, false, &MainMenuItems::N37},
+    {"N50", "管理信息源&"},
+    {},
+    {"N68", "管理分类栏目&", false, &MainMenuItems::N68},
+    {"N28", "管理关键词&", false, &MainMenuItems::N28},
+    {},
+    {"N51", "清除历史数据&"},
+    {},
+    {"N106", "订阅栏目设置&"},
+    {"N107", "订阅网页管理&"},
+    {},
+    {"N23", "系统设置&", true, &MainMenuItems::N23},
+    {},
+    {"N90", "监测主采集程序&"},
+    {"N64", "监测自定义信息源采集&"},
+    {},
+    {"N66", "引入旧版数据&"},
+};
+
+const Item kHelp[] = {
+    {"N69", "帮助文件&", true, &MainMenuItems::N69},
+};
+
+struct Menu {
+  const char* title;
+  std::span<const Item> items;
+};
+
+const Menu kBar[] = {
+    {" 文件(&F) ", kFile},
+    {" 查看(&V) ", kView},
+    {" 工具(&T) ", kTools},
+    {" 帮助(&H) ", kHelp},
+};
+
+} // namespace menus
+
 } // namespace
 
 void TfrmMain::FormCreate() {
@@ -73,30 +281,30 @@ void TfrmMain::FormCreate() {
   column->setSpacing(0);
   setCentralWidget(central);
 
-  Panel1 = Named(new QWidget(central), "Panel1");
-  Panel1->setFixedHeight(65);
-  BuildToolBar(Panel1);
-  column->addWidget(Panel1);
+  toolBar_.Panel1 = Named(new QWidget(central), "Panel1");
+  toolBar_.Panel1->setFixedHeight(65);
+  BuildToolBar(toolBar_.Panel1);
+  column->addWidget(toolBar_.Panel1);
 
-  Splitter1 = Named(new QSplitter(Qt::Horizontal, central), "Splitter1");
-  Splitter1->setHandleWidth(8);
-  Splitter1->setChildrenCollapsible(false);
-  Splitter1->setStyleSheet(QStringLiteral("QSplitter#Splitter1::handle { background: #87ceeb; }"));
-  Panel2 = Named(new QWidget(Splitter1), "Panel2");
-  Panel3 = Named(new QWidget(Splitter1), "Panel3");
-  Splitter1->addWidget(Panel2);
-  Splitter1->addWidget(Panel3);
-  Splitter1->setStretchFactor(0, 0);
-  Splitter1->setStretchFactor(1, 1);
-  Splitter1->setSizes({178, 1452 - 178 - 8});
-  BuildLeftColumn(Panel2);
-  BuildBrowserColumn(Panel3);
-  column->addWidget(Splitter1, 1);
+  left_.Splitter1 = Named(new QSplitter(Qt::Horizontal, central), "Splitter1");
+  left_.Splitter1->setHandleWidth(8);
+  left_.Splitter1->setChildrenCollapsible(false);
+  left_.Splitter1->setStyleSheet(QStringLiteral("QSplitter#Splitter1::handle { background: #87ceeb; }"));
+  left_.Panel2 = Named(new QWidget(left_.Splitter1), "Panel2");
+  browserColumn_.Panel3 = Named(new QWidget(left_.Splitter1), "Panel3");
+  left_.Splitter1->addWidget(left_.Panel2);
+  left_.Splitter1->addWidget(browserColumn_.Panel3);
+  left_.Splitter1->setStretchFactor(0, 0);
+  left_.Splitter1->setStretchFactor(1, 1);
+  left_.Splitter1->setSizes({178, 1452 - 178 - 8});
+  BuildLeftColumn(left_.Panel2);
+  BuildBrowserColumn(browserColumn_.Panel3);
+  column->addWidget(left_.Splitter1, 1);
 
-  Panel4 = Named(new QWidget(central), "Panel4");
-  Panel4->setFixedHeight(33);
-  BuildStatusBar(Panel4);
-  column->addWidget(Panel4);
+  status_.Panel4 = Named(new QWidget(central), "Panel4");
+  status_.Panel4->setFixedHeight(33);
+  BuildStatusBar(status_.Panel4);
+  column->addWidget(status_.Panel4);
 
   BuildMenus();
   BuildTray();
@@ -106,12 +314,12 @@ void TfrmMain::FormCreate() {
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
   f1->setContext(Qt::WindowShortcut);
   connect(f1, &QShortcut::activated, this, [this] {
-    if (settings_.Current()->showstock) ToolButton12->trigger();
+    if (settings_.Current()->showstock) toolBar_.ToolButton12->trigger();
   });
   auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
   f12->setContext(Qt::WindowShortcut);
   connect(f12, &QShortcut::activated, this, [this] {
-    if (settings_.Current()->showstock) ToolButton14->trigger();
+    if (settings_.Current()->showstock) toolBar_.ToolButton14->trigger();
   });
 }
 
@@ -119,227 +327,130 @@ void TfrmMain::BuildToolBar(QWidget* panel1) {
   auto* row = new QHBoxLayout(panel1);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
-  CoolBar1 = Panel(panel1, "CoolBar1");
-  auto* coolRow = new QHBoxLayout(CoolBar1);
+  toolBar_.CoolBar1 = Panel(panel1, "CoolBar1");
+  auto* coolRow = new QHBoxLayout(toolBar_.CoolBar1);
   coolRow->setContentsMargins(2, 0, 2, 0);
-  ToolBar1 = Named(new QToolBar(CoolBar1), "ToolBar1");
-  ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  ToolBar1->setIconSize(QSize(28, 28));
-  ToolBar1->setMovable(false);
-  coolRow->addWidget(ToolBar1);
-  row->addWidget(CoolBar1, 1);
+  toolBar_.ToolBar1 = Named(new QToolBar(toolBar_.CoolBar1), "ToolBar1");
+  toolBar_.ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  toolBar_.ToolBar1->setIconSize(QSize(28, 28));
+  toolBar_.ToolBar1->setMovable(false);
+  coolRow->addWidget(toolBar_.ToolBar1);
+  row->addWidget(toolBar_.CoolBar1, 1);
 
-  struct ButtonDesign {
-    const char* name;
-    const char* caption;
-    const char* hint;
-    const char* glyph;
-    QColor colour;
-  };
-  auto add = [this](const ButtonDesign& design) {
-    auto* action = Named(new QAction(GlyphIcon(QString::fromUtf8(design.glyph), design.colour),
-                                     QString::fromUtf8(design.caption), this),
-                         design.name);
-    action->setToolTip(QString::fromUtf8(design.hint));
-    action->setStatusTip(QString::fromUtf8(design.hint));
-    action->setEnabled(false); // enabled below for the commands that exist
-    ToolBar1->addAction(action);
-    QWidget* button = ToolBar1->widgetForAction(action);
-    button->setObjectName(Name(design.name));
-    button->setMinimumSize(85, 52);
-    return action;
-  };
-  auto separator = [this](const char* name) { return Named(ToolBar1->addSeparator(), name); };
-
-  const QColor blue(0x2f, 0x7f, 0xb8), orange(0xe0, 0x7b, 0x1a), teal(0x1b, 0x8a, 0x7e),
-      green(0x3c, 0x9a, 0x3c), red(0xc0, 0x39, 0x2b), purple(0x7d, 0x4b, 0xa8), brown(0x8e, 0x6b, 0x3a),
-      grey(0x5f, 0x6b, 0x75);
-  btn2 = add({"btn2", "  我的新闻  ", "列出所有关键词的最新新闻和网页", "新", blue});
-  btn7 = add({"btn7", "  微博话题  ", "列出所有关键词的最新微博", "微", orange});
-  ToolButton13 = add({"ToolButton13", "我的订阅", "", "订", teal});
-  btn10 = add({"btn10", " 关键词分析 ", "分析所有关键词的信息量走势", "析", purple});
-  ToolButton4 = add({"ToolButton4", "    收藏夹    ", "查看系统内部浏览器收藏的文章", "藏", brown});
-  btnTry = add({"btnTry", "  刷新页面  ", "刷新当前页面", "刷", green});
-  separator("ToolButton9");
-  btn4 = add({"btn4", "  股市行情  ", "在弹出界面中显示股市行情查询界面", "股", red});
-  ToolButton12 = add({"ToolButton12", "  交易软件(F1)  ", "打开您指定的股市交易软件", "易", red});
-  ToolButton8 = separator("ToolButton8");
-  ToolButton10 = add({"ToolButton10", "分类栏目", "管理分类栏目", "类", purple});
-  ToolButton3 = add({"ToolButton3", " 管理关键词 ", "可以批量管理关键词和分类栏目", "词", purple});
-  ToolButton2 = add({"ToolButton2", " 管理信息源 ", "自定义网站作为信息源", "源", brown});
-  ToolButton7 = add({"ToolButton7", "  系统设置  ", "采集、显示等个性化设置", "设", grey});
-  separator("btn6");
-  ToolButton14 = add({"ToolButton14", "关闭交易(F12) ", "快速关闭股票交易软件", "停", red});
-  ToolButton11 = add({"ToolButton11", "  关闭系统  ", "关闭岚杉新闻定制系统", "关", grey});
-
-  btn10->setVisible(false);
-  ToolButton4->setVisible(false);
-  for (QAction* stock : {btn4, ToolButton12, ToolButton8, ToolButton14})
-    stock->setVisible(false);
-
-  for (QAction* built : {btn2, btnTry, ToolButton7, ToolButton11})
-    built->setEnabled(true);
-  connect(btn2, &QAction::triggered, this, &TfrmMain::btn2Click);
-  connect(btnTry, &QAction::triggered, this, &TfrmMain::btnTryClick);
-  connect(ToolButton11, &QAction::triggered, this, &TfrmMain::ToolButton11Click);
-  connect(ToolButton7, &QAction::triggered, this, &TfrmMain::ToolButton7Click);
-  ToolButton4->setEnabled(true);
-  connect(ToolButton4, &QAction::triggered, this, &TfrmMain::ToolButton4Click);
+  for (const toolbar::Design& design : toolbar::kButtons) {
+    QAction* action = design.glyph ? toolbar::AddToolButton(toolBar_.ToolBar1, this, design)
+                                   : Named(toolBar_.ToolBar1->addSeparator(), design.name);
+    if (design.slot) toolBar_.*design.slot = action;
+    if (design.hidden) action->setVisible(false);
+    if (design.handler) connect(action, &QAction::triggered, this, design.handler);
+  }
 
   // The search switch of the search panel.
-  Panel8 = Named(new QWidget(panel1), "Panel8");
-  Panel8->setFixedWidth(75);
-  auto* switchBox = new QVBoxLayout(Panel8);
+  toolBar_.Panel8 = Named(new QWidget(panel1), "Panel8");
+  toolBar_.Panel8->setFixedWidth(75);
+  auto* switchBox = new QVBoxLayout(toolBar_.Panel8);
   switchBox->setContentsMargins(6, 8, 4, 8);
   auto* showRow = new QHBoxLayout;
-  chk1 = Named(new QCheckBox(Panel8), "chk1");
-  chk1->setEnabled(false);
-  showRow->addWidget(chk1);
-  showRow->addWidget(new QLabel(QStringLiteral("显示"), Panel8));
+  toolBar_.chk1 = Named(new QCheckBox(toolBar_.Panel8), "chk1");
+  toolBar_.chk1->setEnabled(false);
+  showRow->addWidget(toolBar_.chk1);
+  showRow->addWidget(new QLabel(QStringLiteral("显示"), toolBar_.Panel8));
   switchBox->addLayout(showRow);
-  switchBox->addWidget(new QLabel(QStringLiteral("搜搜"), Panel8), 0, Qt::AlignHCenter);
-  row->addWidget(Panel8);
+  switchBox->addWidget(new QLabel(QStringLiteral("搜搜"), toolBar_.Panel8), 0, Qt::AlignHCenter);
+  row->addWidget(toolBar_.Panel8);
 }
 
 void TfrmMain::BuildLeftColumn(QWidget* panel2) {
   auto* box = new QVBoxLayout(panel2);
   box->setContentsMargins(0, 0, 0, 0);
-  Splitter2 = Named(new QSplitter(Qt::Vertical, panel2), "Splitter2");
-  Splitter2->setHandleWidth(9);
-  Splitter2->setChildrenCollapsible(false);
-  box->addWidget(Splitter2);
+  left_.Splitter2 = Named(new QSplitter(Qt::Vertical, panel2), "Splitter2");
+  left_.Splitter2->setHandleWidth(9);
+  left_.Splitter2->setChildrenCollapsible(false);
+  box->addWidget(left_.Splitter2);
 
-  pgc1 = Named(new QTabWidget(Splitter2), "pgc1");
-  pgc1->setMinimumHeight(60);
+  left_.pgc1 = Named(new QTabWidget(left_.Splitter2), "pgc1");
+  left_.pgc1->setMinimumHeight(60);
   auto tree = [this](const char* name, const QString& tab) {
-    auto* view = Named(new QTreeWidget(pgc1), name);
+    auto* view = Named(new QTreeWidget(left_.pgc1), name);
     view->setHeaderHidden(true);
-    pgc1->addTab(view, tab);
+    left_.pgc1->addTab(view, tab);
     return view;
   };
-  TreeView1 = tree("TreeView1", QStringLiteral("关键词"));
-  TreeView2 = tree("TreeView2", QStringLiteral("订阅栏目"));
-  TreeView3 = tree("TreeView3", QStringLiteral("浏览历史"));
-  Splitter2->addWidget(pgc1);
+  left_.TreeView1 = tree("TreeView1", QStringLiteral("关键词"));
+  left_.TreeView2 = tree("TreeView2", QStringLiteral("订阅栏目"));
+  left_.TreeView3 = tree("TreeView3", QStringLiteral("浏览历史"));
+  left_.Splitter2->addWidget(left_.pgc1);
 
-  Panel5 = Named(new QWidget(Splitter2), "Panel5");
-  Panel5->setMinimumHeight(60);
-  auto* websites = new QVBoxLayout(Panel5);
+  left_.Panel5 = Named(new QWidget(left_.Splitter2), "Panel5");
+  left_.Panel5->setMinimumHeight(60);
+  auto* websites = new QVBoxLayout(left_.Panel5);
   websites->setContentsMargins(0, 0, 0, 0);
-  GroupBox1 = Named(new QGroupBox(QStringLiteral("常用网址"), Panel5), "GroupBox1");
-  auto* groupBox = new QVBoxLayout(GroupBox1);
+  left_.GroupBox1 = Named(new QGroupBox(QStringLiteral("常用网址"), left_.Panel5), "GroupBox1");
+  auto* groupBox = new QVBoxLayout(left_.GroupBox1);
   groupBox->setContentsMargins(2, 2, 2, 2);
-  ListView1 = Named(new QListWidget(GroupBox1), "ListView1");
-  groupBox->addWidget(ListView1);
-  websites->addWidget(GroupBox1);
-  Splitter2->addWidget(Panel5);
-  Splitter2->setStretchFactor(0, 1);
-  Splitter2->setStretchFactor(1, 0);
-  Splitter2->setSizes({883 - 65 - 33 - 302 - 9, 302});
+  left_.ListView1 = Named(new QListWidget(left_.GroupBox1), "ListView1");
+  groupBox->addWidget(left_.ListView1);
+  websites->addWidget(left_.GroupBox1);
+  left_.Splitter2->addWidget(left_.Panel5);
+  left_.Splitter2->setStretchFactor(0, 1);
+  left_.Splitter2->setStretchFactor(1, 0);
+  left_.Splitter2->setSizes({883 - 65 - 33 - 302 - 9, 302});
 }
 
 void TfrmMain::BuildBrowserColumn(QWidget* panel3) {
   auto* box = new QVBoxLayout(panel3);
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(0);
-  Panel7 = Panel(panel3, "Panel7"); // the search panel
-  Panel7->setFixedHeight(33);
-  Panel7->hide();
-  box->addWidget(Panel7);
+  browserColumn_.Panel7 = Panel(panel3, "Panel7"); // the search panel
+  browserColumn_.Panel7->setFixedHeight(33);
+  browserColumn_.Panel7->hide();
+  box->addWidget(browserColumn_.Panel7);
 
-  browser_ = new WebEngineBrowser(panel3, this);
-  browser_->Widget()->setObjectName(QStringLiteral("EmbeddedWB1"));
-  box->addWidget(browser_->Widget(), 1);
+  browserColumn_.browser = new WebEngineBrowser(panel3, this);
+  browserColumn_.browser->Widget()->setObjectName(QStringLiteral("EmbeddedWB1"));
+  box->addWidget(browserColumn_.browser->Widget(), 1);
 
   // Floating panels over the browser.
-  navigate = Panel(panel3, "navigate");
-  {
-    auto* grid = new QVBoxLayout(navigate);
-    auto* title = new QHBoxLayout;
-    title->addWidget(Named(new QLabel(QStringLiteral("导    航"), navigate), "Label8"), 1);
-    title->addWidget(Named(new QLabel(QStringLiteral("X"), navigate), "Label9"));
-    grid->addLayout(title);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(FlatButton(navigate, "SpeedButton2", QStringLiteral("首　页")));
-    buttons->addWidget(FlatButton(navigate, "SpeedButton3", QStringLiteral("上一页")));
-    buttons->addWidget(FlatButton(navigate, "SpeedButton4", QStringLiteral("下一页")));
-    buttons->addWidget(FlatButton(navigate, "SpeedButton6", QStringLiteral("尾    页")));
-    grid->addLayout(buttons);
-    grid->addWidget(Named(new QLabel(navigate), "Label10"), 0, Qt::AlignHCenter);
-    navigate->adjustSize();
-    navigate->hide();
-  }
-
-  Panel11 = Panel(panel3, "Panel11");
-  Panel11->resize(560, 360);
-  Panel11->setStyleSheet(QStringLiteral("QFrame#Panel11 { background: maroon; }"));
-  {
-    auto* box11 = new QVBoxLayout(Panel11);
-    auto* strip = Panel(Panel11, "Panel12");
-    auto* stripRow = new QHBoxLayout(strip);
-    auto* caption = new QLabel(QStringLiteral("主采集程序监测"), strip);
-    caption->setStyleSheet(QStringLiteral("color: white;"));
-    stripRow->addWidget(caption, 1);
-    stripRow->addWidget(FlatButton(strip, "BitBtn3", QStringLiteral("开始监测")));
-    auto* selector = Named(new QComboBox(strip), "ComboBox4");
-    selector->addItems({QStringLiteral("主采集一线"), QStringLiteral("主采集二线")});
-    stripRow->addWidget(selector);
-    stripRow->addWidget(FlatButton(strip, "SpeedButton5", QStringLiteral("X")));
-    box11->addWidget(strip);
-    auto* pages = new QTabWidget(Panel11);
-    pages->addTab(Memo(pages, "Memo2", "yellow"), QStringLiteral("主采集一线"));
-    pages->addTab(Memo(pages, "Memo3", "white"), QStringLiteral("主采集二线"));
-    box11->addWidget(pages, 1);
-    Panel11->hide();
-  }
-
-  Panel10 = Panel(panel3, "Panel10");
-  Panel10->resize(385, 305);
-  {
-    auto* box10 = new QVBoxLayout(Panel10);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("自定义信息源网站采集进度："), Panel10), 1);
-    top->addWidget(FlatButton(Panel10, "Button1", QStringLiteral("开始监测")));
-    top->addWidget(FlatButton(Panel10, "SpeedButton1", QStringLiteral("X")));
-    box10->addLayout(top);
-    box10->addWidget(Memo(Panel10, "Memo1", "white"), 1);
-    Panel10->hide();
-  }
-
-  Panel13 = Panel(panel3, "Panel13");
-  {
-    auto* row = new QHBoxLayout(Panel13);
-    SpinEdit1 = Named(new QSpinBox(Panel13), "SpinEdit1");
-    SpinEdit1->setRange(Browser::kMinZoom, Browser::kMaxZoom);
-    SpinEdit1->setSuffix(QStringLiteral("%"));
-    row->addWidget(SpinEdit1);
-    auto* ok = FlatButton(Panel13, "SpeedButton7", QStringLiteral("确定"));
-    row->addWidget(ok);
-    Panel13->adjustSize();
-    Panel13->hide();
-    connect(SpinEdit1, &QSpinBox::valueChanged, this, [this](int percent) { browser_->SetZoom(percent); });
-    connect(ok, &QPushButton::clicked, this, [this] {
-      Panel13->hide();
-      WriteZoomToIni();
-    });
-  }
+  browserColumn_.navigate = PagingPanel(panel3);
+  browserColumn_.Panel11 = MainCollectorMonitor(panel3);
+  browserColumn_.Panel10 = SourceCollectorMonitor(panel3);
+  BuildZoomPanel(panel3);
 
   // The browser's pop-up menu; its items come with the navigation.
-  pMenu = Named(new QMenu(this), "pMenu");
+  browserColumn_.pMenu = Named(new QMenu(this), "pMenu");
+}
+
+void TfrmMain::BuildZoomPanel(QWidget* panel3) {
+  QFrame* panel = browserColumn_.Panel13 = Panel(panel3, "Panel13");
+  auto* row = new QHBoxLayout(panel);
+  QSpinBox* spin = browserColumn_.SpinEdit1 = Named(new QSpinBox(panel), "SpinEdit1");
+  spin->setRange(Browser::kMinZoom, Browser::kMaxZoom);
+  spin->setSuffix(QStringLiteral("%"));
+  row->addWidget(spin);
+  auto* ok = FlatButton(panel, "SpeedButton7", QStringLiteral("确定"));
+  row->addWidget(ok);
+  panel->adjustSize();
+  panel->hide();
+  connect(spin, &QSpinBox::valueChanged, this,
+          [this](int percent) { browserColumn_.browser->SetZoom(percent); });
+  connect(ok, &QPushButton::clicked, this, [this] {
+    browserColumn_.Panel13->hide();
+    WriteZoomToIni();
+  });
 }
 
 void TfrmMain::BuildStatusBar(QWidget* panel4) {
   auto* box = new QHBoxLayout(panel4);
   box->setContentsMargins(0, 0, 0, 0);
-  StatusBar1 = Named(new QFrame(panel4), "StatusBar1");
-  StatusBar1->setToolTip(QStringLiteral("鼠标右键点击状态栏可以弹出[打开新消息窗口]的菜单"));
-  box->addWidget(StatusBar1);
+  status_.StatusBar1 = Named(new QFrame(panel4), "StatusBar1");
+  status_.StatusBar1->setToolTip(QStringLiteral("鼠标右键点击状态栏可以弹出[打开新消息窗口]的菜单"));
+  box->addWidget(status_.StatusBar1);
   // The panels are placed by hand on every resize (no layout), so their
   // widths never hold the window at a minimum size.
   for (int i = 0; i < 5; ++i) {
-    statusPanels_[i] = new QFrame(StatusBar1);
-    statusPanels_[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
-    statusPanels_[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    status_.panels[i] = new QFrame(status_.StatusBar1);
+    status_.panels[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+    status_.panels[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   }
 
   auto fill = [](QFrame* panel, QWidget* content, const QMargins& margins) {
@@ -350,141 +461,90 @@ void TfrmMain::BuildStatusBar(QWidget* panel4) {
   // Hosted panels sit 10 px in from the left, 3 from the top, 15 narrower and 5 lower.
   const QMargins hosted(10, 3, 5, 2);
 
-  statusProductLine_ = new QLabel(QStringLiteral("岚杉新闻定制 · 您身边的新闻监测助手"), statusPanels_[0]);
-  fill(statusPanels_[0], statusProductLine_, QMargins(4, 0, 4, 0));
-  statusClock_ = new QLabel(statusPanels_[1]);
-  statusClock_->setAlignment(Qt::AlignCenter);
-  fill(statusPanels_[1], statusClock_, QMargins(4, 0, 4, 0));
+  status_.productLine = new QLabel(QStringLiteral("岚杉新闻定制 · 您身边的新闻监测助手"), status_.panels[0]);
+  fill(status_.panels[0], status_.productLine, QMargins(4, 0, 4, 0));
+  status_.clock = new QLabel(status_.panels[1]);
+  status_.clock->setAlignment(Qt::AlignCenter);
+  fill(status_.panels[1], status_.clock, QMargins(4, 0, 4, 0));
 
-  Panel6 = Named(new QFrame(statusPanels_[2]), "Panel6");
-  Panel6->setToolTip(QStringLiteral("鼠标右键可弹出菜单哦..."));
+  status_.Panel6 = Named(new QFrame(status_.panels[2]), "Panel6");
+  status_.Panel6->setToolTip(QStringLiteral("鼠标右键可弹出菜单哦..."));
   {
-    auto* row6 = new QHBoxLayout(Panel6);
+    auto* row6 = new QHBoxLayout(status_.Panel6);
     row6->setContentsMargins(0, 0, 0, 0);
-    Image2 = Named(new QLabel(Panel6), "Image2");
-    unreadText_ = new QLabel(Panel6);
-    row6->addWidget(Image2);
-    row6->addWidget(unreadText_, 1);
+    status_.Image2 = Named(new QLabel(status_.Panel6), "Image2");
+    status_.unreadText = new QLabel(status_.Panel6);
+    row6->addWidget(status_.Image2);
+    row6->addWidget(status_.unreadText, 1);
   }
-  fill(statusPanels_[2], Panel6, hosted);
+  fill(status_.panels[2], status_.Panel6, hosted);
 
-  ProgressBar1 = Named(new QProgressBar(statusPanels_[3]), "ProgressBar1");
-  ProgressBar1->setTextVisible(false);
-  ProgressBar1->hide();
-  fill(statusPanels_[3], ProgressBar1, QMargins(0, 0, 15, 0));
+  status_.ProgressBar1 = Named(new QProgressBar(status_.panels[3]), "ProgressBar1");
+  status_.ProgressBar1->setTextVisible(false);
+  status_.ProgressBar1->hide();
+  fill(status_.panels[3], status_.ProgressBar1, QMargins(0, 0, 15, 0));
 
-  Panel9 = Named(new QFrame(statusPanels_[4]), "Panel9");
+  status_.Panel9 = Named(new QFrame(status_.panels[4]), "Panel9");
   {
-    auto* row9 = new QHBoxLayout(Panel9);
+    auto* row9 = new QHBoxLayout(status_.Panel9);
     row9->setContentsMargins(0, 0, 0, 0);
-    collectionStatus_ = new QLabel(Panel9);
-    row9->addWidget(collectionStatus_);
+    status_.collectionStatus = new QLabel(status_.Panel9);
+    row9->addWidget(status_.collectionStatus);
   }
-  fill(statusPanels_[4], Panel9, hosted);
+  fill(status_.panels[4], status_.Panel9, hosted);
 
-  StatusBar1->installEventFilter(this);
-}
-
-QAction* TfrmMain::MenuItem(QMenu* menu, const char* name, const QString& caption, bool built) {
-  QAction* action = menu->addAction(caption);
-  action->setObjectName(Name(name));
-  // Commands of windows that do not exist yet are shown but cannot be chosen.
-  action->setEnabled(built);
-  return action;
-}
-
-QAction* TfrmMain::MenuSeparator(QMenu* menu, const char* name) {
-  QAction* separator = menu->addSeparator();
-  if (name) separator->setObjectName(Name(name));
-  return separator;
+  status_.StatusBar1->installEventFilter(this);
 }
 
 void TfrmMain::BuildMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
+  for (const menus::Menu& design : menus::kBar) {
+    QMenu* menu = bar->addMenu(QString::fromUtf8(design.title));
+    for (const menus::Item& item : design.items) {
+      QAction* action = nullptr;
+      if (item.caption) {
+        action = AddNamedAction(menu, item.name, QString::fromUtf8(item.caption));
+        action->setEnabled(item.built);
+      } else {
+        action = menu->addSeparator();
+        if (item.name) action->setObjectName(QString::fromLatin1(item.name));
+      }
+      if (item.slot) menus_.*item.slot = action;
+    }
+  }
 
-  QMenu* file = bar->addMenu(QStringLiteral(" 文件(&F) "));
-  N11 = MenuItem(file, "N11", QStringLiteral("保存页面&"), true);
-  N14 = MenuItem(file, "N14", QStringLiteral("打印页面&"), true);
-  N27 = MenuItem(file, "N27", QStringLiteral("刷新页面&"), true);
-  MenuSeparator(file);
-  MenuItem(file, "N12", QStringLiteral("导出关键词&"));
-  MenuItem(file, "N13", QStringLiteral("导入关键词&"));
-  MenuItem(file, "N44", QStringLiteral("导出常用网址&"));
-  MenuItem(file, "N45", QStringLiteral("导入常用网址&"));
-  MenuSeparator(file);
-  MenuItem(file, "N57", QStringLiteral("导出信息源网站&"));
-  MenuItem(file, "N58", QStringLiteral("导入信息源网站&"));
-  MenuSeparator(file);
-  N53 = MenuItem(file, "N53", QStringLiteral("退出系统&"), true);
-  connect(N11, &QAction::triggered, browser_, &Browser::SaveAs);
-  connect(N14, &QAction::triggered, browser_, &Browser::PrintPreview);
-  connect(N27, &QAction::triggered, browser_, &Browser::Refresh);
-  connect(N53, &QAction::triggered, this, &TfrmMain::N53Click);
-
-  QMenu* view = bar->addMenu(QStringLiteral(" 查看(&V) "));
-  N16 = MenuItem(view, "N16", QStringLiteral("我的新闻&"), true);
-  N20 = MenuItem(view, "N20", QStringLiteral("微博话题&"));
-  MenuSeparator(view);
-  // "My subscriptions" has never had an action of its own.
-  MenuItem(view, "mySubscriptionsItem", QStringLiteral("我的订阅&"), true);
-  MenuSeparator(view);
-  MenuItem(view, "N42", QStringLiteral("关键词分析&"));
-  MenuSeparator(view);
-  QAction* N60 = MenuItem(view, "N60", QStringLiteral("收藏夹&"), true);
-  connect(N60, &QAction::triggered, this, &TfrmMain::ToolButton4Click);
-  N34 = MenuSeparator(view, "N34");
-  N17 = MenuItem(view, "N17", QStringLiteral("股市行情&"));
-  MenuSeparator(view);
-  N30 = MenuItem(view, "N30", QStringLiteral("显示工具栏&"), true);
-  N31 = MenuItem(view, "N31", QStringLiteral("隐藏工具栏&"), true);
-  N30->setCheckable(true);
-  N31->setCheckable(true);
-  N30->setChecked(true);
-  connect(N16, &QAction::triggered, this, &TfrmMain::N16Click);
-  connect(N30, &QAction::triggered, this, &TfrmMain::N30Click);
-  connect(N31, &QAction::triggered, this, &TfrmMain::N31Click);
-
-  QMenu* tools = bar->addMenu(QStringLiteral(" 工具(&T) "));
-  N25 = MenuItem(tools, "N25", QStringLiteral("交易软件&"));
-  N26 = MenuItem(tools, "N26", QStringLiteral("关闭交易&"));
-  N37 = MenuSeparator(tools, "N37");
-  MenuItem(tools, "N50", QStringLiteral("管理信息源&"));
-  MenuSeparator(tools);
-  MenuItem(tools, "N68", QStringLiteral("管理分类栏目&"));
-  MenuItem(tools, "N28", QStringLiteral("管理关键词&"));
-  MenuSeparator(tools);
-  MenuItem(tools, "N51", QStringLiteral("清除历史数据&"));
-  MenuSeparator(tools);
-  MenuItem(tools, "N106", QStringLiteral("订阅栏目设置&"));
-  MenuItem(tools, "N107", QStringLiteral("订阅网页管理&"));
-  MenuSeparator(tools);
-  QAction* N23 = MenuItem(tools, "N23", QStringLiteral("系统设置&"), true);
-  connect(N23, &QAction::triggered, ToolButton7, &QAction::trigger);
-  MenuSeparator(tools);
-  MenuItem(tools, "N90", QStringLiteral("监测主采集程序&"));
-  MenuItem(tools, "N64", QStringLiteral("监测自定义信息源采集&"));
-  MenuSeparator(tools);
-  MenuItem(tools, "N66", QStringLiteral("引入旧版数据&"));
-  for (QAction* stock : {N17, N25, N26, N34, N37})
+  menus_.N30->setCheckable(true);
+  menus_.N31->setCheckable(true);
+  menus_.N30->setChecked(true);
+  for (QAction* stock : {menus_.N17, menus_.N25, menus_.N26, menus_.N34, menus_.N37})
     stock->setVisible(false);
 
-  QMenu* help = bar->addMenu(QStringLiteral(" 帮助(&H) "));
-  N69 = MenuItem(help, "N69", QStringLiteral("帮助文件&"), true);
-  connect(N69, &QAction::triggered, this, &TfrmMain::N69Click);
+  connect(menus_.N11, &QAction::triggered, browserColumn_.browser, &Browser::SaveAs);
+  connect(menus_.N14, &QAction::triggered, browserColumn_.browser, &Browser::PrintPreview);
+  connect(menus_.N27, &QAction::triggered, browserColumn_.browser, &Browser::Refresh);
+  connect(menus_.N23, &QAction::triggered, toolBar_.ToolButton7, &QAction::trigger);
+  const std::pair<QAction * MainMenuItems::*, void (TfrmMain::*)()> handlers[] = {
+      {&MainMenuItems::N53, &TfrmMain::N53Click}, {&MainMenuItems::N60, &TfrmMain::ToolButton4Click},
+      {&MainMenuItems::N16, &TfrmMain::N16Click}, {&MainMenuItems::N30, &TfrmMain::N30Click},
+      {&MainMenuItems::N31, &TfrmMain::N31Click}, {&MainMenuItems::N69, &TfrmMain::N69Click},
+  };
+  for (const auto& [slot, handler] : handlers)
+    connect(menus_.*slot, &QAction::triggered, this, handler);
 }
 
 void TfrmMain::BuildTray() {
-  CoolTrayIcon1 = Named(new QSystemTrayIcon(ProgramIcon(), this), "CoolTrayIcon1");
-  pmtray = Named(new QMenu(this), "pmtray");
-  N112 = Named(pmtray->addAction(QStringLiteral("显示主界面&")), "N112");
-  N113 = Named(pmtray->addAction(QStringLiteral("退出岚杉新闻定制&")), "N113");
-  CoolTrayIcon1->setContextMenu(pmtray);
-  connect(N112, &QAction::triggered, this, &TfrmMain::N112Click);
-  connect(N113, &QAction::triggered, this, &TfrmMain::N113Click);
-  connect(CoolTrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-    if (reason == QSystemTrayIcon::DoubleClick) N112Click();
-  });
+  tray_.CoolTrayIcon1 = Named(new QSystemTrayIcon(ProgramIcon(), this), "CoolTrayIcon1");
+  tray_.pmtray = Named(new QMenu(this), "pmtray");
+  tray_.N112 = AddNamedAction(tray_.pmtray, "N112", QStringLiteral("显示主界面&"));
+  tray_.N113 = AddNamedAction(tray_.pmtray, "N113", QStringLiteral("退出岚杉新闻定制&"));
+  tray_.CoolTrayIcon1->setContextMenu(tray_.pmtray);
+  connect(tray_.N112, &QAction::triggered, this, &TfrmMain::N112Click);
+  connect(tray_.N113, &QAction::triggered, this, &TfrmMain::N113Click);
+  connect(tray_.CoolTrayIcon1, &QSystemTrayIcon::activated, this,
+          [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::DoubleClick) N112Click();
+          });
 }
 
 void TfrmMain::BuildTimers() {
@@ -494,14 +554,14 @@ void TfrmMain::BuildTimers() {
     t->setSingleShot(singleShot);
     return t;
   };
-  tmr1 = timer("tmr1", 60000, true);
-  tmr2 = timer("tmr2", 1000, false);
-  tmr3 = timer("tmr3", 5000, true);
-  tmr5 = timer("tmr5", 4000, false);
-  connect(tmr1, &QTimer::timeout, this, &TfrmMain::tmr1Timer);
-  connect(tmr2, &QTimer::timeout, this, &TfrmMain::tmr2Timer);
-  connect(tmr3, &QTimer::timeout, this, &TfrmMain::tmr3Timer);
-  connect(tmr5, &QTimer::timeout, this, &TfrmMain::tmr5Timer);
+  timers_.tmr1 = timer("tmr1", 60000, true);
+  timers_.tmr2 = timer("tmr2", 1000, false);
+  timers_.tmr3 = timer("tmr3", 5000, true);
+  timers_.tmr5 = timer("tmr5", 4000, false);
+  connect(timers_.tmr1, &QTimer::timeout, this, &TfrmMain::tmr1Timer);
+  connect(timers_.tmr2, &QTimer::timeout, this, &TfrmMain::tmr2Timer);
+  connect(timers_.tmr3, &QTimer::timeout, this, &TfrmMain::tmr3Timer);
+  connect(timers_.tmr5, &QTimer::timeout, this, &TfrmMain::tmr5Timer);
 }
 
 } // namespace lanshan::gui

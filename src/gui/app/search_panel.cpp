@@ -1,4 +1,5 @@
 #include "app/search_panel.h"
+#include "widgets/widget_helpers.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -13,11 +14,6 @@ namespace lanshan::gui {
 namespace {
 
 constexpr int kTwoRowWidth = 980;
-
-template <class Widget> Widget* Named(Widget* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QDateEdit* DatePicker(QFrame* panel, const char* name, const QDate& date) {
   auto* picker = Named(new QDateEdit(date, panel), name);

@@ -1,12 +1,12 @@
 // The start-up copy of news.mdb and what the window does when the copy finds
 // the file damaged: the last good news.bak is kept and the user may go back to it.
-#include "app/app_folder.h"
 #include "app/collector_monitors.h"
 #include "app/main_window.h"
 #include "app/user_prompts.h"
 #include "collect/collector_lines.h"
 #include "store/database_check.h"
 #include "store/startup_database.h"
+#include "widgets/widget_helpers.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -52,7 +52,7 @@ void TfrmMain::ShowPendingCheckReport() {
 
 void TfrmMain::RestoreAfterFailedCheck() {
   endingNow_ = true;
-  CoolTrayIcon1->hide();
+  tray_.CoolTrayIcon1->hide();
   // Nothing may write into the file while it is moved aside.
   monitors_->SwitchOff();
   lines_->StopAll();

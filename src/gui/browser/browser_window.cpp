@@ -1,4 +1,5 @@
 #include "browser/browser_window.h"
+#include "widgets/widget_helpers.h"
 
 #include "app/user_prompts.h"
 #include "browser/add_favourite_dialog.h"
@@ -43,15 +44,6 @@ const QString kCaption = QStringLiteral("岚杉新闻浏览器");
 QPointer<Tfrmbrowser>& Instance() {
   static QPointer<Tfrmbrowser> instance;
   return instance;
-}
-
-QString FromStd(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
-template <class T> T* Named(T* object, const char* name) {
-  object->setObjectName(QString::fromLatin1(name));
-  return object;
 }
 
 // Only web addresses open from a page's request for a new window; anything
@@ -168,8 +160,7 @@ void Tfrmbrowser::BuildControls() {
 
   PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
   auto popupItem = [this](const char* name, const char* caption, void (Tfrmbrowser::*handler)()) {
-    QAction* action = Named(PopupMenu1->addAction(QString::fromUtf8(caption)), name);
-    connect(action, &QAction::triggered, this, handler);
+    connect(AddNamedAction(PopupMenu1, name, QString::fromUtf8(caption)), &QAction::triggered, this, handler);
   };
   popupItem("N14", "新增收藏文件夹&", &Tfrmbrowser::N14Click);
   popupItem("N16", "编辑收藏文件夹&", &Tfrmbrowser::N16Click);
@@ -193,8 +184,8 @@ void Tfrmbrowser::BuildControls() {
 void Tfrmbrowser::BuildMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
-  auto item = [this](QMenu* menu, const char* name, const char* caption) {
-    return Named(menu->addAction(QString::fromUtf8(caption)), name);
+  auto item = [](QMenu* menu, const char* name, const char* caption) {
+    return AddNamedAction(menu, name, QString::fromUtf8(caption));
   };
 
   QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));

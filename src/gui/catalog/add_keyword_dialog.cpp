@@ -1,11 +1,11 @@
 #include "catalog/add_keyword_dialog.h"
 
-#include "app/app_folder.h"
 #include "app/user_prompts.h"
 #include "catalog/catalog_messages.h"
 #include "catalog/categories.h"
 #include "catalog/enter_key_walk.h"
 #include "catalog/guarded.h"
+#include "widgets/widget_helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

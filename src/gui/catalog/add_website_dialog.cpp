@@ -2,8 +2,8 @@
 #include "catalog/enter_key_walk.h"
 #include "catalog/guarded.h"
 
-#include "app/app_folder.h"
 #include "app/user_prompts.h"
+#include "widgets/widget_helpers.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

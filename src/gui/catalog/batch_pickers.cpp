@@ -1,7 +1,7 @@
 #include "catalog/batch_pickers.h"
 
-#include "app/app_folder.h"
 #include "catalog/keywords.h"
+#include "widgets/widget_helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,15 +11,6 @@
 #include <QVBoxLayout>
 
 namespace lanshan::gui {
-
-namespace {
-
-template <class Widget> Widget* Named(Widget* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-} // namespace
 
 BatchPicker::BatchPicker(const char* name, const QString& caption, const QString& label, QWidget* control,
                          QWidget* parent)

@@ -1,8 +1,6 @@
 // The keyword tree's commands and the category and keyword windows.
 #include "catalog/catalog_commands.h"
 
-#include "app/app_folder.h"
-#include "app/main_window.h"
 #include "app/user_prompts.h"
 #include "catalog/add_keyword_dialog.h"
 #include "catalog/catalog_messages.h"
@@ -13,6 +11,7 @@
 #include "catalog/keyword_manager_dialog.h"
 #include "catalog/keyword_tree_icons.h"
 #include "catalog/keywords.h"
+#include "widgets/widget_helpers.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -35,36 +34,31 @@ bool IsKeyword(const QTreeWidgetItem* node) {
 
 } // namespace
 
-CatalogCommands::CatalogCommands(TfrmMain& main) : QObject(&main), main_(main) {
+CatalogCommands::CatalogCommands(CatalogContext context)
+    : QObject(context.tree.window), tree_(std::move(context.tree)), websites_(std::move(context.websites)),
+      workbooks_(std::move(context.workbooks)) {
   setObjectName(QStringLiteral("catalogCommands"));
   BuildTreeMenu();
   BuildWebsiteMenu();
   BuildFileCommands();
 
-  main_.ToolButton10->setEnabled(true);
-  main_.ToolButton3->setEnabled(true);
-  QAction* N68 = Action("N68");
-  QAction* N28 = Action("N28");
+  tree_.categoriesButton->setEnabled(true);
+  tree_.keywordsButton->setEnabled(true);
+  QAction* N68 = tree_.categoriesItem;
+  QAction* N28 = tree_.keywordsItem;
   N68->setEnabled(true);
   N28->setEnabled(true);
-  connect(main_.ToolButton10, &QAction::triggered, N68, &QAction::trigger);
+  connect(tree_.categoriesButton, &QAction::triggered, N68, &QAction::trigger);
   connect(N68, &QAction::triggered, this, [this] { Guarded([this] { N68Click(); }); });
-  connect(main_.ToolButton3, &QAction::triggered, this, [this] { Guarded([this] { ToolButton3Click(); }); });
-  connect(N28, &QAction::triggered, main_.ToolButton3, &QAction::trigger);
-}
-
-store::Database* CatalogCommands::Db() const {
-  return main_.db_.get();
-}
-
-QAction* CatalogCommands::Action(const char* name) const {
-  return main_.findChild<QAction*>(QString::fromLatin1(name));
+  connect(tree_.keywordsButton, &QAction::triggered, this,
+          [this] { Guarded([this] { ToolButton3Click(); }); });
+  connect(N28, &QAction::triggered, tree_.keywordsButton, &QAction::trigger);
 }
 
 // ---- Keyword tree ----
 
 void CatalogCommands::BuildTreeMenu() {
-  QTreeWidget* tree = main_.TreeView1;
+  QTreeWidget* tree = tree_.tree;
   tree->setRootIsDecorated(false);
   tree->setToolTip(QStringLiteral("右键修改,双击查看"));
   tree->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -80,11 +74,10 @@ void CatalogCommands::BuildTreeMenu() {
     pm1->popup(tree->viewport()->mapToGlobal(at));
   });
 
-  pm1 = new QMenu(&main_);
+  pm1 = new QMenu(tree_.window);
   pm1->setObjectName(QStringLiteral("pm1"));
   auto item = [this](const char* name, const QString& caption, void (CatalogCommands::*handler)()) {
-    QAction* action = pm1->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
+    QAction* action = AddNamedAction(pm1, name, caption);
     connect(action, &QAction::triggered, this,
             [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     return action;
@@ -102,7 +95,7 @@ void CatalogCommands::BuildTreeMenu() {
   pm1->addSeparator();
   // The page menu's view switches, offered here too.
   auto viewSwitch = [this](const char* name) {
-    QAction* target = main_.pMenu->findChild<QAction*>(QString::fromLatin1(name));
+    QAction* target = tree_.pageMenu->findChild<QAction*>(QString::fromLatin1(name));
     QAction* action = pm1->addAction(target->text());
     action->setObjectName(QStringLiteral("pm1") + QString::fromLatin1(name));
     connect(action, &QAction::triggered, target, &QAction::trigger);
@@ -115,7 +108,7 @@ void CatalogCommands::BuildTreeMenu() {
 void CatalogCommands::pm1Popup() {
   for (QAction* action : pm1->actions())
     action->setEnabled(true);
-  const pages::ViewState& view = main_.View();
+  const pages::ViewState& view = tree_.view;
   if (view.viewKind < 3) (view.weiboMode ? weiboSwitch_ : newsSwitch_)->setEnabled(false);
   const QTreeWidgetItem* node = SelectedNode();
   if (!node) return;
@@ -128,7 +121,7 @@ void CatalogCommands::pm1Popup() {
 bool CatalogCommands::eventFilter(QObject* watched, QEvent* event) {
   // Only a click on a category and the expand commands open or close it; the
   // keys that would do it too are refused.
-  if (watched == main_.TreeView1 && event->type() == QEvent::KeyPress) {
+  if (watched == tree_.tree && event->type() == QEvent::KeyPress) {
     switch (static_cast<QKeyEvent*>(event)->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -144,13 +137,13 @@ bool CatalogCommands::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QTreeWidgetItem* CatalogCommands::SelectedNode() const {
-  QTreeWidgetItem* node = main_.TreeView1->currentItem();
+  QTreeWidgetItem* node = tree_.tree->currentItem();
   return node && node->isSelected() ? node : nullptr;
 }
 
 void CatalogCommands::ExpandAll(bool expanded) {
-  for (int i = 0; i < main_.TreeView1->topLevelItemCount(); ++i)
-    main_.TreeView1->topLevelItem(i)->setExpanded(expanded);
+  for (int i = 0; i < tree_.tree->topLevelItemCount(); ++i)
+    tree_.tree->topLevelItem(i)->setExpanded(expanded);
 }
 
 void CatalogCommands::N40Click() {
@@ -162,103 +155,101 @@ void CatalogCommands::N41Click() {
 }
 
 void CatalogCommands::N3Click() {
-  if (!Db()) return;
+  if (!tree_.db()) return;
   QString typed;
-  if (!main_.prompts_.AskText(QString::fromUtf8(msg::kTreeAddCategoryPrompt),
-                              QString::fromUtf8(msg::kTreeAddCategoryCaption), typed))
+  if (!tree_.prompts.AskText(QString::fromUtf8(msg::kTreeAddCategoryPrompt),
+                             QString::fromUtf8(msg::kTreeAddCategoryCaption), typed))
     return;
-  const catalog::Outcome outcome = catalog::AddCategory(*Db(), ToStd(typed));
-  if (!outcome.message.empty()) main_.prompts_.Inform(FromStd(outcome.message));
+  const catalog::Outcome outcome = catalog::AddCategory(*tree_.db(), ToStd(typed));
+  if (!outcome.message.empty()) tree_.prompts.Inform(FromStd(outcome.message));
   if (!outcome.changed) return;
-  auto* node = new QTreeWidgetItem(main_.TreeView1, {FromStd(catalog::CleanCategoryName(ToStd(typed)))});
+  auto* node = new QTreeWidgetItem(tree_.tree, {FromStd(catalog::CleanCategoryName(ToStd(typed)))});
   node->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(outcome.id));
   ShowCategoryImage(node);
-  main_.TreeView1->setCurrentItem(node);
+  tree_.tree->setCurrentItem(node);
 }
 
 void CatalogCommands::N5Click() {
-  if (!Db()) return;
+  if (!tree_.db()) return;
   QTreeWidgetItem* node = SelectedNode();
   if (!node) {
-    main_.prompts_.Inform(QString::fromUtf8(msg::kSelectCategoryToRename));
+    tree_.prompts.Inform(QString::fromUtf8(msg::kSelectCategoryToRename));
     return;
   }
   if (IsKeyword(node)) {
-    main_.prompts_.Inform(QString::fromUtf8(msg::kSelectCategoryNameToRename));
+    tree_.prompts.Inform(QString::fromUtf8(msg::kSelectCategoryNameToRename));
     return;
   }
   QString typed = node->text(0);
-  if (!main_.prompts_.AskText(QString::fromUtf8(msg::kTreeRenameCategoryPrompt),
-                              QString::fromUtf8(msg::kTreeRenameCategoryCaption), typed))
+  if (!tree_.prompts.AskText(QString::fromUtf8(msg::kTreeRenameCategoryPrompt),
+                             QString::fromUtf8(msg::kTreeRenameCategoryCaption), typed))
     return;
   const catalog::Outcome outcome =
-      catalog::RenameCategory(*Db(), KeyOf(node), ToStd(typed), catalog::CategoryWindow::Tree);
-  if (!outcome.message.empty()) main_.prompts_.Inform(FromStd(outcome.message));
+      catalog::RenameCategory(*tree_.db(), KeyOf(node), ToStd(typed), catalog::CategoryWindow::Tree);
+  if (!outcome.message.empty()) tree_.prompts.Inform(FromStd(outcome.message));
   if (!outcome.changed) return;
-  for (const catalog::Category& category : catalog::LoadCategories(*Db()))
+  for (const catalog::Category& category : catalog::LoadCategories(*tree_.db()))
     if (category.clsid == KeyOf(node)) node->setText(0, FromStd(category.name));
 }
 
 void CatalogCommands::N4Click() {
-  if (!Db()) return;
+  if (!tree_.db()) return;
   QTreeWidgetItem* node = SelectedNode();
   if (!node) {
-    main_.prompts_.Inform(QString::fromUtf8(msg::kSelectCategoryToDelete));
+    tree_.prompts.Inform(QString::fromUtf8(msg::kSelectCategoryToDelete));
     return;
   }
   if (IsKeyword(node)) {
-    main_.prompts_.Inform(QString::fromUtf8(msg::kSelectCategoryNameToDelete));
+    tree_.prompts.Inform(QString::fromUtf8(msg::kSelectCategoryNameToDelete));
     return;
   }
-  const catalog::Outcome outcome = catalog::DeleteCategory(*Db(), KeyOf(node), catalog::CategoryWindow::Tree);
-  if (!outcome.message.empty()) main_.prompts_.Inform(FromStd(outcome.message));
+  const catalog::Outcome outcome =
+      catalog::DeleteCategory(*tree_.db(), KeyOf(node), catalog::CategoryWindow::Tree);
+  if (!outcome.message.empty()) tree_.prompts.Inform(FromStd(outcome.message));
   if (outcome.changed) delete node;
 }
 
 void CatalogCommands::N1Click() {
-  if (!Db()) return;
+  if (!tree_.db()) return;
   const QTreeWidgetItem* node = SelectedNode();
   if (!node) {
-    main_.prompts_.Inform(QString::fromUtf8(msg::kSelectCategoryFirst));
+    tree_.prompts.Inform(QString::fromUtf8(msg::kSelectCategoryFirst));
     return;
   }
   const QString category = IsKeyword(node) ? node->parent()->text(0) : node->text(0);
-  TfrmAddKey dialog(
-      *Db(), main_.prompts_, main_.CurrentSettings()->bk0, [this] { main_.StartNewKeyCollector(1); }, &main_);
+  TfrmAddKey dialog(*tree_.db(), tree_.prompts, tree_.settings()->bk0, tree_.keywordAdded, tree_.window);
   dialog.PrepareAdd(category);
   dialog.LockCategoryAndState();
   dialog.exec();
-  main_.LoadKeywordTree(category);
+  tree_.reloadTree(category);
 }
 
 void CatalogCommands::N59Click() {
-  if (!Db()) return;
+  if (!tree_.db()) return;
   const QTreeWidgetItem* node = SelectedNode();
   if (!IsKeyword(node)) {
-    main_.prompts_.Inform(QString::fromUtf8(msg::kSelectKeywordToEdit));
+    tree_.prompts.Inform(QString::fromUtf8(msg::kSelectKeywordToEdit));
     return;
   }
   const QString category = node->parent()->text(0);
-  const std::optional<catalog::Keyword> keyword = catalog::FindKeyword(*Db(), KeyOf(node));
+  const std::optional<catalog::Keyword> keyword = catalog::FindKeyword(*tree_.db(), KeyOf(node));
   if (keyword) {
-    TfrmAddKey dialog(
-        *Db(), main_.prompts_, main_.CurrentSettings()->bk0, [this] { main_.StartNewKeyCollector(1); },
-        &main_);
+    TfrmAddKey dialog(*tree_.db(), tree_.prompts, tree_.settings()->bk0, tree_.keywordAdded, tree_.window);
     dialog.PrepareEdit(*keyword);
     dialog.exec();
   }
-  main_.LoadKeywordTree(category);
+  tree_.reloadTree(category);
 }
 
 void CatalogCommands::N2Click() {
-  if (!Db()) return;
+  if (!tree_.db()) return;
   QTreeWidgetItem* node = SelectedNode();
   if (!IsKeyword(node)) {
-    main_.prompts_.Inform(QString::fromUtf8(msg::kSelectKeywordToDelete));
+    tree_.prompts.Inform(QString::fromUtf8(msg::kSelectKeywordToDelete));
     return;
   }
-  const catalog::Outcome outcome = catalog::DeleteKeyword(*Db(), KeyOf(node));
-  if (!outcome.message.empty()) main_.prompts_.Inform(FromStd(outcome.message));
+  const catalog::Outcome outcome = catalog::DeleteKeyword(*tree_.db(), KeyOf(node));
+  if (!outcome.message.empty()) tree_.prompts.Inform(FromStd(outcome.message));
   if (!outcome.ok) return;
   QTreeWidgetItem* category = node->parent();
   delete node;
@@ -268,27 +259,25 @@ void CatalogCommands::N2Click() {
 // ---- Category dialog and keyword manager ----
 
 void CatalogCommands::N68Click() {
-  if (!Db()) return;
+  if (!tree_.db()) return;
   bool changed = false;
   {
-    TfrmCls dialog(*Db(), main_.prompts_, &main_);
+    TfrmCls dialog(*tree_.db(), tree_.prompts, tree_.window);
     dialog.exec();
     changed = dialog.Changed();
   }
-  if (changed) main_.LoadKeywordTree();
+  if (changed) tree_.reloadTree(QString());
 }
 
 void CatalogCommands::ToolButton3Click() {
-  if (!Db()) return;
+  if (!tree_.db()) return;
   bool changed = false;
   {
-    Tfrmkeyword dialog(
-        *Db(), main_.prompts_, main_.CurrentSettings()->bk0, [this] { main_.StartNewKeyCollector(1); },
-        &main_);
+    Tfrmkeyword dialog(*tree_.db(), tree_.prompts, tree_.settings()->bk0, tree_.keywordAdded, tree_.window);
     dialog.exec();
     changed = dialog.Changed();
   }
-  if (changed) main_.LoadKeywordTree();
+  if (changed) tree_.reloadTree(QString());
 }
 
 } // namespace lanshan::gui

@@ -4,6 +4,7 @@
 // pop-up menu `PopupMenu1`, and the File menu's workbook export and import.
 // What each command means is the core's; this only connects gestures.
 
+#include "catalog/catalog_context.h"
 #include "catalog/excel_lists.h"
 
 #include <QObject>
@@ -16,13 +17,7 @@ class QListWidgetItem;
 class QMenu;
 class QTreeWidgetItem;
 
-namespace lanshan::store {
-class Database;
-}
-
 namespace lanshan::gui {
-
-class TfrmMain;
 
 class CatalogCommands : public QObject {
   Q_OBJECT
@@ -30,7 +25,8 @@ public:
   // Asks for a workbook to write (`forSaving`) or to read; empty when cancelled.
   using FileChooser = std::function<QString(const QString& title, bool forSaving)>;
 
-  explicit CatalogCommands(TfrmMain& main);
+  // A child of the context's window.
+  explicit CatalogCommands(CatalogContext context);
 
   // Tests answer the file dialogs themselves.
   void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
@@ -71,8 +67,6 @@ private:
   void BuildTreeMenu();
   void BuildWebsiteMenu();
   void BuildFileCommands();
-  store::Database* Db() const;
-  QAction* Action(const char* name) const;
   QTreeWidgetItem* SelectedNode() const;
   QListWidgetItem* SelectedWebsite() const;
   void ExpandAll(bool expanded);
@@ -83,7 +77,9 @@ private:
   void ImportList(const catalog::ExcelList& list, const std::function<void()>& refresh);
   QString ChooseFile(const QString& title, bool forSaving) const;
 
-  TfrmMain& main_;
+  KeywordTreeContext tree_;
+  WebsiteListContext websites_;
+  WorkbookContext workbooks_;
   FileChooser chooseFile_;
 
   QMenu* pm1 = nullptr;

@@ -1,11 +1,11 @@
 #include "catalog/category_dialog.h"
 
-#include "app/app_folder.h"
 #include "app/user_prompts.h"
 #include "catalog/catalog_messages.h"
 #include "catalog/categories.h"
 #include "catalog/dialog_button.h"
 #include "catalog/guarded.h"
+#include "widgets/widget_helpers.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,10 +1,9 @@
 // The File menu's workbook export and import of keywords and common websites.
-#include "app/app_folder.h"
-#include "app/main_window.h"
 #include "app/user_prompts.h"
 #include "catalog/catalog_commands.h"
 #include "catalog/excel_file_dialog.h"
 #include "catalog/guarded.h"
+#include "widgets/widget_helpers.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -12,14 +11,13 @@
 namespace lanshan::gui {
 
 void CatalogCommands::BuildFileCommands() {
-  const std::pair<const char*, void (CatalogCommands::*)()> commands[] = {
-      {"N12", &CatalogCommands::N12Click},
-      {"N13", &CatalogCommands::N13Click},
-      {"N44", &CatalogCommands::N44Click},
-      {"N45", &CatalogCommands::N45Click},
+  const std::pair<QAction*, void (CatalogCommands::*)()> commands[] = {
+      {workbooks_.exportKeywords, &CatalogCommands::N12Click},
+      {workbooks_.importKeywords, &CatalogCommands::N13Click},
+      {workbooks_.exportWebsites, &CatalogCommands::N44Click},
+      {workbooks_.importWebsites, &CatalogCommands::N45Click},
   };
-  for (const auto& [name, handler] : commands) {
-    QAction* action = Action(name);
+  for (const auto& [action, handler] : commands) {
     action->setEnabled(true);
     connect(action, &QAction::triggered, this,
             [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
@@ -28,27 +26,27 @@ void CatalogCommands::BuildFileCommands() {
 
 QString CatalogCommands::ChooseFile(const QString& title, bool forSaving) const {
   if (chooseFile_) return chooseFile_(title, forSaving);
-  return ChooseExcelFile(&main_, title, forSaving);
+  return ChooseExcelFile(workbooks_.window, title, forSaving);
 }
 
 void CatalogCommands::ExportList(const catalog::ExcelList& list) {
-  if (!Db()) return;
+  if (!workbooks_.db()) return;
   const QString chosen = ChooseFile(FromStd(list.exportTitle), true);
   if (chosen.isEmpty()) return;
   const QString path = FromStd(catalog::ExportFileName(ToStd(chosen)));
-  if (QFileInfo::exists(path) && !main_.prompts_.AskYesNo(QString::fromUtf8(catalog::kOverwriteQuestion),
-                                                          QString::fromUtf8(catalog::kOverwriteCaption)))
+  if (QFileInfo::exists(path) && !workbooks_.prompts.AskYesNo(QString::fromUtf8(catalog::kOverwriteQuestion),
+                                                              QString::fromUtf8(catalog::kOverwriteCaption)))
     return;
-  const catalog::Outcome outcome = catalog::ExportList(*Db(), list, ToStd(path));
-  if (!outcome.message.empty()) main_.prompts_.Inform(FromStd(outcome.message));
+  const catalog::Outcome outcome = catalog::ExportList(*workbooks_.db(), list, ToStd(path));
+  if (!outcome.message.empty()) workbooks_.prompts.Inform(FromStd(outcome.message));
 }
 
 void CatalogCommands::ImportList(const catalog::ExcelList& list, const std::function<void()>& refresh) {
-  if (!Db()) return;
+  if (!workbooks_.db()) return;
   const QString path = ChooseFile(FromStd(list.importTitle), false);
   if (path.isEmpty()) return;
-  const catalog::Outcome outcome = catalog::ImportList(*Db(), list, ToStd(path));
-  if (!outcome.message.empty()) main_.prompts_.Inform(FromStd(outcome.message));
+  const catalog::Outcome outcome = catalog::ImportList(*workbooks_.db(), list, ToStd(path));
+  if (!outcome.message.empty()) workbooks_.prompts.Inform(FromStd(outcome.message));
   refresh();
 }
 
@@ -57,7 +55,7 @@ void CatalogCommands::N12Click() {
 }
 
 void CatalogCommands::N13Click() {
-  ImportList(catalog::KeywordExcelList(), [this] { main_.LoadKeywordTree(); });
+  ImportList(catalog::KeywordExcelList(), workbooks_.reloadTree);
 }
 
 void CatalogCommands::N44Click() {
@@ -65,7 +63,7 @@ void CatalogCommands::N44Click() {
 }
 
 void CatalogCommands::N45Click() {
-  ImportList(catalog::CommonWebsiteExcelList(), [this] { main_.LoadCommonWebsites(); });
+  ImportList(catalog::CommonWebsiteExcelList(), workbooks_.reloadWebsites);
 }
 
 } // namespace lanshan::gui

@@ -1,7 +1,7 @@
 #include "catalog/excel_file_dialog.h"
 
-#include "app/app_folder.h"
 #include "catalog/excel_lists.h"
+#include "widgets/widget_helpers.h"
 
 #include <QFileDialog>
 

@@ -1,6 +1,5 @@
 #include "catalog/keyword_manager_dialog.h"
 
-#include "app/app_folder.h"
 #include "app/user_prompts.h"
 #include "catalog/add_keyword_dialog.h"
 #include "catalog/batch_pickers.h"
@@ -12,6 +11,7 @@
 #include "catalog/keyword_manager.h"
 #include "catalog/keyword_table_model.h"
 #include "catalog/keywords.h"
+#include "widgets/widget_helpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>

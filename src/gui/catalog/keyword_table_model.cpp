@@ -1,6 +1,6 @@
 #include "catalog/keyword_table_model.h"
 
-#include "app/app_folder.h"
+#include "widgets/widget_helpers.h"
 
 namespace lanshan::gui {
 

@@ -1,12 +1,11 @@
 // The common-website list: its pop-up menu, the dialog, the list styles and
 // opening a site the way the settings say.
-#include "app/app_folder.h"
-#include "app/main_window.h"
 #include "app/user_prompts.h"
 #include "catalog/add_website_dialog.h"
 #include "catalog/catalog_commands.h"
 #include "catalog/common_websites.h"
 #include "catalog/guarded.h"
+#include "widgets/widget_helpers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,7 +22,7 @@ constexpr char kChosenBrowser[] = "指定浏览器";
 } // namespace
 
 void CatalogCommands::BuildWebsiteMenu() {
-  QListWidget* list = main_.ListView1;
+  QListWidget* list = websites_.list;
   list->setToolTip(QStringLiteral("双击访问网站,右键管理网站"));
   list->viewport()->setCursor(Qt::PointingHandCursor);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -38,11 +37,10 @@ void CatalogCommands::BuildWebsiteMenu() {
     PopupMenu1->popup(list->viewport()->mapToGlobal(at));
   });
 
-  PopupMenu1 = new QMenu(&main_);
+  PopupMenu1 = new QMenu(websites_.window);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
   auto item = [this](const char* name, const QString& caption, void (CatalogCommands::*handler)()) {
-    QAction* action = PopupMenu1->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
+    QAction* action = AddNamedAction(PopupMenu1, name, caption);
     connect(action, &QAction::triggered, this,
             [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     return action;
@@ -67,89 +65,85 @@ void CatalogCommands::PopupMenu1Popup() {
 }
 
 QListWidgetItem* CatalogCommands::SelectedWebsite() const {
-  QListWidgetItem* item = main_.ListView1->currentItem();
+  QListWidgetItem* item = websites_.list->currentItem();
   return item && item->isSelected() ? item : nullptr;
 }
 
 void CatalogCommands::ReloadWebsites(const QString& select) {
-  main_.LoadCommonWebsites();
-  const QList<QListWidgetItem*> found = main_.ListView1->findItems(select, Qt::MatchExactly);
-  if (!found.isEmpty()) main_.ListView1->setCurrentItem(found.first());
+  websites_.reloadList();
+  const QList<QListWidgetItem*> found = websites_.list->findItems(select, Qt::MatchExactly);
+  if (!found.isEmpty()) websites_.list->setCurrentItem(found.first());
 }
 
 void CatalogCommands::N7Click() {
-  if (!Db()) return;
+  if (!websites_.db()) return;
   catalog::WebsiteInput input;
   {
-    Tfrmaddweb dialog(main_.prompts_, &main_);
+    Tfrmaddweb dialog(websites_.prompts, websites_.window);
     dialog.exec();
     input = dialog.Result();
   }
   if (!input.ok) return;
-  const catalog::Outcome outcome = catalog::AddCommonWebsite(*Db(), input);
-  if (!outcome.message.empty()) main_.prompts_.Inform(FromStd(outcome.message));
+  const catalog::Outcome outcome = catalog::AddCommonWebsite(*websites_.db(), input);
+  if (!outcome.message.empty()) websites_.prompts.Inform(FromStd(outcome.message));
   if (outcome.changed) ReloadWebsites(FromStd(input.name));
 }
 
 void CatalogCommands::N9Click() {
   QListWidgetItem* item = SelectedWebsite();
-  if (!Db() || !item) return;
-  const std::optional<catalog::CommonWebsite> stored = catalog::FindCommonWebsite(*Db(), ToStd(item->text()));
+  if (!websites_.db() || !item) return;
+  const std::optional<catalog::CommonWebsite> stored =
+      catalog::FindCommonWebsite(*websites_.db(), ToStd(item->text()));
   catalog::WebsiteInput input;
   {
-    Tfrmaddweb dialog(main_.prompts_, &main_);
+    Tfrmaddweb dialog(websites_.prompts, websites_.window);
     dialog.PrepareEdit(item->text(), stored ? FromStd(stored->address) : QString());
     dialog.exec();
     input = dialog.Result();
   }
   if (!input.ok) return;
-  const catalog::Outcome outcome = catalog::EditCommonWebsite(*Db(), stored ? stored->id : 0, input);
-  if (!outcome.message.empty()) main_.prompts_.Inform(FromStd(outcome.message));
+  const catalog::Outcome outcome =
+      catalog::EditCommonWebsite(*websites_.db(), stored ? stored->id : 0, input);
+  if (!outcome.message.empty()) websites_.prompts.Inform(FromStd(outcome.message));
   if (outcome.changed) item->setText(FromStd(input.name));
 }
 
 void CatalogCommands::N8Click() {
   QListWidgetItem* item = SelectedWebsite();
-  if (!Db() || !item) return;
-  const std::optional<catalog::CommonWebsite> stored = catalog::FindCommonWebsite(*Db(), ToStd(item->text()));
+  if (!websites_.db() || !item) return;
+  const std::optional<catalog::CommonWebsite> stored =
+      catalog::FindCommonWebsite(*websites_.db(), ToStd(item->text()));
   if (stored) {
-    const catalog::Outcome outcome = catalog::DeleteCommonWebsite(*Db(), stored->id);
-    if (!outcome.message.empty()) main_.prompts_.Inform(FromStd(outcome.message));
+    const catalog::Outcome outcome = catalog::DeleteCommonWebsite(*websites_.db(), stored->id);
+    if (!outcome.message.empty()) websites_.prompts.Inform(FromStd(outcome.message));
     if (!outcome.ok) return;
   }
   delete item;
-  main_.ListView1->doItemsLayout();
+  websites_.list->doItemsLayout();
 }
 
 void CatalogCommands::N6Click() {
   QListWidgetItem* item = SelectedWebsite();
-  if (!Db() || !item) return;
-  const std::optional<catalog::CommonWebsite> stored = catalog::FindCommonWebsite(*Db(), ToStd(item->text()));
+  if (!websites_.db() || !item) return;
+  const std::optional<catalog::CommonWebsite> stored =
+      catalog::FindCommonWebsite(*websites_.db(), ToStd(item->text()));
   if (stored) OpenWebsite(stored->address);
 }
 
 void CatalogCommands::OpenWebsite(const std::string& address) {
-  const settings::SettingsSnapshot settings = main_.CurrentSettings();
+  const settings::SettingsSnapshot settings = websites_.settings();
   if (settings->pageopenstyle == kInsideProgram) {
-    // An outside page in the main browser, taken into the back/forward list.
-    main_.NavigateBrowser(address);
-    main_.view_.historyCursor = -1;
-    main_.view_.viewKind = pages::ViewState::Outside;
-    main_.view_.subject.clear();
-    main_.Panel8->hide();
-    main_.Panel7->hide();
-    main_.navigate->hide();
-    main_.navigator_->AddHistoryEntry(address);
+    websites_.showInMainBrowser(address);
   } else if (settings->pageopenstyle == kChosenBrowser && !settings->explorer.empty()) {
-    main_.StartProgram(settings->explorer, address);
+    websites_.startProgram(settings->explorer, address);
   } else {
     // Also when no browser program is named: the site still opens.
-    main_.OpenInDefaultBrowser(address);
+    websites_.openInDefaultBrowser(address);
   }
 }
 
 void CatalogCommands::ShowWebsitesAs(bool plainList) {
-  QListWidget* list = main_.ListView1;
+  QListWidget* list = websites_.list;
   list->setViewMode(plainList ? QListView::ListMode : QListView::IconMode);
   if (!plainList) {
     list->setIconSize(QSize(32, 32));
@@ -159,7 +153,7 @@ void CatalogCommands::ShowWebsitesAs(bool plainList) {
     list->setIconSize(QSize(16, 16));
     list->setGridSize(QSize());
   }
-  if (Db()) catalog::SaveCommonWebsiteListStyle(*Db(), plainList);
+  if (websites_.db()) catalog::SaveCommonWebsiteListStyle(*websites_.db(), plainList);
 }
 
 void CatalogCommands::N83Click() {

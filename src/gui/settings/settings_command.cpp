@@ -66,13 +66,13 @@ void TfrmMain::UpdateReminderIcon() {
   const settings::SettingsSnapshot s = settings_.Current();
   switch (settings::ReminderIconFor(s->newstyle, s->newinfo)) {
   case settings::ReminderIcon::Voice:
-    Image2->setPixmap(SpeakerPicture());
+    status_.Image2->setPixmap(SpeakerPicture());
     break;
   case settings::ReminderIcon::Window:
-    Image2->setPixmap(PopupWindowPicture());
+    status_.Image2->setPixmap(PopupWindowPicture());
     break;
   case settings::ReminderIcon::Muted:
-    Image2->setPixmap(MutedSpeakerPicture());
+    status_.Image2->setPixmap(MutedSpeakerPicture());
     break;
   case settings::ReminderIcon::Unchanged:
     break;

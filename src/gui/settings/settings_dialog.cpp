@@ -1,4 +1,5 @@
 #include "settings/settings_dialog.h"
+#include "widgets/widget_helpers.h"
 
 #include "app/user_prompts.h"
 #include "settings/program_paths.h"
@@ -32,18 +33,6 @@ constexpr int kDisplayPage = 1;
 const QString kChooseProgramTitle = QStringLiteral("选择交易软件");
 const QString kTradingProgramFilter = QStringLiteral("交易程序 (*)");
 const QString kBrowserFilter = QStringLiteral("浏览器程序 (*)");
-
-QString FromStd(const std::string& text) {
-  return QString::fromStdString(text);
-}
-std::string ToStd(const QString& text) {
-  return text.toStdString();
-}
-
-template <class Widget> Widget* Named(Widget* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QComboBox* List(QWidget* parent, const char* name, const ItemList& items) {
   auto* list = Named(new QComboBox(parent), name);

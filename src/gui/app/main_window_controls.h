@@ -1,0 +1,135 @@
+#pragma once
+// The main window's controls in the groups the window is made of. Fields keep
+// the control names of the window design; each is also the Qt object name.
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QSpinBox;
+class QSplitter;
+class QSystemTrayIcon;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QWidget;
+
+namespace lanshan::gui {
+
+class Browser;
+
+// The strip at the top: the tool bar and the search switch.
+struct MainToolBar {
+  QWidget* Panel1 = nullptr;
+  QFrame* CoolBar1 = nullptr;
+  QToolBar* ToolBar1 = nullptr;
+  QAction* btn2 = nullptr;
+  QAction* btn7 = nullptr;
+  QAction* ToolButton13 = nullptr;
+  QAction* btn10 = nullptr;
+  QAction* ToolButton4 = nullptr;
+  QAction* btnTry = nullptr;
+  QAction* btn4 = nullptr;
+  QAction* ToolButton12 = nullptr;
+  QAction* ToolButton8 = nullptr;
+  QAction* ToolButton10 = nullptr;
+  QAction* ToolButton3 = nullptr;
+  QAction* ToolButton2 = nullptr;
+  QAction* ToolButton7 = nullptr;
+  QAction* ToolButton14 = nullptr;
+  QAction* ToolButton11 = nullptr;
+  QWidget* Panel8 = nullptr;
+  QCheckBox* chk1 = nullptr;
+};
+
+// Menu bar items the window or its commands act on after building them.
+struct MainMenuItems {
+  QAction* N11 = nullptr;
+  QAction* N12 = nullptr;
+  QAction* N13 = nullptr;
+  QAction* N14 = nullptr;
+  QAction* N16 = nullptr;
+  QAction* N17 = nullptr;
+  QAction* N20 = nullptr;
+  QAction* N23 = nullptr;
+  QAction* N25 = nullptr;
+  QAction* N26 = nullptr;
+  QAction* N27 = nullptr;
+  QAction* N28 = nullptr;
+  QAction* N30 = nullptr;
+  QAction* N31 = nullptr;
+  QAction* N34 = nullptr;
+  QAction* N37 = nullptr;
+  QAction* N44 = nullptr;
+  QAction* N45 = nullptr;
+  QAction* N53 = nullptr;
+  QAction* N60 = nullptr;
+  QAction* N68 = nullptr;
+  QAction* N69 = nullptr;
+};
+
+// The left column: the three trees and the common websites.
+struct MainLeftColumn {
+  QSplitter* Splitter1 = nullptr; // between this column and the browser column
+  QWidget* Panel2 = nullptr;
+  QSplitter* Splitter2 = nullptr;
+  QTabWidget* pgc1 = nullptr;
+  QTreeWidget* TreeView1 = nullptr;
+  QTreeWidget* TreeView2 = nullptr;
+  QTreeWidget* TreeView3 = nullptr;
+  QWidget* Panel5 = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QListWidget* ListView1 = nullptr;
+};
+
+// The browser column: the search panel, the browser and the panels floating over it.
+struct MainBrowserColumn {
+  QWidget* Panel3 = nullptr;
+  QFrame* Panel7 = nullptr;
+  Browser* browser = nullptr;
+  QFrame* navigate = nullptr;
+  QLabel* Label8 = nullptr;
+  QLabel* Label9 = nullptr;
+  QLabel* Label10 = nullptr;
+  QFrame* Panel11 = nullptr;
+  QFrame* Panel10 = nullptr;
+  QFrame* Panel13 = nullptr;
+  QSpinBox* SpinEdit1 = nullptr;
+  QMenu* pMenu = nullptr;
+};
+
+// The status bar and its five panels.
+struct MainStatusBar {
+  QWidget* Panel4 = nullptr;
+  QFrame* StatusBar1 = nullptr;
+  QFrame* panels[5] = {};
+  QLabel* productLine = nullptr;
+  QLabel* clock = nullptr;
+  QFrame* Panel6 = nullptr;
+  QLabel* Image2 = nullptr;
+  QLabel* unreadText = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QFrame* Panel9 = nullptr;
+  QLabel* collectionStatus = nullptr;
+};
+
+struct MainTray {
+  QSystemTrayIcon* CoolTrayIcon1 = nullptr;
+  QMenu* pmtray = nullptr;
+  QAction* N112 = nullptr;
+  QAction* N113 = nullptr;
+};
+
+struct MainTimers {
+  QTimer* tmr1 = nullptr;
+  QTimer* tmr2 = nullptr;
+  QTimer* tmr3 = nullptr;
+  QTimer* tmr5 = nullptr;
+};
+
+} // namespace lanshan::gui

@@ -1,0 +1,81 @@
+#pragma once
+// What each group of catalogue commands may reach of the main window, and
+// nothing more. The window fills these in; the commands never see the window.
+
+#include "pages/view_state.h"
+#include "settings/settings.h"
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QAction;
+class QListWidget;
+class QMenu;
+class QTreeWidget;
+class QWidget;
+
+namespace lanshan::store {
+class Database;
+}
+
+namespace lanshan::gui {
+
+class UserPrompts;
+
+// Null while no database is open.
+using DatabaseSource = std::function<store::Database*()>;
+using SettingsSource = std::function<settings::SettingsSnapshot()>;
+
+// The keyword tree, its pop-up menu and the category and keyword windows.
+struct KeywordTreeContext {
+  UserPrompts& prompts;
+  QWidget* window; // parent of the dialogs and the pop-up menu
+  QTreeWidget* tree;
+  QMenu* pageMenu; // its view switches are offered in the tree's menu too
+  const pages::ViewState& view;
+  QAction* categoriesButton;
+  QAction* categoriesItem;
+  QAction* keywordsButton;
+  QAction* keywordsItem;
+  DatabaseSource db;
+  SettingsSource settings;
+  std::function<void(const QString& expand)> reloadTree;
+  std::function<void()> keywordAdded;
+};
+
+// The common-website list and its pop-up menu.
+struct WebsiteListContext {
+  UserPrompts& prompts;
+  QWidget* window;
+  QListWidget* list;
+  DatabaseSource db;
+  SettingsSource settings;
+  std::function<void()> reloadList;
+  // Opening a site: in the main browser, in a named program or in the desktop's browser.
+  std::function<void(const std::string& address)> showInMainBrowser;
+  std::function<void(const std::string& program, const std::string& address)> startProgram;
+  std::function<void(const std::string& address)> openInDefaultBrowser;
+};
+
+// The File menu's workbook export and import.
+struct WorkbookContext {
+  UserPrompts& prompts;
+  QWidget* window;
+  QAction* exportKeywords;
+  QAction* importKeywords;
+  QAction* exportWebsites;
+  QAction* importWebsites;
+  DatabaseSource db;
+  std::function<void()> reloadTree;
+  std::function<void()> reloadWebsites;
+};
+
+struct CatalogContext {
+  KeywordTreeContext tree;
+  WebsiteListContext websites;
+  WorkbookContext workbooks;
+};
+
+} // namespace lanshan::gui
