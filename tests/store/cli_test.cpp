@@ -153,6 +153,18 @@ TEST_F(CliTest, UpgradeOfAFileThatCannotBeOpened) {
   }
 }
 
+// The collecting commands say the same when the folder has no database.
+TEST_F(CliTest, CollectingCommandsReportAFolderWithoutDatabase) {
+  const std::string dir = work_.File("empty");
+  std::filesystem::create_directories(dir);
+  for (const std::string& command :
+       {"collect " + Quote(dir) + " --line downloadthread", "daemon " + Quote(dir)}) {
+    EXPECT_EQ(Run(command), 1) << command;
+    EXPECT_EQ(err_.rfind("无法打开 " + dir + "/" + kDatabaseFile + ": ", 0), 0u) << command << ": " << err_;
+    EXPECT_FALSE(Exists(dir + "/" + kDatabaseFile)) << command;
+  }
+}
+
 // Upgrading writes into the file and collecting stores rows into it: with a
 // page of the file zeroed (which opening it passes over) both stop, say why,
 // and leave the file as it was.
