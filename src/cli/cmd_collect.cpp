@@ -8,12 +8,12 @@
 #include "collect/new_key_thread.h"
 #include "collect/service_hosts.h"
 #include "commands.h"
-#include "settings/settings_loader.h"
-#include "store/database_check.h"
-#include "store/startup_database.h"
+#include "open_folder.h"
+#include "settings/settings_store.h"
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace lanshan::cli {
@@ -97,25 +97,12 @@ int RunCollect(const std::vector<std::string>& args) {
   if (line != collect::kDownloadLine && line != "newkey") return Usage();
 
   const std::string appDir = AppDirOf(args[0]);
-  store::OpenOutcome opened = store::OpenNewsDatabase(appDir);
-  if (opened.kind != store::OpenOutcome::Kind::Opened) {
-    std::fprintf(stderr, "无法打开 %s%s: %s\n", appDir.c_str(), store::kDatabaseFile, opened.error.c_str());
-    return 1;
-  }
-  if (const auto check = store::QuickCheck(*opened.db); check.kind == store::CheckOutcome::Kind::Damaged) {
-    std::fprintf(stderr, "%s%s\n", store::kCheckFailedMessage, check.report.c_str());
-    return 1;
-  }
-  settings::Settings loaded;
-  try {
-    loaded = settings::LoadSettings(*opened.db);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "读取系统设置失败: %s\n", e.what());
-    return 1;
-  }
-  const settings::SettingsStore settingsStore(std::move(loaded));
+  // Collecting writes into the file: a damaged one is left alone.
+  std::optional<OpenedFolder> folder = OpenFolderOrReport(appDir, DamageCheck::Quick);
+  if (!folder) return 1;
+  const settings::SettingsStore settingsStore(std::move(folder->settings));
   PrintingEvents events;
-  collect::CollectorContext ctx{*opened.db, settingsStore, events,
+  collect::CollectorContext ctx{*folder->db, settingsStore, events,
                                 collect::LoadServiceHosts(appDir + "news.ini"), std::stop_token()};
 
   if (line == "newkey") {

@@ -5,13 +5,13 @@
 #include "collect/collector_lines.h"
 #include "collect/service_hosts.h"
 #include "commands.h"
-#include "settings/settings_loader.h"
-#include "store/startup_database.h"
+#include "open_folder.h"
+#include "settings/settings_store.h"
 
 #include <csignal>
 #include <cstdio>
-#include <exception>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include <pthread.h>
@@ -51,17 +51,9 @@ int RunDaemon(const std::vector<std::string>& args) {
 
   settings::Settings loaded;
   {
-    store::OpenOutcome opened = store::OpenNewsDatabase(appDir);
-    if (opened.kind != store::OpenOutcome::Kind::Opened) {
-      std::fprintf(stderr, "无法打开 %s%s: %s\n", appDir.c_str(), store::kDatabaseFile, opened.error.c_str());
-      return 1;
-    }
-    try {
-      loaded = settings::LoadSettings(*opened.db);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "读取系统设置失败: %s\n", e.what());
-      return 1;
-    }
+    std::optional<OpenedFolder> folder = OpenFolderOrReport(appDir, DamageCheck::Skip);
+    if (!folder) return 1;
+    loaded = std::move(folder->settings);
   }
   settings::SettingsStore settingsStore(std::move(loaded));
 

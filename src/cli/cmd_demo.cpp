@@ -1,7 +1,7 @@
 // Sample categories, keywords and items, so a new program folder shows what
 // the pages look like before the collectors have run.
+#include "collect/item_rules.h"
 #include "commands.h"
-
 #include "store/database.h"
 
 #include <chrono>
@@ -62,14 +62,6 @@ std::string TimeText(std::chrono::system_clock::time_point when) {
   return text;
 }
 
-std::string WithoutHighlights(std::string title) {
-  for (const std::string tag : {"<em>", "</em>"}) {
-    for (auto at = title.find(tag); at != std::string::npos; at = title.find(tag))
-      title.erase(at, tag.size());
-  }
-  return title;
-}
-
 std::int64_t CategoryId(store::Database& db, const char* name) {
   if (const auto id = db.QueryInt("select clsid from clstab where cls=?", name)) return id;
   db.Execute("insert into clstab(cls) values(?)", name);
@@ -99,12 +91,16 @@ int RunDemo(const std::vector<std::string>& args) {
       const auto keyid = db.LastInsertId();
       for (int i = 0; const auto& item : sample.items) {
         const auto when = now - std::chrono::minutes(item.minutesAgo);
-        db.Execute(
-            "insert into newstab(keyid,keyword,title,bt,dtime,nrzy,url,source,cjdate,newstype,userdefine)"
-            " values(?,?,?,?,?,?,?,?,?,?,0)",
-            keyid, sample.keyword, item.title, WithoutHighlights(item.title), TimeText(when), "",
-            "https://example.com/news/" + std::to_string(keyid) + "-" + std::to_string(++i) + ".html",
-            item.source, TimeText(now).substr(0, 10), item.kind);
+        collect::AppendItem(db, {.keyid = keyid,
+                                 .keyword = sample.keyword,
+                                 .newstype = item.kind,
+                                 .title = item.title,
+                                 .dtime = TimeText(when),
+                                 .nrzy = {},
+                                 .url = "https://example.com/news/" + std::to_string(keyid) + "-" +
+                                        std::to_string(++i) + ".html",
+                                 .source = item.source,
+                                 .cjdate = TimeText(now).substr(0, 10)});
         ++added;
       }
     }

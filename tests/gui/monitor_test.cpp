@@ -141,6 +141,28 @@ TEST_F(MonitorTest, BitBtn3TogglesWithStartAndEndLines) {
   EXPECT_EQ(button->text(), QStringLiteral("开始监测"));
 }
 
+// The switch, not the caption on the button, says whether a click starts or stops.
+TEST_F(MonitorTest, MonitorButtonsFollowTheSwitchWhateverTheirCaption) {
+  const struct {
+    const char* button;
+    bool (CollectorMonitors::*on)() const;
+  } cases[] = {
+      {"BitBtn3", &CollectorMonitors::MainMonitorOn},
+      {"Button1", &CollectorMonitors::InfoMonitorOn},
+  };
+  for (const auto& c : cases) {
+    auto* button = Find<QPushButton>(c.button);
+    button->setText(QStringLiteral("监测"));
+    button->click();
+    EXPECT_TRUE((window_->Monitors().*c.on)()) << c.button;
+    EXPECT_EQ(button->text(), QStringLiteral("停止监测")) << c.button;
+    button->setText(QStringLiteral("监测"));
+    button->click();
+    EXPECT_FALSE((window_->Monitors().*c.on)()) << c.button;
+    EXPECT_EQ(button->text(), QStringLiteral("开始监测")) << c.button;
+  }
+}
+
 TEST_F(MonitorTest, MonitorLinesFromWorkersAppearOnlyWhileMonitoring) {
   Find<QAction>("N90")->trigger();
   SendFromWorker(collect::kDownloadLineName, "before");

@@ -49,6 +49,21 @@ TEST(StartupRules, MonitorPlaces) {
   EXPECT_EQ(MainMonitorPlace(1452, 883, 601, 300), (Point{425, 291}));
 }
 
+TEST(StartupRules, MainMonitorOpensAboveLeftOfTheCentreInsideTheWindow) {
+  const struct {
+    int windowWidth, windowHeight;
+    Point place;
+  } cases[] = {
+      {1452, 883, {376, 141}}, // 726-280-70, 441-180-150
+      {600, 883, {1, 141}},    // too narrow: the left edge
+      {1452, 600, {376, 2}},   // too low: the top edge
+      {500, 500, {1, 2}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MainMonitorOpenedPlace(c.windowWidth, c.windowHeight, 560, 360), c.place)
+        << c.windowWidth << "x" << c.windowHeight;
+}
+
 TEST(StartupRules, ReminderIcon) {
   EXPECT_EQ(ReminderIconFor("播放声音", "打开"), ReminderIcon::Voice);
   EXPECT_EQ(ReminderIconFor("自动弹窗", "打开"), ReminderIcon::Window);

@@ -61,6 +61,29 @@ TEST_F(CliTest, InitMakesTheProgramFolder) {
   EXPECT_NE(out_.find("news.mdb"), std::string::npos) << out_;
 }
 
+// The samples are stored the way the collectors store their items, once.
+TEST_F(CliTest, DemoStoresTheSamplesLikeACollectorOnce) {
+  const std::string assets = work_.File("assets");
+  std::filesystem::create_directories(assets);
+  const std::string dir = work_.File("app");
+  ASSERT_EQ(Run("init " + Quote(dir), "LANSHAN_ASSETS=" + Quote(assets)), 0) << err_;
+  ASSERT_EQ(Run("demo " + Quote(dir)), 0) << err_;
+  EXPECT_NE(out_.find("16 sample items"), std::string::npos) << out_;
+  ASSERT_EQ(Run("demo " + Quote(dir)), 0) << err_;
+  EXPECT_NE(out_.find("0 sample items"), std::string::npos) << out_;
+
+  Database db(dir + "/news.mdb");
+  EXPECT_EQ(db.QueryInt("SELECT count(1) FROM newstab"), 16);
+  EXPECT_EQ(db.QueryInt("SELECT count(1) FROM newstab WHERE userdefine=0 AND zt=0 AND nrzy=''"), 16);
+  EXPECT_EQ(db.QueryInt("SELECT count(1) FROM newstab WHERE instr(bt,'<em>')>0 OR instr(bt,'</em>')>0"), 0);
+  EXPECT_EQ(db.QueryText("SELECT bt FROM newstab WHERE keyword=? AND newstype=? ORDER BY dtime DESC LIMIT 1",
+                         std::string("降准"), std::string("新闻")),
+            "央行宣布降准0.5个百分点 释放长期资金约1万亿元");
+  EXPECT_EQ(db.QueryInt("SELECT count(1) FROM newstab n JOIN keystrings k ON k.id=n.keyid AND "
+                        "k.keyword=n.keyword"),
+            16);
+}
+
 TEST_F(CliTest, InitRefusesAFolderThatHasADatabase) {
   const std::string assets = work_.File("assets");
   std::filesystem::create_directories(assets);
@@ -127,6 +150,18 @@ TEST_F(CliTest, UpgradeOfAFileThatCannotBeOpened) {
     if (c.bytes) {
       EXPECT_EQ(ReadBytes(path), c.bytes);
     }
+  }
+}
+
+// The collecting commands say the same when the folder has no database.
+TEST_F(CliTest, CollectingCommandsReportAFolderWithoutDatabase) {
+  const std::string dir = work_.File("empty");
+  std::filesystem::create_directories(dir);
+  for (const std::string& command :
+       {"collect " + Quote(dir) + " --line downloadthread", "daemon " + Quote(dir)}) {
+    EXPECT_EQ(Run(command), 1) << command;
+    EXPECT_EQ(err_.rfind("无法打开 " + dir + "/" + kDatabaseFile + ": ", 0), 0u) << command << ": " << err_;
+    EXPECT_FALSE(Exists(dir + "/" + kDatabaseFile)) << command;
   }
 }
 

@@ -133,6 +133,13 @@ bool NearDuplicate(const RecentTitles& recent, std::size_t count, const text::Ti
 
 } // namespace
 
+void AppendItem(store::Database& db, const NewItem& item) {
+  db.Execute("INSERT INTO newstab (keyword, keyid, newstype, title, bt, dtime, nrzy, url, source, cjdate) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             item.keyword, item.keyid, item.newstype, item.title, BareTitle(item.title), item.dtime,
+             item.nrzy, item.url, item.source, item.cjdate);
+}
+
 StoreOutcome StoreIfNew(store::Database& db, const NewItem& item, const DuplicateRules& rules,
                         RecentTitles& recent) {
   const std::string bare = BareTitle(item.title);
@@ -150,10 +157,7 @@ StoreOutcome StoreIfNew(store::Database& db, const NewItem& item, const Duplicat
   if (ExactDuplicate(db, item, bare, rules)) return StoreOutcome::Duplicate;
   if (matcher && NearDuplicate(recent, recent.Refresh(db, rules, item.keyword), *matcher, rules.simnum))
     return StoreOutcome::NearDuplicate;
-  db.Execute("INSERT INTO newstab (keyword, keyid, newstype, title, bt, dtime, nrzy, url, source, cjdate) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-             item.keyword, item.keyid, item.newstype, item.title, bare, item.dtime, item.nrzy, item.url,
-             item.source, item.cjdate);
+  AppendItem(db, item);
   transaction.Commit();
   return StoreOutcome::Stored;
 }

@@ -92,6 +92,10 @@ struct NewItem {
   std::string cjdate; // "yyyy-mm-dd"
 };
 
+// Appends the row as it is, its bt the bare title; no duplicate test and no
+// transaction of its own.
+void AppendItem(store::Database& db, const NewItem& item);
+
 enum class StoreOutcome { Stored, Duplicate, NearDuplicate };
 
 class RecentTitles;

@@ -1,9 +1,9 @@
 #include "pages/category_page.h"
 
 #include "pages/block_queries.h"
-#include "pages/forum_page.h"
 #include "pages/item_blocks.h"
 #include "pages/kind_list.h"
+#include "pages/news_view_entry.h"
 #include "pages/paging.h"
 #include "pages/publish.h"
 #include "text/html_escape.h"
@@ -128,14 +128,8 @@ PageLines MixedLines(PageEnvironment& env, const std::string& cls) {
 } // namespace
 
 CategoryPageOutcome BuildCategoryPage(PageEnvironment& env, const std::string& cls) {
-  ViewState& view = env.view;
-  view.historyCursor = -1;
-  view.viewKind = ViewState::Category;
-  view.subject = cls;
-  if (view.forumStyle) {
-    BuildForumPage(env);
-    return {};
-  }
+  if (EnterNewsView(env, ViewState::Category, cls)) return {};
+  const ViewState& view = env.view;
   const PageLines lines = view.groupByKeyword ? GroupedLines(env, cls) : MixedLines(env, cls);
   PublishPage(env.appDir, env.display, lines, kNewsPageFile);
   return {.hideNavigator = view.groupByKeyword};

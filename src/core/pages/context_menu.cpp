@@ -7,15 +7,11 @@ namespace lanshan::pages {
 
 namespace {
 
-bool IsSubscriptionView(int kind) {
-  return kind >= ViewState::AllSubscriptions && kind <= ViewState::SubscribedPage;
-}
-
 // Views that come in pages and so have a use for the paging panel.
 bool IsPagedView(const ViewState& view) {
   const int kind = view.viewKind;
   return kind == ViewState::Keyword || (kind == ViewState::Category && !view.groupByKeyword) ||
-         (kind <= ViewState::Keyword && view.forumStyle) || IsSubscriptionView(kind);
+         (IsNewsView(kind) && view.forumStyle) || IsSubscriptionView(kind);
 }
 
 } // namespace
@@ -52,7 +48,7 @@ ContextMenuState MenuRules(const ViewState& view, const settings::Settings& sett
 
   if (IsSubscriptionView(view.viewKind)) {
     menu.N70.visible = menu.N71.visible = false;
-  } else if (view.viewKind < 3) {
+  } else if (IsNewsView(view.viewKind)) {
     menu.N70 = {true, !view.weiboMode};
     menu.N71 = {true, view.weiboMode};
   }

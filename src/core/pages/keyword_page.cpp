@@ -1,9 +1,9 @@
 #include "pages/keyword_page.h"
 
 #include "pages/block_queries.h"
-#include "pages/forum_page.h"
 #include "pages/item_blocks.h"
 #include "pages/kind_list.h"
+#include "pages/news_view_entry.h"
 #include "pages/paging.h"
 #include "pages/publish.h"
 #include "text/html_escape.h"
@@ -78,14 +78,7 @@ PageLines KeywordLines(PageEnvironment& env, const std::string& keyword) {
 } // namespace
 
 void BuildKeywordPage(PageEnvironment& env, const std::string& keyword) {
-  ViewState& view = env.view;
-  view.historyCursor = -1;
-  view.viewKind = ViewState::Keyword;
-  view.subject = keyword;
-  if (view.forumStyle) {
-    BuildForumPage(env);
-    return;
-  }
+  if (EnterNewsView(env, ViewState::Keyword, keyword)) return;
   const PageLines lines = KeywordLines(env, keyword);
   PublishPage(env.appDir, env.display, lines, kNewsPageFile);
 }

@@ -18,10 +18,6 @@ namespace {
 constexpr std::string_view kClassPrefix = "CLASS:";
 constexpr std::string_view kKeywordPrefix = "KEYWORD:";
 
-bool IsSubscriptionView(int kind) {
-  return kind >= ViewState::AllSubscriptions && kind <= ViewState::SubscribedPage;
-}
-
 // "第«p»页": the label when the page count is not known yet.
 std::string PageNumberLabel(int pageNo) {
   return "第" + std::to_string(pageNo) + "页";
@@ -84,7 +80,7 @@ bool Navigator::BuildSubscriptions() {
 
 bool Navigator::RefreshCurrentView() {
   if (view_.viewKind == ViewState::Outside) return true;
-  if (view_.viewKind >= ViewState::Portal && view_.viewKind <= ViewState::Keyword) {
+  if (IsNewsView(view_.viewKind)) {
     RebuildCurrentNewsView();
   } else if (IsSubscriptionView(view_.viewKind)) {
     BuildSubscriptions();
@@ -251,7 +247,7 @@ void Navigator::Forward() {
 
 WindowChanges Navigator::SwitchMode(bool weibo) {
   view_.pageNo = 1;
-  if (view_.viewKind > ViewState::Keyword) view_.viewKind = ViewState::Portal;
+  if (!IsNewsView(view_.viewKind)) view_.viewKind = ViewState::Portal;
   view_.filterClause = {};
   view_.weiboMode = weibo;
   Refresh();

@@ -1,10 +1,10 @@
 #include "pages/portal_page.h"
 
 #include "pages/block_queries.h"
-#include "pages/forum_page.h"
 #include "pages/item_blocks.h"
 #include "pages/item_queries.h"
 #include "pages/kind_list.h"
+#include "pages/news_view_entry.h"
 #include "pages/publish.h"
 #include "text/date_time.h"
 #include "text/html_escape.h"
@@ -85,13 +85,7 @@ PageLines BuildPortalLines(PageEnvironment& env) {
 }
 
 void BuildPortalPage(PageEnvironment& env) {
-  env.view.viewKind = ViewState::Portal;
-  env.view.historyCursor = -1;
-  env.view.subject.clear();
-  if (env.view.forumStyle) {
-    BuildForumPage(env);
-    return;
-  }
+  if (EnterNewsView(env, ViewState::Portal, {})) return;
   PublishPortal(env);
 }
 

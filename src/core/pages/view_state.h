@@ -40,4 +40,15 @@ struct ViewState {
   std::string hoverLink;
 };
 
+// The portal, a category and a keyword: the views built as news pages (or
+// their forum layout) and switched between news and weibo mode.
+inline bool IsNewsView(int kind) {
+  return kind >= ViewState::Portal && kind <= ViewState::Keyword;
+}
+
+// The subscription lists: all of them, one subscription category, one page.
+inline bool IsSubscriptionView(int kind) {
+  return kind >= ViewState::AllSubscriptions && kind <= ViewState::SubscribedPage;
+}
+
 } // namespace lanshan::pages

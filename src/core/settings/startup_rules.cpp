@@ -44,6 +44,13 @@ Point MainMonitorPlace(int windowWidth, int windowHeight, int panelWidth, int pa
   return {(windowWidth - panelWidth) / 2, (windowHeight - panelHeight) / 2};
 }
 
+Point MainMonitorOpenedPlace(int windowWidth, int windowHeight, int panelWidth, int panelHeight) {
+  Point place{windowWidth / 2 - panelWidth / 2 - 70, windowHeight / 2 - panelHeight / 2 - 150};
+  if (place.x < 0) place.x = 1;
+  if (place.y < 0) place.y = 2;
+  return place;
+}
+
 ReminderIcon ReminderIconFor(const std::string& newstyle, const std::string& newinfo) {
   ReminderIcon icon = ReminderIcon::Unchanged;
   if (newstyle == "播放声音")

@@ -32,8 +32,11 @@ struct Point {
 // The info-source monitor sits near the bottom-right corner.
 Point InfoSourceMonitorPlace(int windowWidth, int windowHeight, int panelWidth, int panelHeight,
                              int statusBarHeight);
-// The main-collector monitor is centred.
+// The main-collector monitor is centred at start-up.
 Point MainMonitorPlace(int windowWidth, int windowHeight, int panelWidth, int panelHeight);
+// Opened from the menu it sits a little above and left of the centre, never
+// past the window's top-left corner.
+Point MainMonitorOpenedPlace(int windowWidth, int windowHeight, int panelWidth, int panelHeight);
 
 // The reminder icon of the status bar.
 enum class ReminderIcon { Unchanged, Voice, Window, Muted };

@@ -32,15 +32,6 @@ template <class T> T* Child(QWidget* window, const char* name) {
   return window->findChild<T*>(QString::fromLatin1(name));
 }
 
-// The main-collector monitor sits a little above and left of the centre.
-QPoint MainMonitorPlace(int windowWidth, int windowHeight, int panelWidth, int panelHeight) {
-  int left = windowWidth / 2 - panelWidth / 2 - 70;
-  int top = windowHeight / 2 - panelHeight / 2 - 150;
-  if (left < 0) left = 1;
-  if (top < 0) top = 2;
-  return {left, top};
-}
-
 } // namespace
 
 CollectorMonitors::CollectorMonitors(QWidget* window, UserPrompts& prompts,
@@ -152,9 +143,9 @@ void CollectorMonitors::AppendTimeLine(QPlainTextEdit* memo, const QString& labe
 
 void CollectorMonitors::N90Click() {
   if (sourceScope_() != collect::kEveryWebsite) prompts_.Inform(kMainLinesOff);
-  const QPoint place =
-      MainMonitorPlace(window_->width(), window_->height(), Panel11->width(), Panel11->height());
-  Panel11->move(Panel11->parentWidget()->mapFrom(window_, place));
+  const settings::Point place = settings::MainMonitorOpenedPlace(window_->width(), window_->height(),
+                                                                 Panel11->width(), Panel11->height());
+  Panel11->move(Panel11->parentWidget()->mapFrom(window_, QPoint(place.x, place.y)));
   pages_->tabBar()->hide();
   pages_->setCurrentIndex(0);
   ComboBox4->setCurrentIndex(0);
@@ -162,17 +153,20 @@ void CollectorMonitors::N90Click() {
   Panel11->raise();
 }
 
+void CollectorMonitors::SetMainMonitoring(bool on) {
+  mainOn_.store(on, std::memory_order_relaxed);
+  BitBtn3->setText(on ? kStopCaption : kStartCaption);
+}
+
 void CollectorMonitors::BitBtn3Click() {
-  if (BitBtn3->text() == kStartCaption) {
+  if (!MainMonitorOn()) {
     Memo2->clear();
     Memo3->clear();
     AppendTimeLine(Memo2, kStartCaption);
     AppendTimeLine(Memo3, kStartCaption);
-    mainOn_.store(true, std::memory_order_relaxed);
-    BitBtn3->setText(kStopCaption);
+    SetMainMonitoring(true);
   } else {
-    mainOn_.store(false, std::memory_order_relaxed);
-    BitBtn3->setText(kStartCaption);
+    SetMainMonitoring(false);
     AppendTimeLine(Memo2, QStringLiteral("结束监测"));
     AppendTimeLine(Memo3, QStringLiteral("结束监测"));
   }
@@ -180,8 +174,7 @@ void CollectorMonitors::BitBtn3Click() {
 
 void CollectorMonitors::SpeedButton5Click() {
   Panel11->hide();
-  mainOn_.store(false, std::memory_order_relaxed);
-  BitBtn3->setText(kStartCaption);
+  SetMainMonitoring(false);
 }
 
 // ---- Info-source monitor ----
@@ -213,8 +206,7 @@ void CollectorMonitors::Panel9DblClick() {
   if (Panel10->isVisible()) {
     Panel10->raise();
   } else {
-    infoOn_.store(false, std::memory_order_relaxed);
-    Button1->setText(kStartCaption);
+    SetInfoMonitoring(false);
   }
 }
 
@@ -224,28 +216,29 @@ void CollectorMonitors::N62Click() {
 }
 
 void CollectorMonitors::N63Click() {
-  infoOn_.store(false, std::memory_order_relaxed);
-  Button1->setText(kStartCaption);
+  SetInfoMonitoring(false);
   Panel10->hide();
 }
 
+void CollectorMonitors::SetInfoMonitoring(bool on) {
+  infoOn_.store(on, std::memory_order_relaxed);
+  Button1->setText(on ? kStopCaption : kStartCaption);
+}
+
 void CollectorMonitors::Button1Click() {
-  if (Button1->text() == kStartCaption) {
+  if (!InfoMonitorOn()) {
     Memo1->clear();
     AppendTimeLine(Memo1, kStartCaption);
-    infoOn_.store(true, std::memory_order_relaxed);
-    Button1->setText(kStopCaption);
+    SetInfoMonitoring(true);
   } else {
-    infoOn_.store(false, std::memory_order_relaxed);
-    Button1->setText(kStartCaption);
+    SetInfoMonitoring(false);
     AppendTimeLine(Memo1, QStringLiteral("结束监测"));
   }
 }
 
 void CollectorMonitors::SpeedButton1Click() {
   Panel10->hide();
-  infoOn_.store(false, std::memory_order_relaxed);
-  Button1->setText(kStartCaption);
+  SetInfoMonitoring(false);
 }
 
 void CollectorMonitors::SwitchOff() {

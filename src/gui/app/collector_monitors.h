@@ -68,6 +68,9 @@ protected:
 private:
   QPlainTextEdit* MemoFor(const std::string& lineName) const;
   void AppendTimeLine(QPlainTextEdit* memo, const QString& label);
+  // The switch and its button's caption change together; the switch decides.
+  void SetMainMonitoring(bool on);
+  void SetInfoMonitoring(bool on);
   void ShowPm3(const QPoint& at);
   void PlaceInfoMonitor();
   void FollowBottomRight(const QSize& oldSize, const QSize& newSize);

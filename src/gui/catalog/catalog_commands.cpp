@@ -109,7 +109,7 @@ void CatalogCommands::pm1Popup() {
   for (QAction* action : pm1->actions())
     action->setEnabled(true);
   const pages::ViewState& view = tree_.view;
-  if (view.viewKind < 3) (view.weiboMode ? weiboSwitch_ : newsSwitch_)->setEnabled(false);
+  if (pages::IsNewsView(view.viewKind)) (view.weiboMode ? weiboSwitch_ : newsSwitch_)->setEnabled(false);
   const QTreeWidgetItem* node = SelectedNode();
   if (!node) return;
   const bool keyword = IsKeyword(node);
