@@ -11,10 +11,11 @@
 // stores), whose per-keyword read needs newstab(keyword, id, newstype).
 //
 //   bench_collect --benchmark_repetitions=3
-#include "collect/item_rules.h"
-#include "collect/recent_titles.h"
-#include "store/delivered_database.h"
-#include "store/startup_database.h"
+#include "bench_support.h"
+#include "core/collect/item_rules.h"
+#include "core/collect/recent_titles.h"
+#include "core/store/delivered_database.h"
+#include "core/store/startup_database.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,42 +36,30 @@ const char kKeyword[] = "新能源";
 
 // Unrelated titles: 18 characters drawn from the common CJK block.
 std::string RandomTitle(std::mt19937& random) {
-  std::uniform_int_distribution<char32_t> pick(0x4E00, 0x9FA5);
-  std::string title = "<em>新能源</em>";
-  for (int i = 0; i < 18; ++i) {
-    const char32_t c = pick(random);
-    title += static_cast<char>(0xE0 | (c >> 12));
-    title += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    title += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return title;
+  return "<em>新能源</em>" + bench::RandomCjk(random, 18);
 }
 
 // A folder with an upgraded news.mdb holding kStoredRows news items.
+void FillStore(const std::string& dir) {
+  store::CreateDeliveredDatabase(dir + store::kDatabaseFile);
+  auto db = store::OpenNewsDatabase(dir).db;
+  std::mt19937 random(7);
+  store::Transaction transaction(*db);
+  auto insert = db->Prepare("INSERT INTO newstab (keyword, keyid, newstype, title, bt, dtime, url, source, "
+                            "cjdate) VALUES (?, 1, ?, ?, ?, '2026-03-10 09:00:00', ?, 'src', '2026-03-10')");
+  // The kinds interleaved, as two lines collecting at once store them.
+  for (int i = 0; i < 2 * kStoredRows; ++i) {
+    const std::string title = RandomTitle(random);
+    insert.BindAll(kKeyword, i % 2 == 0 ? collect::kKindNews : collect::kKindBlog, title,
+                   collect::BareTitle(title), "http://stored.example/" + std::to_string(i));
+    insert.Run();
+  }
+  transaction.Commit();
+}
+
 const std::string& Folder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lanshan-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    const std::string dir = pattern + "/";
-    store::CreateDeliveredDatabase(dir + store::kDatabaseFile);
-    auto db = store::OpenNewsDatabase(dir).db;
-    std::mt19937 random(7);
-    store::Transaction transaction(*db);
-    auto insert =
-        db->Prepare("INSERT INTO newstab (keyword, keyid, newstype, title, bt, dtime, url, source, "
-                    "cjdate) VALUES (?, 1, ?, ?, ?, '2026-03-10 09:00:00', ?, 'src', '2026-03-10')");
-    // The kinds interleaved, as two lines collecting at once store them.
-    for (int i = 0; i < 2 * kStoredRows; ++i) {
-      const std::string title = RandomTitle(random);
-      insert.BindAll(kKeyword, i % 2 == 0 ? collect::kKindNews : collect::kKindBlog, title,
-                     collect::BareTitle(title), "http://stored.example/" + std::to_string(i));
-      insert.Run();
-    }
-    transaction.Commit();
-    std::atexit([] { std::filesystem::remove_all(Folder()); });
-    return dir;
-  }();
-  return folder;
+  static const bench::TempFolder folder(FillStore);
+  return folder.dir;
 }
 
 std::atomic<int> nextUrl{0};

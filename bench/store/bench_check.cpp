@@ -6,9 +6,10 @@
 // start's figure only if the file was not just written.
 //
 //   bench_check --benchmark_repetitions=3
-#include "store/database_check.h"
-#include "store/delivered_database.h"
-#include "store/startup_database.h"
+#include "bench_support.h"
+#include "core/store/database_check.h"
+#include "core/store/delivered_database.h"
+#include "core/store/startup_database.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,50 +27,30 @@ constexpr int kStoredRows = 1000000;
 
 // Titles of 18 random CJK characters, as the collectors store them.
 std::string RandomTitle(std::mt19937& random) {
-  std::uniform_int_distribution<char32_t> pick(0x4E00, 0x9FA5);
-  std::string title;
-  for (int i = 0; i < 18; ++i) {
-    const char32_t c = pick(random);
-    title += static_cast<char>(0xE0 | (c >> 12));
-    title += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    title += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return title;
+  return bench::RandomCjk(random, 18);
 }
 
-// Removed with the program's static objects (an atexit handler registered
-// inside the initialisation would run after the name is already destroyed).
-struct TempFolder {
-  std::string dir;
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+void FillStore(const std::string& dir) {
+  store::CreateDeliveredDatabase(dir + store::kDatabaseFile);
+  auto db = store::OpenNewsDatabase(dir).db;
+  std::mt19937 random(7);
+  store::Transaction transaction(*db);
+  auto insert = db->Prepare("INSERT INTO newstab (keyword, keyid, newstype, title, bt, dtime, url, source, "
+                            "nrzy, cjdate) VALUES (?, 1, ?, ?, ?, '2026-03-10 09:00:00', ?, '新华网', ?, "
+                            "'2026-03-10')");
+  const char* kinds[] = {"新闻", "博客", "微博", "论坛"};
+  for (int i = 0; i < kStoredRows; ++i) {
+    const std::string title = RandomTitle(random);
+    insert.BindAll("关键词" + std::to_string(i % 50), kinds[i % 4], title, title,
+                   "http://stored.example/" + std::to_string(i), "摘要" + title + title);
+    insert.Run();
   }
-};
+  transaction.Commit();
+  db->Checkpoint();
+}
 
 const std::string& Folder() {
-  static const TempFolder folder{[] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lanshan-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    const std::string dir = pattern + "/";
-    store::CreateDeliveredDatabase(dir + store::kDatabaseFile);
-    auto db = store::OpenNewsDatabase(dir).db;
-    std::mt19937 random(7);
-    store::Transaction transaction(*db);
-    auto insert = db->Prepare("INSERT INTO newstab (keyword, keyid, newstype, title, bt, dtime, url, source, "
-                              "nrzy, cjdate) VALUES (?, 1, ?, ?, ?, '2026-03-10 09:00:00', ?, '新华网', ?, "
-                              "'2026-03-10')");
-    const char* kinds[] = {"新闻", "博客", "微博", "论坛"};
-    for (int i = 0; i < kStoredRows; ++i) {
-      const std::string title = RandomTitle(random);
-      insert.BindAll("关键词" + std::to_string(i % 50), kinds[i % 4], title, title,
-                     "http://stored.example/" + std::to_string(i), "摘要" + title + title);
-      insert.Run();
-    }
-    transaction.Commit();
-    db->Checkpoint();
-    return dir;
-  }()};
+  static const bench::TempFolder folder(FillStore);
   return folder.dir;
 }
 
