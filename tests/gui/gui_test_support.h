@@ -2,12 +2,13 @@
 // Helpers of the window tests: waiting on the event loop, reading what a page
 // shows, answering message boxes, and program folders with a database.
 
-#include "app/user_prompts.h"
-#include "pages/page_lines.h"
-#include "pages/publish.h"
-#include "store/database.h"
-#include "store/delivered_database.h"
-#include "store/upgrade.h"
+#include "core/pages/page_lines.h"
+#include "core/pages/publish.h"
+#include "core/store/database.h"
+#include "core/store/delivered_database.h"
+#include "core/store/upgrade.h"
+#include "gui/app/user_prompts.h"
+#include "gui/pages/browser.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -40,6 +42,16 @@ inline QVariant RunScript(QWebEnginePage* page, const QString& script) {
   return result->second;
 }
 
+// One notch of the mouse wheel, away from the user, over the browser's view.
+inline void TurnWheelUp(Browser& browser) {
+  QWidget* view = browser.Widget();
+  QWidget* target = view->focusProxy() ? view->focusProxy() : view;
+  const QPointF at(50, 50);
+  QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(target, &event);
+}
+
 inline QString BodyText(QWebEnginePage* page) {
   return RunScript(page, QStringLiteral("document.body ? document.body.innerText : ''")).toString();
 }
@@ -54,7 +66,7 @@ class ScriptedPrompts : public UserPrompts {
 public:
   QStringList informed;
   QStringList asked;
-  std::deque<bool> answers; // an empty queue answers No / Cancel
+  std::deque<bool> answers;  // an empty queue answers No / Cancel
   std::deque<QString> texts; // typed into input boxes; an empty queue cancels
 
   void Inform(const QString& text, const QString& caption = QString()) override {

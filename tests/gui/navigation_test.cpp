@@ -1,10 +1,10 @@
 // Moving through the views with the real window and WebEngine: pseudo-address
 // links, the page bar, the pop-up menu's view switches, back and forward over
 // the snapshots, and a search for unread items.
-#include "app/main_window.h"
-#include "browser/browser_window.h"
+#include "gui/app/main_window.h"
+#include "gui/browser/browser_window.h"
+#include "gui/pages/browser.h"
 #include "gui_test_support.h"
-#include "pages/browser.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -227,14 +227,7 @@ TEST_F(NavigationTest, SearchForUnreadItemsListsOnlyThemAndHidesThePagingPanel) 
 TEST_F(NavigationTest, WheelWithZHeldZoomsAndThePagingPanelClosesByItsLabel) {
   auto& browser = window_->MainBrowser();
   browser.SetZoom(100);
-  QWidget* view = browser.Widget();
-  QWidget* target = view->focusProxy() ? view->focusProxy() : view;
-  const QPointF at(50, 50);
-  const auto wheel = [&] {
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(target, &event);
-  };
+  const auto wheel = [&] { TurnWheelUp(browser); };
   wheel(); // without the key the page scrolls
   EXPECT_EQ(browser.Zoom(), 100);
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));

@@ -1,8 +1,8 @@
 // The main window coming back: from the tray in the state it left, and the
 // zoom key that is let go while another window has the focus.
-#include "app/main_window.h"
+#include "gui/app/main_window.h"
+#include "gui/pages/browser.h"
 #include "gui_test_support.h"
-#include "pages/browser.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -46,14 +46,7 @@ TEST_F(WindowRestoreTest, TrayRestoresTheStateTheWindowLeft) {
 TEST_F(WindowRestoreTest, DeactivationLetsGoOfTheZoomKey) {
   Browser& browser = window_->MainBrowser();
   browser.SetZoom(100);
-  QWidget* view = browser.Widget();
-  QWidget* target = view->focusProxy() ? view->focusProxy() : view;
-  const QPointF at(50, 50);
-  const auto wheel = [&] {
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(target, &event);
-  };
+  const auto wheel = [&] { TurnWheelUp(browser); };
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
   QCoreApplication::sendEvent(window_.get(), &press);
   wheel();
