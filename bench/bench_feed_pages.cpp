@@ -11,10 +11,10 @@
 // exists at both and the keyword measures show what the rest of the table
 // costs it. Subscription rows spread over 100 subscribed pages in 10
 // categories.
-#include "pages/subscription_page.h"
-#include "pages/weibo_page.h"
-#include "store/database.h"
-#include "text/date_time.h"
+#include "core/pages/subscription_page.h"
+#include "core/pages/weibo_page.h"
+#include "core/store/database.h"
+#include "core/text/date_time.h"
 
 #include "page_bench_fixture.h"
 

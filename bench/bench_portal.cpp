@@ -18,12 +18,12 @@
 // At 10,000 rows page 50 lies past the last page (an empty list); at
 // 1,000,000 rows compare it with page 1 for the cost of the skipped rows.
 // The two fixtures are built once and shared by every family.
-#include "pages/category_page.h"
-#include "pages/forum_page.h"
-#include "pages/keyword_page.h"
-#include "pages/portal_page.h"
-#include "store/database.h"
-#include "text/date_time.h"
+#include "core/pages/category_page.h"
+#include "core/pages/forum_page.h"
+#include "core/pages/keyword_page.h"
+#include "core/pages/portal_page.h"
+#include "core/store/database.h"
+#include "core/text/date_time.h"
 
 #include "page_bench_fixture.h"
 

@@ -4,12 +4,12 @@
 // settings the pages are built with, and a console report that ends with the
 // 1,000,000 / 10,000 ratio of each measure.
 
-#include "pages/page_display.h"
-#include "pages/page_environment.h"
-#include "settings/settings.h"
-#include "store/database.h"
-#include "store/delivered_database.h"
-#include "store/upgrade.h"
+#include "core/pages/page_display.h"
+#include "core/pages/page_environment.h"
+#include "core/settings/settings.h"
+#include "core/store/database.h"
+#include "core/store/delivered_database.h"
+#include "core/store/upgrade.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // date-time of the system's format.
 //
 //   fuzz_dates fuzz/corpus/dates -max_total_time=120
-#include "collect/article_check.h"
-#include "text/date_extraction.h"
+#include "core/collect/article_check.h"
+#include "core/text/date_extraction.h"
 
 #include <cstdint>
 #include <cstdlib>

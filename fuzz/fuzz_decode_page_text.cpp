@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "net/charset.h"
-#include "net/line_breaks.h"
+#include "core/net/charset.h"
+#include "core/net/line_breaks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lanshan::net;

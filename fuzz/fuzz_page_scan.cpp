@@ -2,10 +2,10 @@
 // link resolution, article check.
 //
 //   fuzz_page_scan fuzz/corpus/page_scan -max_total_time=120
-#include "collect/article_check.h"
-#include "collect/link_paths.h"
-#include "collect/page_scan.h"
-#include "text/gbk_width.h"
+#include "core/collect/article_check.h"
+#include "core/collect/link_paths.h"
+#include "core/collect/page_scan.h"
+#include "core/text/gbk_width.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,12 +3,12 @@
 // again.
 //
 //   fuzz_sanitizer fuzz/corpus/sanitizer -max_total_time=300
-#include "pages/page_text.h"
-#include "text/character_reference.h"
-#include "text/gbk_codec.h"
-#include "text/html_escape.h"
-#include "text/html_sanitizer.h"
-#include "text/utf8.h"
+#include "core/pages/page_text.h"
+#include "core/text/character_reference.h"
+#include "core/text/gbk_codec.h"
+#include "core/text/html_escape.h"
+#include "core/text/html_sanitizer.h"
+#include "core/text/utf8.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "net/shortcut.h"
+#include "core/net/shortcut.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -3,11 +3,11 @@
 // search-again loops, and the fast edit distance equals the classic table.
 //
 //   fuzz_text_helpers fuzz/corpus/text_helpers -max_total_time=120
+#include "core/text/keyword_match.h"
+#include "core/text/tag_removal.h"
+#include "core/text/text_search.h"
+#include "core/text/title_similarity.h"
 #include "text/edit_distance_reference.h" // tests/text
-#include "text/keyword_match.h"
-#include "text/tag_removal.h"
-#include "text/text_search.h"
-#include "text/title_similarity.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "catalog/workbook.h"
-#include "catalog/xlsx_reader.h"
+#include "core/catalog/workbook.h"
+#include "core/catalog/xlsx_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {

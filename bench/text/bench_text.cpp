@@ -5,10 +5,10 @@
 //   - a page ten times larger against the smaller one.
 //
 //   bench_text --benchmark_filter='Title|Edit' --benchmark_repetitions=5
-#include "collect/article_check.h"
-#include "collect/page_scan.h"
+#include "core/collect/article_check.h"
+#include "core/collect/page_scan.h"
+#include "core/text/title_similarity.h"
 #include "text/edit_distance_reference.h" // tests/text
-#include "text/title_similarity.h"
 
 #include <benchmark/benchmark.h>
 

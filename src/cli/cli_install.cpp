@@ -1,4 +1,4 @@
-#include "cli_install.h"
+#include "cli/cli_install.h"
 
 #include <cstdlib>
 
@@ -9,7 +9,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // The build names the source tree's assets/image.
-fs::path BuiltInAssetsDir() { return fs::path(LANSHAN_ASSETS_DIR); }
+fs::path BuiltInAssetsDir() {
+  return fs::path(LANSHAN_ASSETS_DIR);
+}
 
 } // namespace
 

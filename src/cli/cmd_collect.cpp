@@ -3,13 +3,13 @@
 // Runs passes of one collector in the foreground; the terminal is its monitor.
 // Each pass ends with what it asked, got answered and stored; the exit status
 // is 1 when a pass with keywords got no answer at all.
-#include "cli_install.h"
-#include "collect/download_thread.h"
-#include "collect/new_key_thread.h"
-#include "collect/service_hosts.h"
-#include "commands.h"
-#include "open_folder.h"
-#include "settings/settings_store.h"
+#include "cli/cli_install.h"
+#include "cli/commands.h"
+#include "cli/open_folder.h"
+#include "core/collect/download_thread.h"
+#include "core/collect/new_key_thread.h"
+#include "core/collect/service_hosts.h"
+#include "core/settings/settings_store.h"
 
 #include <cstdio>
 #include <exception>

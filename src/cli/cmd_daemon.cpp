@@ -1,12 +1,12 @@
 // lanshan-cli daemon DIR: every collector line of this build runs until
 // SIGINT or SIGTERM; monitor lines go to standard output. Settings saved by
 // the window are taken in between passes.
-#include "cli_install.h"
-#include "collect/collector_lines.h"
-#include "collect/service_hosts.h"
-#include "commands.h"
-#include "open_folder.h"
-#include "settings/settings_store.h"
+#include "cli/cli_install.h"
+#include "cli/commands.h"
+#include "cli/open_folder.h"
+#include "core/collect/collector_lines.h"
+#include "core/collect/service_hosts.h"
+#include "core/settings/settings_store.h"
 
 #include <csignal>
 #include <cstdio>

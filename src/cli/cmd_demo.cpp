@@ -1,8 +1,8 @@
 // Sample categories, keywords and items, so a new program folder shows what
 // the pages look like before the collectors have run.
-#include "collect/item_rules.h"
-#include "commands.h"
-#include "store/database.h"
+#include "cli/commands.h"
+#include "core/collect/item_rules.h"
+#include "core/store/database.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // Export and import of the keyword, common-website and favourite lists as
 // workbooks, printing the same completion or error text the program shows.
-#include "cli_install.h"
-#include "commands.h"
+#include "cli/cli_install.h"
+#include "cli/commands.h"
 
-#include "catalog/excel_lists.h"
-#include "store/startup_database.h"
+#include "core/catalog/excel_lists.h"
+#include "core/store/startup_database.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,8 +1,8 @@
-#include "cli_install.h"
-#include "commands.h"
-#include "store/delivered_database.h"
-#include "store/startup_database.h"
-#include "store/upgrade.h"
+#include "cli/cli_install.h"
+#include "cli/commands.h"
+#include "core/store/delivered_database.h"
+#include "core/store/startup_database.h"
+#include "core/store/upgrade.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "commands.h"
-#include "store/database.h"
-#include "store/database_check.h"
-#include "store/upgrade.h"
+#include "cli/commands.h"
+#include "core/store/database.h"
+#include "core/store/database_check.h"
+#include "core/store/upgrade.h"
 
 #include <sqlite3.h>
 

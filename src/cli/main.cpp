@@ -1,5 +1,5 @@
 // lanshan-cli: the headless companion of lanshan-news on the same core.
-#include "commands.h"
+#include "cli/commands.h"
 
 #include <cstdio>
 #include <string>

@@ -1,8 +1,8 @@
-#include "open_folder.h"
+#include "cli/open_folder.h"
 
-#include "settings/settings_loader.h"
-#include "store/database_check.h"
-#include "store/startup_database.h"
+#include "core/settings/settings_loader.h"
+#include "core/store/database_check.h"
+#include "core/store/startup_database.h"
 
 #include <cstdio>
 #include <exception>

@@ -2,8 +2,8 @@
 // How the collecting commands open a program folder: its database, upgraded,
 // and its settings row; whatever stands in the way is said on standard error.
 
-#include "settings/settings.h"
-#include "store/database.h"
+#include "core/settings/settings.h"
+#include "core/store/database.h"
 
 #include <memory>
 #include <optional>

@@ -1,5 +1,5 @@
 // lanshan-news: the desktop program.
-#include "app/program_entry.h"
+#include "gui/app/program_entry.h"
 
 int main(int argc, char** argv) {
   return lanshan::gui::RunProgram(argc, argv);

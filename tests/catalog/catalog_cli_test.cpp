@@ -1,8 +1,8 @@
 // Runs the real lanshan-cli binary for the list export and import commands.
-#include "catalog/categories.h"
-#include "catalog/keyword_manager.h"
-#include "catalog/keywords.h"
-#include "store/startup_database.h"
+#include "core/catalog/categories.h"
+#include "core/catalog/keyword_manager.h"
+#include "core/catalog/keywords.h"
+#include "core/store/startup_database.h"
 
 #include "catalog_fixture.h"
 

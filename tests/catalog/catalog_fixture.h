@@ -1,9 +1,9 @@
 #pragma once
 // A temporary folder with an upgraded delivered database for the catalogue suites.
 
-#include "store/database.h"
-#include "store/delivered_database.h"
-#include "store/upgrade.h"
+#include "core/store/database.h"
+#include "core/store/delivered_database.h"
+#include "core/store/upgrade.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "catalog/catalog_text.h"
+#include "core/catalog/catalog_text.h"
 
 #include "case_printer.h"
 #include "support/table_cases.h"

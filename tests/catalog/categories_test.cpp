@@ -1,9 +1,9 @@
-#include "catalog/categories.h"
+#include "core/catalog/categories.h"
 
 #include "case_printer.h"
-#include "catalog/catalog_messages.h"
-#include "catalog/catalog_text.h"
 #include "catalog_fixture.h"
+#include "core/catalog/catalog_messages.h"
+#include "core/catalog/catalog_text.h"
 #include "support/table_cases.h"
 
 namespace lanshan::catalog {

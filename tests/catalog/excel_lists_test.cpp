@@ -1,11 +1,11 @@
-#include "catalog/excel_lists.h"
+#include "core/catalog/excel_lists.h"
 
 #include "case_printer.h"
-#include "catalog/categories.h"
-#include "catalog/common_websites.h"
-#include "catalog/keyword_manager.h"
-#include "catalog/keywords.h"
 #include "catalog_fixture.h"
+#include "core/catalog/categories.h"
+#include "core/catalog/common_websites.h"
+#include "core/catalog/keyword_manager.h"
+#include "core/catalog/keywords.h"
 #include "support/table_cases.h"
 #include "xls_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "catalog/favourites.h"
+#include "core/catalog/favourites.h"
 
 #include "case_printer.h"
 #include "catalog_fixture.h"

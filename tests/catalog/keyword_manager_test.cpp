@@ -1,10 +1,10 @@
-#include "catalog/keyword_manager.h"
+#include "core/catalog/keyword_manager.h"
 
 #include "case_printer.h"
-#include "catalog/catalog_messages.h"
-#include "catalog/categories.h"
-#include "catalog/keywords.h"
 #include "catalog_fixture.h"
+#include "core/catalog/catalog_messages.h"
+#include "core/catalog/categories.h"
+#include "core/catalog/keywords.h"
 #include "support/table_cases.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "catalog/website_address.h"
+#include "core/catalog/website_address.h"
 
 #include "case_printer.h"
 #include "support/table_cases.h"

@@ -1,7 +1,7 @@
-#include "catalog/number_text.h"
-#include "catalog/sheet.h"
-#include "catalog/sheet_table.h"
-#include "catalog/workbook.h"
+#include "core/catalog/number_text.h"
+#include "core/catalog/sheet.h"
+#include "core/catalog/sheet_table.h"
+#include "core/catalog/workbook.h"
 
 #include "case_printer.h"
 #include "catalog_fixture.h"

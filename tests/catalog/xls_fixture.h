@@ -5,7 +5,7 @@
 // workbook, and compound files holding only the streams given. Only what a
 // reader needs is written.
 
-#include "text/utf8.h"
+#include "core/text/utf8.h"
 
 #include <algorithm>
 #include <cstdint>

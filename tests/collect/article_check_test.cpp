@@ -1,7 +1,7 @@
-#include "collect/article_check.h"
+#include "core/collect/article_check.h"
 #include "support/table_cases.h"
 
-#include "text/date_time.h"
+#include "core/text/date_time.h"
 
 #include <gtest/gtest.h>
 

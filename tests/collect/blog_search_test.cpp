@@ -1,7 +1,7 @@
-#include "collect/download_thread.h"
+#include "core/collect/download_thread.h"
 
-#include "collect/blog_search.h"
-#include "collect/item_rules.h"
+#include "core/collect/blog_search.h"
+#include "core/collect/item_rules.h"
 #include "fixture_services.h"
 
 #include <gtest/gtest.h>

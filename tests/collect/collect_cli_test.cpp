@@ -1,8 +1,8 @@
 // lanshan-cli collect as a child process against the fake services: killed
 // mid-pass it leaves a sound database, and the next pass fills in the rest.
+#include "core/store/database.h"
+#include "core/text/date_time.h"
 #include "fixture_services.h"
-#include "store/database.h"
-#include "text/date_time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "collect/crawl_fetch.h"
+#include "core/collect/crawl_fetch.h"
 
-#include "net/fetch.h"
+#include "core/net/fetch.h"
 #include "net/local_server.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Runs the real `lanshan-cli daemon` on a fresh program folder and ends it
 // the way a service manager does.
-#include "store/database.h"
+#include "core/store/database.h"
 
 #include "net/local_server.h"
 #include "settings/temp_dir.h"

@@ -1,7 +1,7 @@
-#include "collect/download_thread.h"
+#include "core/collect/download_thread.h"
 
-#include "collect/item_rules.h"
-#include "collect/result_pages.h"
+#include "core/collect/item_rules.h"
+#include "core/collect/result_pages.h"
 #include "fixture_services.h"
 
 #include <gtest/gtest.h>

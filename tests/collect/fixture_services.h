@@ -4,13 +4,13 @@
 // page may be set to fail its first (direct) request and answer only when
 // redirects are followed, as the collectors' secondary request does.
 
-#include "collect/collector_context.h"
-#include "collect/item_rules.h"
-#include "collect/service_hosts.h"
+#include "core/collect/collector_context.h"
+#include "core/collect/item_rules.h"
+#include "core/collect/service_hosts.h"
+#include "core/store/delivered_database.h"
+#include "core/store/startup_database.h"
+#include "core/text/date_time.h"
 #include "net/local_server.h"
-#include "store/delivered_database.h"
-#include "store/startup_database.h"
-#include "text/date_time.h"
 
 #include <gtest/gtest.h>
 

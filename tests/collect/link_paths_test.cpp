@@ -1,4 +1,4 @@
-#include "collect/link_paths.h"
+#include "core/collect/link_paths.h"
 #include "support/table_cases.h"
 
 #include <gtest/gtest.h>

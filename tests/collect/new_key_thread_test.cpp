@@ -1,6 +1,6 @@
-#include "collect/new_key_thread.h"
+#include "core/collect/new_key_thread.h"
 
-#include "collect/item_rules.h"
+#include "core/collect/item_rules.h"
 #include "fixture_services.h"
 
 #include <gtest/gtest.h>

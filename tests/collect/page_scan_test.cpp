@@ -1,4 +1,4 @@
-#include "collect/page_scan.h"
+#include "core/collect/page_scan.h"
 #include "support/table_cases.h"
 
 #include <gtest/gtest.h>

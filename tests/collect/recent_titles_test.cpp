@@ -1,8 +1,8 @@
 // The pass's list of newest stored titles: a near-duplicate stored by another
 // collector between two items is still caught, and only the newest rows of
 // the right kind and keyword take part.
-#include "collect/item_rules.h"
-#include "collect/recent_titles.h"
+#include "core/collect/item_rules.h"
+#include "core/collect/recent_titles.h"
 #include "fixture_services.h"
 
 #include <gtest/gtest.h>

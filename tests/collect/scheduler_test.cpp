@@ -1,6 +1,6 @@
 // The collector lines with stand-in passes: start order, the bk0 gate, pauses,
 // the new-keyword collector and stopping. Waits are on conditions only.
-#include "collect/collector_lines.h"
+#include "core/collect/collector_lines.h"
 
 #include "settings/temp_dir.h"
 

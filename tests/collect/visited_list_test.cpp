@@ -1,4 +1,4 @@
-#include "collect/visited_list.h"
+#include "core/collect/visited_list.h"
 
 #include <gtest/gtest.h>
 

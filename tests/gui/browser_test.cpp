@@ -1,11 +1,11 @@
 // The WebEngine browser on its own: fresh page files, refresh event, zoom
 // bounds, and what pages may do by themselves.
+#include "gui/pages/browser_page.h"
+#include "gui/pages/default_browser.h"
+#include "gui/pages/pseudo_addresses.h"
+#include "gui/pages/web_engine_browser.h"
 #include "gui_test_support.h"
 #include "net/local_server.h"
-#include "pages/browser_page.h"
-#include "pages/default_browser.h"
-#include "pages/pseudo_addresses.h"
-#include "pages/web_engine_browser.h"
 #include "support/table_cases.h"
 
 #include <QSignalSpy>

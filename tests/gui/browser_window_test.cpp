@@ -2,10 +2,10 @@
 // opened in it, favourites kept across a restart, its stored geometry, the
 // tree's folder commands, the workbook round trip, and web pages kept away
 // from local files. Every page comes from the test's folder or 127.0.0.1.
-#include "app/main_window.h"
-#include "browser/add_favourite_dialog.h"
-#include "browser/browser_window.h"
-#include "browser/outside_pages_profile.h"
+#include "gui/app/main_window.h"
+#include "gui/browser/add_favourite_dialog.h"
+#include "gui/browser/browser_window.h"
+#include "gui/browser/outside_pages_profile.h"
 #include "gui_test_support.h"
 #include "net/local_server.h"
 

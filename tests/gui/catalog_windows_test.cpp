@@ -1,15 +1,15 @@
 // The catalogue windows driven through the main window: categories and
 // keywords through their dialogs and the tree's menu, batch changes in the
 // keyword manager, common websites, and the keyword workbook round trip.
-#include "app/main_window.h"
-#include "catalog/add_keyword_dialog.h"
-#include "catalog/add_website_dialog.h"
-#include "catalog/batch_pickers.h"
-#include "catalog/catalog_commands.h"
-#include "catalog/category_dialog.h"
-#include "catalog/excel_file_dialog.h"
-#include "catalog/keyword_manager_dialog.h"
-#include "catalog/keyword_table_model.h"
+#include "gui/app/main_window.h"
+#include "gui/catalog/add_keyword_dialog.h"
+#include "gui/catalog/add_website_dialog.h"
+#include "gui/catalog/batch_pickers.h"
+#include "gui/catalog/catalog_commands.h"
+#include "gui/catalog/category_dialog.h"
+#include "gui/catalog/excel_file_dialog.h"
+#include "gui/catalog/keyword_manager_dialog.h"
+#include "gui/catalog/keyword_table_model.h"
 #include "gui_test_support.h"
 
 #include <QAction>

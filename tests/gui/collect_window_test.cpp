@@ -2,10 +2,10 @@
 // points the search services at fake ones on 127.0.0.1 fills newstab from the
 // window's own collector lines, the main monitor shows line one's progress,
 // and a refresh puts the new items on the portal page.
-#include "app/main_window.h"
 #include "collect/fixture_services.h"
+#include "core/text/gbk_codec.h"
+#include "gui/app/main_window.h"
 #include "gui_test_support.h"
-#include "text/gbk_codec.h"
 
 #include <QAction>
 #include <QDateTime>

@@ -1,5 +1,5 @@
 // GoogleTest with one QApplication for every window test.
-#include "pages/pseudo_addresses.h"
+#include "gui/pages/pseudo_addresses.h"
 
 #include <QApplication>
 

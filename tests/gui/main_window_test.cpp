@@ -1,10 +1,10 @@
 // The main window: start-up outcomes, the portal page, link clicks, names of
 // the controls, status-bar panels and the closing sequence.
-#include "app/main_window.h"
+#include "core/settings/ini_file.h"
+#include "gui/app/main_window.h"
+#include "gui/pages/browser.h"
+#include "gui/pages/browser_page.h"
 #include "gui_test_support.h"
-#include "pages/browser.h"
-#include "pages/browser_page.h"
-#include "settings/ini_file.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The two monitor panels, the first start of the collector lines and the
 // window's side of the collector events.
-#include "app/collector_monitors.h"
-#include "app/main_window.h"
-#include "collect/collector_lines.h"
+#include "core/collect/collector_lines.h"
+#include "gui/app/collector_monitors.h"
+#include "gui/app/main_window.h"
 #include "gui_test_support.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 // Message and input boxes never open underneath a window that stays on top:
 // the built-in browser window's boxes belong to it, and the start-up's boxes
 // take the splash off the screen first.
-#include "app/main_window.h"
-#include "app/splash_window.h"
-#include "app/startup_prompts.h"
-#include "browser/browser_window.h"
+#include "gui/app/main_window.h"
+#include "gui/app/splash_window.h"
+#include "gui/app/startup_prompts.h"
+#include "gui/browser/browser_window.h"
 #include "gui_test_support.h"
 
 #include <QAction>

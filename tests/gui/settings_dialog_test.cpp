@@ -1,10 +1,10 @@
 // The settings dialog on its own (controls, behaviour, checks) and the
 // settings command of the main window (save, publish, visibility, icon).
-#include "app/artwork.h"
-#include "app/main_window.h"
+#include "core/settings/settings_loader.h"
+#include "gui/app/artwork.h"
+#include "gui/app/main_window.h"
+#include "gui/settings/settings_dialog.h"
 #include "gui_test_support.h"
-#include "settings/settings_dialog.h"
-#include "settings/settings_loader.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // A news.mdb with a damaged page opens as usual; the start-up copy finds the
 // damage, keeps the last good news.bak, and asks once, over the window,
 // whether to go back to it.
-#include "app/main_window.h"
+#include "gui/app/main_window.h"
 #include "gui_test_support.h"
 #include "store/damaged_database.h"
 

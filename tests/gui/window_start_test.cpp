@@ -1,9 +1,9 @@
 // The main window as it comes up: the search panel's start range, the first
 // page measured on the laid-out window, and the info-source monitor that
 // keeps to the bottom-right corner when the window changes size.
-#include "app/main_window.h"
+#include "core/pages/page_lines.h"
+#include "gui/app/main_window.h"
 #include "gui_test_support.h"
-#include "pages/page_lines.h"
 
 #include <QAction>
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "net/charset.h"
+#include "core/net/charset.h"
 
 #include <gtest/gtest.h>
 

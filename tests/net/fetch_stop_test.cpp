@@ -1,7 +1,7 @@
 // A stop request ends a transfer in flight whatever the server does, and no
 // retry follows it. The servers here never finish on their own, so a request
 // that ignored the stop would hold the test until the suite's time limit.
-#include "net/fetch.h"
+#include "core/net/fetch.h"
 
 #include <gtest/gtest.h>
 

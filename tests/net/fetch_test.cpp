@@ -1,4 +1,4 @@
-#include "net/fetch.h"
+#include "core/net/fetch.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "case_name.h"
+#include "core/net/charset.h"
 #include "local_server.h"
-#include "net/charset.h"
 
 namespace lanshan::net {
 namespace {

@@ -1,4 +1,4 @@
-#include "net/line_breaks.h"
+#include "core/net/line_breaks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "net/shortcut.h"
+#include "core/net/shortcut.h"
 
 #include <gtest/gtest.h>
 

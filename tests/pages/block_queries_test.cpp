@@ -1,4 +1,4 @@
-#include "pages/block_queries.h"
+#include "core/pages/block_queries.h"
 
 #include "page_fixture.h"
 

@@ -1,9 +1,9 @@
-#include "pages/category_page.h"
+#include "core/pages/category_page.h"
 
+#include "core/pages/page_lines.h"
+#include "core/pages/paging.h"
+#include "core/text/gbk_codec.h"
 #include "page_fixture.h"
-#include "pages/page_lines.h"
-#include "pages/paging.h"
-#include "text/gbk_codec.h"
 
 #include <set>
 

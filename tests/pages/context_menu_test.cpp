@@ -1,4 +1,4 @@
-#include "pages/context_menu.h"
+#include "core/pages/context_menu.h"
 
 #include "support/table_cases.h"
 

@@ -1,4 +1,4 @@
-#include "pages/environment_builders.h"
+#include "core/pages/environment_builders.h"
 
 #include "page_fixture.h"
 #include "support/table_cases.h"

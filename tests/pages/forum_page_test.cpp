@@ -1,9 +1,9 @@
-#include "pages/forum_page.h"
+#include "core/pages/forum_page.h"
 
+#include "core/pages/page_lines.h"
+#include "core/pages/paging.h"
+#include "core/pages/portal_page.h"
 #include "page_fixture.h"
-#include "pages/page_lines.h"
-#include "pages/paging.h"
-#include "pages/portal_page.h"
 #include "support/table_cases.h"
 
 #include <set>

@@ -1,4 +1,4 @@
-#include "pages/item_line.h"
+#include "core/pages/item_line.h"
 
 #include <gtest/gtest.h>
 

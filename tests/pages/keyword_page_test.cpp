@@ -1,8 +1,8 @@
-#include "pages/keyword_page.h"
+#include "core/pages/keyword_page.h"
 
+#include "core/pages/page_lines.h"
+#include "core/pages/paging.h"
 #include "page_fixture.h"
-#include "pages/page_lines.h"
-#include "pages/paging.h"
 
 namespace lanshan::pages {
 namespace {

@@ -2,10 +2,10 @@
 // A window and page builders that only record what the navigator asks of
 // them.
 
-#include "pages/navigator.h"
-#include "pages/navigator_host.h"
-#include "pages/page_builders.h"
-#include "pages/view_state.h"
+#include "core/pages/navigator.h"
+#include "core/pages/navigator_host.h"
+#include "core/pages/page_builders.h"
+#include "core/pages/view_state.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "pages/navigator.h"
+#include "core/pages/navigator.h"
 
 #include "navigator_fakes.h"
 #include "support/table_cases.h"

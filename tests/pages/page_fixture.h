@@ -2,12 +2,12 @@
 // A program folder in a temporary directory with an upgraded delivered
 // database, plus helpers to fill the catalogue and items.
 
-#include "pages/page_display.h"
-#include "pages/page_environment.h"
-#include "store/database.h"
-#include "store/delivered_database.h"
-#include "store/upgrade.h"
-#include "text/date_time.h"
+#include "core/pages/page_display.h"
+#include "core/pages/page_environment.h"
+#include "core/store/database.h"
+#include "core/store/delivered_database.h"
+#include "core/store/upgrade.h"
+#include "core/text/date_time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pages/page_lines.h"
+#include "core/pages/page_lines.h"
 
 #include "support/table_cases.h"
 

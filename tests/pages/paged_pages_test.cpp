@@ -1,10 +1,10 @@
 // The category and keyword pages page alike: the larger of their two blocks
 // (news, and the other kinds) sets the page count.
-#include "pages/category_page.h"
-#include "pages/keyword_page.h"
+#include "core/pages/category_page.h"
+#include "core/pages/keyword_page.h"
 
+#include "core/pages/paging.h"
 #include "page_fixture.h"
-#include "pages/paging.h"
 
 #include <string>
 #include <tuple>

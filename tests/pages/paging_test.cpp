@@ -1,4 +1,4 @@
-#include "pages/paging.h"
+#include "core/pages/paging.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,8 @@ struct PagingCase {
 
 TEST(Paging, WindowOfEachPage) {
   const PagingCase cases[] = {
-      {450, 200, 1, 200, 0},   {450, 200, 2, 200, 200}, {450, 200, 3, 50, 400},
-      {120, 200, 2, 0, 200},   {0, 200, 1, 200, 0},     {400, 200, 2, 200, 200},
-      {400, 200, 3, 0, 400},   {5, 200, 9, 0, 1600},
+      {450, 200, 1, 200, 0}, {450, 200, 2, 200, 200}, {450, 200, 3, 50, 400}, {120, 200, 2, 0, 200},
+      {0, 200, 1, 200, 0},   {400, 200, 2, 200, 200}, {400, 200, 3, 0, 400},  {5, 200, 9, 0, 1600},
   };
   for (const auto& c : cases) {
     const PageWindow window = PagedSelect(c.total, c.pageSize, c.pageNo);

@@ -1,8 +1,8 @@
-#include "pages/portal_page.h"
+#include "core/pages/portal_page.h"
 
+#include "core/pages/page_lines.h"
+#include "core/text/gbk_codec.h"
 #include "page_fixture.h"
-#include "pages/page_lines.h"
-#include "text/gbk_codec.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
-#include "pages/item_queries.h"
-#include "pages/search_filter.h"
+#include "core/pages/item_queries.h"
+#include "core/pages/search_filter.h"
 
 #include "page_fixture.h"
 

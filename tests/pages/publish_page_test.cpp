@@ -1,4 +1,4 @@
-#include "pages/publish.h"
+#include "core/pages/publish.h"
 
 #include <gtest/gtest.h>
 

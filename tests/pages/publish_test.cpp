@@ -1,6 +1,6 @@
-#include "pages/publish.h"
+#include "core/pages/publish.h"
 
-#include "text/gbk_codec.h"
+#include "core/text/gbk_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pages/search_filter.h"
+#include "core/pages/search_filter.h"
 
 #include "page_fixture.h"
 #include "support/table_cases.h"

@@ -1,9 +1,9 @@
-#include "pages/snapshot_history.h"
+#include "core/pages/snapshot_history.h"
 
+#include "core/text/date_time.h"
+#include "core/text/gbk_codec.h"
 #include "navigator_fakes.h"
 #include "support/table_cases.h"
-#include "text/date_time.h"
-#include "text/gbk_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pages/view_state.h"
+#include "core/pages/view_state.h"
 
 #include <gtest/gtest.h>
 

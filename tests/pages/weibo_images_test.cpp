@@ -1,4 +1,4 @@
-#include "pages/weibo_images.h"
+#include "core/pages/weibo_images.h"
 #include "support/table_cases.h"
 
 #include <gtest/gtest.h>

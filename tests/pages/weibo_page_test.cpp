@@ -1,7 +1,7 @@
-#include "pages/weibo_page.h"
+#include "core/pages/weibo_page.h"
 
+#include "core/pages/paging.h"
 #include "page_fixture.h"
-#include "pages/paging.h"
 
 #include <algorithm>
 #include <fstream>

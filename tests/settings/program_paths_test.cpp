@@ -1,4 +1,4 @@
-#include "settings/program_paths.h"
+#include "core/settings/program_paths.h"
 
 #include "program_files.h"
 #include "temp_dir.h"

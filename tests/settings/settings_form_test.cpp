@@ -1,4 +1,4 @@
-#include "settings/settings_form.h"
+#include "core/settings/settings_form.h"
 
 #include "settings_printers.h"
 

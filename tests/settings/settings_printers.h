@@ -2,8 +2,8 @@
 // Prints the settings records field by field, so a failed whole-record
 // comparison names the fields that differ.
 
-#include "settings/settings.h"
-#include "settings/settings_form.h"
+#include "core/settings/settings.h"
+#include "core/settings/settings_form.h"
 
 #include <ostream>
 #include <string>

@@ -1,7 +1,7 @@
-#include "settings/settings_loader.h"
-#include "settings/settings_saver.h"
-#include "store/delivered_database.h"
-#include "store/upgrade.h"
+#include "core/settings/settings_loader.h"
+#include "core/settings/settings_saver.h"
+#include "core/store/delivered_database.h"
+#include "core/store/upgrade.h"
 
 #include "settings_printers.h"
 #include "temp_dir.h"

@@ -1,4 +1,4 @@
-#include "settings/settings_validation.h"
+#include "core/settings/settings_validation.h"
 
 #include "program_files.h"
 

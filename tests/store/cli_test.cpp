@@ -1,7 +1,7 @@
 // Runs the real lanshan-cli binary, as users and scripts do.
-#include "store/database_check.h"
-#include "store/startup_database.h"
-#include "store/upgrade.h"
+#include "core/store/database_check.h"
+#include "core/store/startup_database.h"
+#include "core/store/upgrade.h"
 
 #include "damaged_database.h"
 #include "store_test_support.h"

@@ -4,8 +4,8 @@
 // schema) stays whole. A zeroed page goes unnoticed by opening and upgrading;
 // a file cut short fails there already.
 
-#include "store/database.h"
-#include "store/upgrade.h"
+#include "core/store/database.h"
+#include "core/store/upgrade.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Damage that opening the file passes over is found before the start-up copy
 // would carry it into news.bak.
-#include "store/database_check.h"
-#include "store/startup_database.h"
+#include "core/store/database_check.h"
+#include "core/store/startup_database.h"
 
 #include "damaged_database.h"
 #include "store_test_support.h"

@@ -1,4 +1,4 @@
-#include "store/delivered_database.h"
+#include "core/store/delivered_database.h"
 
 #include "store_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "store/sql_text.h"
+#include "core/store/sql_text.h"
 
 #include "store_test_support.h"
 

@@ -1,5 +1,5 @@
-#include "store/startup_database.h"
-#include "store/upgrade.h"
+#include "core/store/startup_database.h"
+#include "core/store/upgrade.h"
 
 #include "store_test_support.h"
 

@@ -2,8 +2,8 @@
 // Shared by the store tests: a private temp folder per test and ways to look
 // at a whole database at once.
 
-#include "store/database.h"
-#include "store/delivered_database.h"
+#include "core/store/database.h"
+#include "core/store/delivered_database.h"
 
 #include <gtest/gtest.h>
 

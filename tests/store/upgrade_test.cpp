@@ -1,4 +1,4 @@
-#include "store/upgrade.h"
+#include "core/store/upgrade.h"
 
 #include "store_test_support.h"
 

@@ -1,5 +1,5 @@
+#include "core/text/date_extraction.h"
 #include "support/table_cases.h"
-#include "text/date_extraction.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // title similarity built on it the obvious way: the references the fast
 // versions are checked and measured against.
 
-#include "text/gbk_width.h"
-#include "text/text_search.h"
-#include "text/utf8.h"
+#include "core/text/gbk_width.h"
+#include "core/text/text_search.h"
+#include "core/text/utf8.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,5 @@
-#include "text/gbk_codec.h"
-#include "text/gbk_width.h"
+#include "core/text/gbk_codec.h"
+#include "core/text/gbk_width.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "text/html_escape.h"
+#include "core/text/html_escape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "text/html_sanitizer.h"
+#include "core/text/html_sanitizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "core/text/keyword_match.h"
 #include "support/table_cases.h"
-#include "text/keyword_match.h"
 
 #include <gtest/gtest.h>
 

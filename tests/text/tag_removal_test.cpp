@@ -1,6 +1,6 @@
+#include "core/text/tag_removal.h"
+#include "core/text/text_search.h"
 #include "support/table_cases.h"
-#include "text/tag_removal.h"
-#include "text/text_search.h"
 
 #include <gtest/gtest.h>
 

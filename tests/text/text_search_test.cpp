@@ -1,5 +1,5 @@
+#include "core/text/text_search.h"
 #include "support/table_cases.h"
-#include "text/text_search.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
+#include "core/text/title_similarity.h"
 #include "support/table_cases.h"
-#include "text/title_similarity.h"
 
+#include "core/text/utf8.h"
 #include "edit_distance_reference.h"
-#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "catalog/catalog_text.h"
+#include "core/catalog/catalog_text.h"
 
-#include "text/text_search.h"
+#include "core/text/text_search.h"
 
 namespace lanshan::catalog {
 

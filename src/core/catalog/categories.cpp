@@ -1,7 +1,7 @@
-#include "catalog/categories.h"
+#include "core/catalog/categories.h"
 
-#include "catalog/catalog_messages.h"
-#include "catalog/catalog_text.h"
+#include "core/catalog/catalog_messages.h"
+#include "core/catalog/catalog_text.h"
 
 #include <optional>
 

@@ -2,8 +2,8 @@
 // Categories (table clstab): add, rename, delete and reorder. The tree's
 // pop-up menu and the category dialog differ only in some message texts.
 
-#include "catalog/outcome.h"
-#include "store/database.h"
+#include "core/catalog/outcome.h"
+#include "core/store/database.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "catalog/common_websites.h"
+#include "core/catalog/common_websites.h"
 
 #include <exception>
 

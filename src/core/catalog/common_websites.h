@@ -2,9 +2,9 @@
 // The user's common websites (table weblink), in the order they were added.
 // Names are unique and so are addresses.
 
-#include "catalog/outcome.h"
-#include "catalog/website_address.h"
-#include "store/database.h"
+#include "core/catalog/outcome.h"
+#include "core/catalog/website_address.h"
+#include "core/store/database.h"
 
 #include <cstdint>
 #include <optional>

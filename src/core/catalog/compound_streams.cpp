@@ -1,6 +1,6 @@
-#include "catalog/compound_streams.h"
+#include "core/catalog/compound_streams.h"
 
-#include "text/utf8.h"
+#include "core/text/utf8.h"
 
 #include <cstdint>
 

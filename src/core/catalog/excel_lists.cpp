@@ -1,8 +1,8 @@
-#include "catalog/excel_lists.h"
+#include "core/catalog/excel_lists.h"
 
-#include "catalog/sheet_table.h"
-#include "text/text_search.h"
-#include "text/utf8.h"
+#include "core/catalog/sheet_table.h"
+#include "core/text/text_search.h"
+#include "core/text/utf8.h"
 
 #include <sqlite3.h>
 

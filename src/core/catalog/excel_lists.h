@@ -3,9 +3,9 @@
 // dialog titles, column titles, texts, rows out and rows in) and the shared
 // export and import below do the rest.
 
-#include "catalog/outcome.h"
-#include "catalog/workbook.h"
-#include "store/database.h"
+#include "core/catalog/outcome.h"
+#include "core/catalog/workbook.h"
+#include "core/store/database.h"
 
 #include <functional>
 #include <optional>

@@ -1,5 +1,5 @@
 // The browser favourites in workbooks: folder, name, address.
-#include "catalog/excel_lists.h"
+#include "core/catalog/excel_lists.h"
 
 namespace lanshan::catalog {
 

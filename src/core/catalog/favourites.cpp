@@ -1,7 +1,7 @@
-#include "catalog/favourites.h"
+#include "core/catalog/favourites.h"
 
-#include "catalog/catalog_text.h"
-#include "text/text_search.h"
+#include "core/catalog/catalog_text.h"
+#include "core/text/text_search.h"
 
 namespace lanshan::catalog {
 

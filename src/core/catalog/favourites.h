@@ -3,8 +3,8 @@
 // (table favorpage), shown as a tree and as a menu, and the browser window's
 // stored geometry.
 
-#include "catalog/outcome.h"
-#include "store/database.h"
+#include "core/catalog/outcome.h"
+#include "core/store/database.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 // The keyword list in workbooks: category, keyword, source, state.
-#include "catalog/categories.h"
-#include "catalog/excel_lists.h"
+#include "core/catalog/categories.h"
+#include "core/catalog/excel_lists.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "catalog/keyword_manager.h"
+#include "core/catalog/keyword_manager.h"
 
-#include "catalog/catalog_messages.h"
-#include "catalog/keywords.h"
-#include "store/sql_text.h"
+#include "core/catalog/catalog_messages.h"
+#include "core/catalog/keywords.h"
+#include "core/store/sql_text.h"
 
 #include <functional>
 

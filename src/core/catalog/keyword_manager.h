@@ -2,8 +2,8 @@
 // The keyword manager's list, search and batch changes. Ticks are kept by the
 // window (per row); these functions take the ticked ids.
 
-#include "catalog/outcome.h"
-#include "store/database.h"
+#include "core/catalog/outcome.h"
+#include "core/store/database.h"
 
 #include <cstdint>
 #include <string>

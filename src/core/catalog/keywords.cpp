@@ -1,7 +1,7 @@
-#include "catalog/keywords.h"
+#include "core/catalog/keywords.h"
 
-#include "catalog/catalog_messages.h"
-#include "catalog/catalog_text.h"
+#include "core/catalog/catalog_messages.h"
+#include "core/catalog/catalog_text.h"
 
 namespace lanshan::catalog {
 

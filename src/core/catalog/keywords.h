@@ -2,8 +2,8 @@
 // Keywords (table keystrings): the keyword dialog's add and edit, deletion,
 // and the tree's rows. No two keywords share a text, letter case ignored.
 
-#include "catalog/outcome.h"
-#include "store/database.h"
+#include "core/catalog/outcome.h"
+#include "core/store/database.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "catalog/number_text.h"
+#include "core/catalog/number_text.h"
 
 #include <cmath>
 #include <cstdio>

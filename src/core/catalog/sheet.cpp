@@ -1,4 +1,4 @@
-#include "catalog/sheet.h"
+#include "core/catalog/sheet.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,7 +3,7 @@
 // keeps: each text once (cells refer to it), each row only its cells with
 // text, no cell text longer than a list can use, and a limit on the whole.
 
-#include "catalog/workbook.h"
+#include "core/catalog/workbook.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "catalog/sheet_table.h"
+#include "core/catalog/sheet_table.h"
 
-#include "text/text_search.h"
+#include "core/text/text_search.h"
 
 #include <algorithm>
 #include <optional>

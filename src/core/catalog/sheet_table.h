@@ -2,7 +2,7 @@
 // A worksheet read as a table: the first row with any text holds the column
 // titles, and columns are found by title, in any order.
 
-#include "catalog/sheet.h"
+#include "core/catalog/sheet.h"
 
 #include <string>
 #include <vector>

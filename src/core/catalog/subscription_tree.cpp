@@ -1,4 +1,4 @@
-#include "catalog/subscription_tree.h"
+#include "core/catalog/subscription_tree.h"
 
 namespace lanshan::catalog {
 

@@ -2,7 +2,7 @@
 // The subscription tree of the main window: subscription categories
 // (ordertop) with their subscribed pages (orderpage).
 
-#include "store/database.h"
+#include "core/store/database.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "catalog/website_address.h"
+#include "core/catalog/website_address.h"
 
-#include "text/gbk_width.h"
-#include "text/text_search.h"
+#include "core/text/gbk_width.h"
+#include "core/text/text_search.h"
 
 namespace lanshan::catalog {
 

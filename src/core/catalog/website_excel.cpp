@@ -1,5 +1,5 @@
 // The common-website list in workbooks: name, address.
-#include "catalog/excel_lists.h"
+#include "core/catalog/excel_lists.h"
 
 namespace lanshan::catalog {
 

@@ -1,8 +1,8 @@
-#include "catalog/workbook.h"
+#include "core/catalog/workbook.h"
 
-#include "catalog/sheet.h"
-#include "catalog/xls_reader.h"
-#include "catalog/xlsx_reader.h"
+#include "core/catalog/sheet.h"
+#include "core/catalog/xls_reader.h"
+#include "core/catalog/xlsx_reader.h"
 
 #include <xlsxwriter.h>
 

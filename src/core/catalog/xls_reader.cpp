@@ -1,7 +1,7 @@
-#include "catalog/xls_reader.h"
+#include "core/catalog/xls_reader.h"
 
-#include "catalog/compound_streams.h"
-#include "catalog/number_text.h"
+#include "core/catalog/compound_streams.h"
+#include "core/catalog/number_text.h"
 
 #include <freexl.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reads the rows of one worksheet of an Excel 97-2003 (.xls) workbook.
 
-#include "catalog/sheet.h"
+#include "core/catalog/sheet.h"
 
 #include <string>
 #include <string_view>

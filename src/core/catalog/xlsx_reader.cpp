@@ -1,9 +1,9 @@
-#include "catalog/xlsx_reader.h"
+#include "core/catalog/xlsx_reader.h"
 
-#include "catalog/number_text.h"
-#include "catalog/sheet.h"
-#include "catalog/zip_archive.h"
-#include "text/utf8.h"
+#include "core/catalog/number_text.h"
+#include "core/catalog/sheet.h"
+#include "core/catalog/zip_archive.h"
+#include "core/text/utf8.h"
 
 #include <expat.h>
 

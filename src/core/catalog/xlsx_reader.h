@@ -1,7 +1,7 @@
 #pragma once
 // Reads the rows of one worksheet of an .xlsx workbook held in memory.
 
-#include "catalog/sheet.h"
+#include "core/catalog/sheet.h"
 
 #include <string>
 

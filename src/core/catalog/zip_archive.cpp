@@ -1,6 +1,6 @@
-#include "catalog/zip_archive.h"
+#include "core/catalog/zip_archive.h"
 
-#include "catalog/workbook.h"
+#include "core/catalog/workbook.h"
 
 #include <zlib.h>
 

@@ -1,12 +1,12 @@
-#include "collect/article_check.h"
+#include "core/collect/article_check.h"
 
-#include "collect/page_scan.h"
-#include "text/date_extraction.h"
-#include "text/date_time.h"
-#include "text/gbk_width.h"
-#include "text/tag_removal.h"
-#include "text/text_search.h"
-#include "text/utf8.h"
+#include "core/collect/page_scan.h"
+#include "core/text/date_extraction.h"
+#include "core/text/date_time.h"
+#include "core/text/gbk_width.h"
+#include "core/text/tag_removal.h"
+#include "core/text/text_search.h"
+#include "core/text/utf8.h"
 
 #include <algorithm>
 #include <chrono>

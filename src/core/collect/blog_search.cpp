@@ -1,11 +1,11 @@
-#include "collect/blog_search.h"
+#include "core/collect/blog_search.h"
 
-#include "collect/result_pages.h"
-#include "collect/service_hosts.h"
-#include "net/charset.h"
-#include "net/fetch.h"
-#include "text/date_extraction.h"
-#include "text/text_search.h"
+#include "core/collect/result_pages.h"
+#include "core/collect/service_hosts.h"
+#include "core/net/charset.h"
+#include "core/net/fetch.h"
+#include "core/text/date_extraction.h"
+#include "core/text/text_search.h"
 
 #include <functional>
 #include <string_view>

@@ -2,7 +2,7 @@
 // The blog searches of line one: Sina blog search, then Sogou web search
 // restricted to a fixed list of blog and community sites.
 
-#include "collect/pass_work.h"
+#include "core/collect/pass_work.h"
 
 namespace lanshan::collect {
 

@@ -1,8 +1,8 @@
 // Wires the collector passes into the lines. A line without a pass here is
 // named but idle.
-#include "collect/collector_lines.h"
-#include "collect/download_thread.h"
-#include "collect/new_key_thread.h"
+#include "core/collect/collector_lines.h"
+#include "core/collect/download_thread.h"
+#include "core/collect/new_key_thread.h"
 
 namespace lanshan::collect {
 

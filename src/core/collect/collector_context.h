@@ -2,8 +2,8 @@
 // What every collector line is given: its own connection, the current
 // settings, where to report, the service hosts, and when to stop.
 
-#include "settings/settings_store.h"
-#include "store/database.h"
+#include "core/settings/settings_store.h"
+#include "core/store/database.h"
 
 #include <map>
 #include <stop_token>

@@ -1,6 +1,6 @@
-#include "collect/collector_lines.h"
+#include "core/collect/collector_lines.h"
 
-#include "settings/settings_loader.h"
+#include "core/settings/settings_loader.h"
 
 #include <condition_variable>
 #include <exception>

@@ -4,9 +4,9 @@
 // while the settings collect from every website; a line that ended does not
 // come back until StartCollector is called for it again.
 
-#include "collect/collector_context.h"
-#include "settings/settings_store.h"
-#include "store/database.h"
+#include "core/collect/collector_context.h"
+#include "core/settings/settings_store.h"
+#include "core/store/database.h"
 
 #include <array>
 #include <atomic>

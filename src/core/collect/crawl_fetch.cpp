@@ -1,12 +1,12 @@
-#include "collect/crawl_fetch.h"
+#include "core/collect/crawl_fetch.h"
 
-#include "collect/link_paths.h"
-#include "collect/page_scan.h"
-#include "net/charset.h"
-#include "net/fetch.h"
-#include "net/line_breaks.h"
-#include "text/gbk_width.h"
-#include "text/text_search.h"
+#include "core/collect/link_paths.h"
+#include "core/collect/page_scan.h"
+#include "core/net/charset.h"
+#include "core/net/fetch.h"
+#include "core/net/line_breaks.h"
+#include "core/text/gbk_width.h"
+#include "core/text/text_search.h"
 
 namespace lanshan::collect {
 

@@ -4,7 +4,7 @@
 #include <stop_token>
 #include <string>
 
-#include "net/proxy_settings.h"
+#include "core/net/proxy_settings.h"
 
 namespace lanshan::collect {
 

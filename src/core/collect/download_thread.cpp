@@ -1,10 +1,10 @@
-#include "collect/download_thread.h"
+#include "core/collect/download_thread.h"
 
-#include "collect/blog_search.h"
-#include "collect/pass_work.h"
-#include "collect/result_pages.h"
-#include "collect/service_hosts.h"
-#include "text/text_search.h"
+#include "core/collect/blog_search.h"
+#include "core/collect/pass_work.h"
+#include "core/collect/result_pages.h"
+#include "core/collect/service_hosts.h"
+#include "core/text/text_search.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 // Baidu News) and, when blogs are on, the Sina blog and Sogou searches; each
 // keyword is then stamped as collected.
 
-#include "collect/collector_context.h"
-#include "collect/item_rules.h"
+#include "core/collect/collector_context.h"
+#include "core/collect/item_rules.h"
 
 namespace lanshan::collect {
 

@@ -1,12 +1,12 @@
-#include "collect/item_rules.h"
+#include "core/collect/item_rules.h"
 
-#include "collect/recent_titles.h"
+#include "core/collect/recent_titles.h"
 
-#include "net/query_encoding.h"
-#include "text/date_extraction.h"
-#include "text/keyword_match.h"
-#include "text/text_search.h"
-#include "text/title_similarity.h"
+#include "core/net/query_encoding.h"
+#include "core/text/date_extraction.h"
+#include "core/text/keyword_match.h"
+#include "core/text/text_search.h"
+#include "core/text/title_similarity.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,9 +4,9 @@
 // and the stored row. The duplicate tests and the append share one immediate
 // transaction, so two collectors never store the same item twice.
 
-#include "settings/settings.h"
-#include "store/database.h"
-#include "text/date_time.h"
+#include "core/settings/settings.h"
+#include "core/store/database.h"
+#include "core/text/date_time.h"
 
 #include <chrono>
 #include <cstdint>

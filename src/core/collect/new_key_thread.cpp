@@ -1,11 +1,11 @@
-#include "collect/new_key_thread.h"
+#include "core/collect/new_key_thread.h"
 
-#include "collect/blog_search.h"
-#include "collect/pass_work.h"
-#include "collect/result_pages.h"
-#include "collect/service_hosts.h"
-#include "net/charset.h"
-#include "text/text_search.h"
+#include "core/collect/blog_search.h"
+#include "core/collect/pass_work.h"
+#include "core/collect/result_pages.h"
+#include "core/collect/service_hosts.h"
+#include "core/net/charset.h"
+#include "core/text/text_search.h"
 
 #include <algorithm>
 #include <functional>

@@ -4,8 +4,8 @@
 // not wait for line one. Two pages of 360 News and two of Sina blog search;
 // keywords are not stamped as collected.
 
-#include "collect/collector_context.h"
-#include "collect/item_rules.h"
+#include "core/collect/collector_context.h"
+#include "core/collect/item_rules.h"
 
 namespace lanshan::collect {
 

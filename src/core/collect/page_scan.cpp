@@ -1,10 +1,10 @@
-#include "collect/page_scan.h"
+#include "core/collect/page_scan.h"
 
-#include "collect/link_paths.h"
-#include "text/gbk_width.h"
-#include "text/tag_removal.h"
-#include "text/text_search.h"
-#include "text/utf8.h"
+#include "core/collect/link_paths.h"
+#include "core/text/gbk_width.h"
+#include "core/text/tag_removal.h"
+#include "core/text/text_search.h"
+#include "core/text/utf8.h"
 
 #include <algorithm>
 #include <limits>

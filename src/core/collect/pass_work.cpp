@@ -1,8 +1,8 @@
-#include "collect/pass_work.h"
+#include "core/collect/pass_work.h"
 
-#include "collect/service_hosts.h"
-#include "net/charset.h"
-#include "net/fetch.h"
+#include "core/collect/service_hosts.h"
+#include "core/net/charset.h"
+#include "core/net/fetch.h"
 
 namespace lanshan::collect {
 

@@ -2,10 +2,10 @@
 // What one pass of a search collector carries from keyword to keyword: its
 // context, the clock, the monitor and the page requests.
 
-#include "collect/collector_context.h"
-#include "collect/item_rules.h"
-#include "collect/recent_titles.h"
-#include "net/proxy_settings.h"
+#include "core/collect/collector_context.h"
+#include "core/collect/item_rules.h"
+#include "core/collect/recent_titles.h"
+#include "core/net/proxy_settings.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "collect/recent_titles.h"
+#include "core/collect/recent_titles.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,10 +3,10 @@
 // item of a pass: each item reads only the rows stored since the one before,
 // and each stored title is cleaned and decoded once.
 
-#include "collect/item_rules.h"
-#include "store/database.h"
-#include "store/sql_text.h"
-#include "text/title_similarity.h"
+#include "core/collect/item_rules.h"
+#include "core/store/database.h"
+#include "core/store/sql_text.h"
+#include "core/text/title_similarity.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "collect/result_pages.h"
+#include "core/collect/result_pages.h"
 
-#include "text/date_extraction.h"
-#include "text/keyword_match.h"
-#include "text/tag_removal.h"
-#include "text/text_search.h"
+#include "core/text/date_extraction.h"
+#include "core/text/keyword_match.h"
+#include "core/text/tag_removal.h"
+#include "core/text/text_search.h"
 
 namespace lanshan::collect {
 

@@ -3,7 +3,7 @@
 // parser walks the page from its markers and returns the entries in page
 // order; the caller applies the age limit and the entry rules to them.
 
-#include "collect/item_rules.h"
+#include "core/collect/item_rules.h"
 
 #include <string_view>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "collect/service_hosts.h"
+#include "core/collect/service_hosts.h"
 
-#include "settings/ini_file.h"
-#include "text/text_search.h"
+#include "core/settings/ini_file.h"
+#include "core/text/text_search.h"
 
 namespace lanshan::collect {
 

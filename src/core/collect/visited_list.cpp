@@ -1,6 +1,6 @@
-#include "collect/visited_list.h"
+#include "core/collect/visited_list.h"
 
-#include "text/text_search.h"
+#include "core/text/text_search.h"
 
 namespace lanshan::collect {
 

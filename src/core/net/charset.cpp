@@ -1,8 +1,8 @@
-#include "net/charset.h"
+#include "core/net/charset.h"
 
-#include "text/gbk_codec.h"
-#include "text/text_search.h"
-#include "text/utf8.h"
+#include "core/text/gbk_codec.h"
+#include "core/text/text_search.h"
+#include "core/text/utf8.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // Turning page bodies of any encoding into UTF-8. Nothing here throws on bad
 // input: bytes that do not decode become U+FFFD and decoding goes on.
 
-#include "text/utf8.h"
+#include "core/text/utf8.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "net/fetch.h"
+#include "core/net/fetch.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,8 +7,8 @@
 #include <mutex>
 #include <stop_token>
 
-#include "net/charset.h"
-#include "net/line_breaks.h"
+#include "core/net/charset.h"
+#include "core/net/line_breaks.h"
 
 namespace lanshan::net {
 namespace {

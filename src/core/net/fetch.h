@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "net/proxy_settings.h"
+#include "core/net/proxy_settings.h"
 
 namespace lanshan::net {
 

@@ -1,4 +1,4 @@
-#include "net/query_encoding.h"
+#include "core/net/query_encoding.h"
 
 namespace lanshan::net {
 namespace {

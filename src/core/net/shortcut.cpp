@@ -1,4 +1,4 @@
-#include "net/shortcut.h"
+#include "core/net/shortcut.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <optional>
 #include <unistd.h>
 
-#include "net/charset.h"
+#include "core/net/charset.h"
 
 namespace lanshan::net {
 namespace {

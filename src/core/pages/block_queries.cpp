@@ -1,9 +1,9 @@
-#include "pages/block_queries.h"
+#include "core/pages/block_queries.h"
 
-#include "pages/item_queries.h"
-#include "pages/kind_list.h"
-#include "pages/search_filter.h"
-#include "text/date_time.h"
+#include "core/pages/item_queries.h"
+#include "core/pages/kind_list.h"
+#include "core/pages/search_filter.h"
+#include "core/text/date_time.h"
 
 #include <algorithm>
 

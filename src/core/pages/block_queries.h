@@ -3,11 +3,11 @@
 // category, keyword and forum-layout pages select them. Conditions are fixed
 // SQL fragments with '?' placeholders; their values travel as parameters.
 
-#include "pages/item_row.h"
-#include "pages/paging.h"
-#include "pages/view_state.h"
-#include "store/database.h"
-#include "store/sql_text.h"
+#include "core/pages/item_row.h"
+#include "core/pages/paging.h"
+#include "core/pages/view_state.h"
+#include "core/store/database.h"
+#include "core/store/sql_text.h"
 
 #include <chrono>
 #include <cstdint>

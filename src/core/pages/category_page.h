@@ -3,7 +3,7 @@
 // blocks per enabled keyword without paging, or mixed, one paged row for the
 // whole category.
 
-#include "pages/page_environment.h"
+#include "core/pages/page_environment.h"
 
 #include <string>
 

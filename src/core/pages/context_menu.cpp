@@ -1,7 +1,7 @@
-#include "pages/context_menu.h"
+#include "core/pages/context_menu.h"
 
-#include "pages/history_list.h"
-#include "pages/hover_link.h"
+#include "core/pages/history_list.h"
+#include "core/pages/hover_link.h"
 
 namespace lanshan::pages {
 

@@ -2,8 +2,8 @@
 // Which items of the browser's context menu `pMenu` are shown and enabled,
 // decided each time it opens.
 
-#include "pages/view_state.h"
-#include "settings/settings.h"
+#include "core/pages/view_state.h"
+#include "core/settings/settings.h"
 
 #include <optional>
 #include <string>

@@ -1,10 +1,10 @@
-#include "pages/environment_builders.h"
+#include "core/pages/environment_builders.h"
 
-#include "pages/category_page.h"
-#include "pages/keyword_page.h"
-#include "pages/portal_page.h"
-#include "pages/subscription_page.h"
-#include "pages/weibo_page.h"
+#include "core/pages/category_page.h"
+#include "core/pages/keyword_page.h"
+#include "core/pages/portal_page.h"
+#include "core/pages/subscription_page.h"
+#include "core/pages/weibo_page.h"
 
 namespace lanshan::pages {
 

@@ -3,8 +3,8 @@
 // gets a fresh environment (current settings, clock) from the caller and
 // reports which panels around the browser change.
 
-#include "pages/page_builders.h"
-#include "pages/page_environment.h"
+#include "core/pages/page_builders.h"
+#include "core/pages/page_environment.h"
 
 #include <functional>
 

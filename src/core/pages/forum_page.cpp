@@ -1,14 +1,14 @@
-#include "pages/forum_page.h"
+#include "core/pages/forum_page.h"
 
-#include "pages/block_queries.h"
-#include "pages/item_line.h"
-#include "pages/kind_list.h"
-#include "pages/page_text.h"
-#include "pages/paging.h"
-#include "pages/publish.h"
-#include "text/date_time.h"
-#include "text/html_escape.h"
-#include "text/html_sanitizer.h"
+#include "core/pages/block_queries.h"
+#include "core/pages/item_line.h"
+#include "core/pages/kind_list.h"
+#include "core/pages/page_text.h"
+#include "core/pages/paging.h"
+#include "core/pages/publish.h"
+#include "core/text/date_time.h"
+#include "core/text/html_escape.h"
+#include "core/text/html_sanitizer.h"
 
 #include <cstdint>
 #include <string>

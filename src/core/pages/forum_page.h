@@ -3,7 +3,7 @@
 // posts of the portal, a category or a keyword, with a switch between news,
 // the other kinds, or both. No age limit.
 
-#include "pages/page_environment.h"
+#include "core/pages/page_environment.h"
 
 namespace lanshan::pages {
 

@@ -1,4 +1,4 @@
-#include "pages/history_list.h"
+#include "core/pages/history_list.h"
 
 namespace lanshan::pages {
 

@@ -2,7 +2,7 @@
 // The back/forward list of the main browser: up to 20 addresses, oldest
 // first; the cursor is -1 while the newest page is shown.
 
-#include "pages/view_state.h"
+#include "core/pages/view_state.h"
 
 #include <string>
 

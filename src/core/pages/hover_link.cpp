@@ -1,4 +1,4 @@
-#include "pages/hover_link.h"
+#include "core/pages/hover_link.h"
 
 namespace lanshan::pages {
 

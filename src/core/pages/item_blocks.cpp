@@ -1,7 +1,7 @@
-#include "pages/item_blocks.h"
+#include "core/pages/item_blocks.h"
 
-#include "text/date_time.h"
-#include "text/html_escape.h"
+#include "core/text/date_time.h"
+#include "core/text/html_escape.h"
 
 namespace lanshan::pages {
 

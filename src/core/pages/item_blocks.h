@@ -3,10 +3,10 @@
 // the other kinds in the middle, then the separator line. The portal,
 // category and keyword pages differ only in the pieces named here.
 
-#include "pages/item_line.h"
-#include "pages/item_row.h"
-#include "pages/page_environment.h"
-#include "pages/page_lines.h"
+#include "core/pages/item_line.h"
+#include "core/pages/item_row.h"
+#include "core/pages/page_environment.h"
+#include "core/pages/page_lines.h"
 
 #include <cstdint>
 #include <string>

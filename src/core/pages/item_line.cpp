@@ -1,9 +1,9 @@
-#include "pages/item_line.h"
+#include "core/pages/item_line.h"
 
-#include "pages/page_text.h"
-#include "text/gbk_width.h"
-#include "text/html_escape.h"
-#include "text/html_sanitizer.h"
+#include "core/pages/page_text.h"
+#include "core/text/gbk_width.h"
+#include "core/text/html_escape.h"
+#include "core/text/html_sanitizer.h"
 
 namespace lanshan::pages {
 

@@ -2,8 +2,8 @@
 // The two lines that show one item in a block. Every web value passes the
 // sanitizer here, so callers hand over rows exactly as stored.
 
-#include "pages/item_row.h"
-#include "pages/page_lines.h"
+#include "core/pages/item_row.h"
+#include "core/pages/page_lines.h"
 
 #include <string>
 

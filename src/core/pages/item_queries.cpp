@@ -1,7 +1,7 @@
-#include "pages/item_queries.h"
+#include "core/pages/item_queries.h"
 
-#include "pages/kind_list.h"
-#include "pages/search_filter.h"
+#include "core/pages/kind_list.h"
+#include "core/pages/search_filter.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #pragma once
 // Item reads and read marks of the news pages. Values are always bound.
 
-#include "pages/item_row.h"
-#include "pages/view_state.h"
-#include "store/database.h"
-#include "store/sql_text.h"
+#include "core/pages/item_row.h"
+#include "core/pages/view_state.h"
+#include "core/store/database.h"
+#include "core/store/sql_text.h"
 
 #include <cstdint>
 #include <map>

@@ -1,12 +1,12 @@
-#include "pages/keyword_page.h"
+#include "core/pages/keyword_page.h"
 
-#include "pages/block_queries.h"
-#include "pages/item_blocks.h"
-#include "pages/kind_list.h"
-#include "pages/news_view_entry.h"
-#include "pages/paging.h"
-#include "pages/publish.h"
-#include "text/html_escape.h"
+#include "core/pages/block_queries.h"
+#include "core/pages/item_blocks.h"
+#include "core/pages/kind_list.h"
+#include "core/pages/news_view_entry.h"
+#include "core/pages/paging.h"
+#include "core/pages/publish.h"
+#include "core/text/html_escape.h"
 
 #include <algorithm>
 #include <cstdint>

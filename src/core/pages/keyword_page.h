@@ -2,7 +2,7 @@
 // The page of one keyword (image/news.htm): its news block and its block of
 // the other kinds, paged.
 
-#include "pages/page_environment.h"
+#include "core/pages/page_environment.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "pages/kind_list.h"
+#include "core/pages/kind_list.h"
 
 namespace lanshan::pages {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Which item kinds the news pages list, from the collection switches.
 
-#include "settings/settings.h"
+#include "core/settings/settings.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "pages/navigator.h"
+#include "core/pages/navigator.h"
 
-#include "pages/history_list.h"
-#include "pages/paging.h"
-#include "text/html_escape.h"
-#include "text/text_search.h"
+#include "core/pages/history_list.h"
+#include "core/pages/paging.h"
+#include "core/text/html_escape.h"
+#include "core/text/text_search.h"
 
 #include <algorithm>
 #include <exception>

@@ -4,11 +4,11 @@
 // and the search panel. It changes the ViewState, asks the page builders for
 // pages and tells the window, through NavigatorHost, what to show.
 
-#include "pages/navigator_host.h"
-#include "pages/page_builders.h"
-#include "pages/search_filter.h"
-#include "pages/view_state.h"
-#include "settings/settings.h"
+#include "core/pages/navigator_host.h"
+#include "core/pages/page_builders.h"
+#include "core/pages/search_filter.h"
+#include "core/pages/view_state.h"
+#include "core/settings/settings.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "pages/news_view_entry.h"
+#include "core/pages/news_view_entry.h"
 
-#include "pages/forum_page.h"
+#include "core/pages/forum_page.h"
 
 namespace lanshan::pages {
 

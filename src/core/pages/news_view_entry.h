@@ -1,7 +1,7 @@
 #pragma once
 // The opening steps every news page builder shares.
 
-#include "pages/page_environment.h"
+#include "core/pages/page_environment.h"
 
 #include <string>
 

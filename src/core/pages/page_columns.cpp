@@ -1,4 +1,4 @@
-#include "pages/page_columns.h"
+#include "core/pages/page_columns.h"
 
 namespace lanshan::pages {
 

@@ -2,7 +2,7 @@
 // The left and middle columns of a portal-layout row and the separator table
 // under a row, shared by the news and microblog pages.
 
-#include "pages/page_lines.h"
+#include "core/pages/page_lines.h"
 
 #include <string>
 #include <string_view>

@@ -1,11 +1,11 @@
 #pragma once
 // Everything a page builder works with, passed in by the caller.
 
-#include "pages/page_display.h"
-#include "pages/page_lines.h"
-#include "pages/view_state.h"
-#include "settings/settings.h"
-#include "store/database.h"
+#include "core/pages/page_display.h"
+#include "core/pages/page_lines.h"
+#include "core/pages/view_state.h"
+#include "core/settings/settings.h"
+#include "core/store/database.h"
 
 #include <chrono>
 #include <string>

@@ -1,9 +1,9 @@
-#include "pages/page_lines.h"
+#include "core/pages/page_lines.h"
 
-#include "pages/strip_address.h"
-#include "settings/ini_file.h"
+#include "core/pages/strip_address.h"
+#include "core/settings/ini_file.h"
 
-#include "text/html_escape.h"
+#include "core/text/html_escape.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // Fixed line groups shared by the portal-layout pages. Each appends lines
 // exactly as the pages have always been written (spaces included).
 
-#include "settings/settings.h"
+#include "core/settings/settings.h"
 
 #include <cstdint>
 #include <string>

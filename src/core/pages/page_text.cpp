@@ -1,8 +1,8 @@
-#include "pages/page_text.h"
+#include "core/pages/page_text.h"
 
-#include "text/character_reference.h"
-#include "text/gbk_width.h"
-#include "text/utf8.h"
+#include "core/text/character_reference.h"
+#include "core/text/gbk_width.h"
+#include "core/text/utf8.h"
 
 #include <cctype>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "text/tag_removal.h"
-#include "text/text_search.h"
+#include "core/text/tag_removal.h"
+#include "core/text/text_search.h"
 
 namespace lanshan::pages {
 

@@ -1,4 +1,4 @@
-#include "pages/paging.h"
+#include "core/pages/paging.h"
 
 #include <algorithm>
 
@@ -40,8 +40,8 @@ std::string PageBar(int pageNo, int pageCount) {
 }
 
 std::string ForumPageBar(int pageNo, int pageCount) {
-  return "<P align=center > 第" + std::to_string(pageNo) + "/" + std::to_string(pageCount) + "页" + kPageLinks +
-         " </P>";
+  return "<P align=center > 第" + std::to_string(pageNo) + "/" + std::to_string(pageCount) + "页" +
+         kPageLinks + " </P>";
 }
 
 } // namespace lanshan::pages

@@ -1,13 +1,13 @@
-#include "pages/portal_page.h"
+#include "core/pages/portal_page.h"
 
-#include "pages/block_queries.h"
-#include "pages/item_blocks.h"
-#include "pages/item_queries.h"
-#include "pages/kind_list.h"
-#include "pages/news_view_entry.h"
-#include "pages/publish.h"
-#include "text/date_time.h"
-#include "text/html_escape.h"
+#include "core/pages/block_queries.h"
+#include "core/pages/item_blocks.h"
+#include "core/pages/item_queries.h"
+#include "core/pages/kind_list.h"
+#include "core/pages/news_view_entry.h"
+#include "core/pages/publish.h"
+#include "core/text/date_time.h"
+#include "core/text/html_escape.h"
 
 #include <algorithm>
 #include <cstdint>

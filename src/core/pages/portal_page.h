@@ -2,8 +2,8 @@
 // The portal page ("我的新闻"): per category, the newest news items and the
 // newest items of the other enabled kinds, written to image/news.htm.
 
-#include "pages/page_environment.h"
-#include "pages/page_lines.h"
+#include "core/pages/page_environment.h"
+#include "core/pages/page_lines.h"
 
 namespace lanshan::pages {
 

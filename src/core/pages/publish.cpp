@@ -1,7 +1,7 @@
-#include "pages/publish.h"
+#include "core/pages/publish.h"
 
-#include "pages/replace_file.h"
-#include "text/gbk_codec.h"
+#include "core/pages/replace_file.h"
+#include "core/text/gbk_codec.h"
 
 namespace lanshan::pages {
 

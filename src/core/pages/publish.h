@@ -1,8 +1,8 @@
 #pragma once
 // Writing a page file and showing it.
 
-#include "pages/page_display.h"
-#include "pages/page_lines.h"
+#include "core/pages/page_display.h"
+#include "core/pages/page_lines.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "pages/replace_file.h"
+#include "core/pages/replace_file.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
-#include "pages/search_filter.h"
+#include "core/pages/search_filter.h"
 
-#include "text/text_search.h"
+#include "core/text/text_search.h"
 
 namespace lanshan::pages {
 

@@ -3,9 +3,9 @@
 // page builders appends. Values only ever travel as bound parameters, so a
 // word with quotes, '%', '_' or SQL in it matches literally.
 
-#include "pages/view_state.h"
-#include "store/sql_text.h"
-#include "text/date_time.h"
+#include "core/pages/view_state.h"
+#include "core/store/sql_text.h"
+#include "core/text/date_time.h"
 
 #include <string>
 #include <string_view>

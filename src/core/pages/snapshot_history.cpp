@@ -1,9 +1,9 @@
-#include "pages/snapshot_history.h"
+#include "core/pages/snapshot_history.h"
 
-#include "pages/history_list.h"
-#include "pages/publish.h"
-#include "text/date_time.h"
-#include "text/text_search.h"
+#include "core/pages/history_list.h"
+#include "core/pages/publish.h"
+#include "core/text/date_time.h"
+#include "core/text/text_search.h"
 
 #include <exception>
 #include <utility>

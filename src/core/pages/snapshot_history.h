@@ -3,9 +3,9 @@
 // 20 files image/history1.htm … history20.htm, reused in a ring, and listed
 // under "浏览历史" (at most 20 nodes, oldest first).
 
-#include "pages/navigator_host.h"
-#include "pages/page_lines.h"
-#include "pages/view_state.h"
+#include "core/pages/navigator_host.h"
+#include "core/pages/page_lines.h"
+#include "core/pages/view_state.h"
 
 #include <chrono>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "pages/strip_address.h"
+#include "core/pages/strip_address.h"
 
-#include "text/html_escape.h"
+#include "core/text/html_escape.h"
 
 namespace lanshan::pages {
 

@@ -1,14 +1,14 @@
-#include "pages/subscription_page.h"
+#include "core/pages/subscription_page.h"
 
-#include "pages/item_line.h"
-#include "pages/paging.h"
-#include "pages/publish.h"
-#include "pages/search_filter.h"
-#include "store/sql_text.h"
-#include "text/date_time.h"
-#include "text/html_escape.h"
-#include "text/html_sanitizer.h"
-#include "text/tag_removal.h"
+#include "core/pages/item_line.h"
+#include "core/pages/paging.h"
+#include "core/pages/publish.h"
+#include "core/pages/search_filter.h"
+#include "core/store/sql_text.h"
+#include "core/text/date_time.h"
+#include "core/text/html_escape.h"
+#include "core/text/html_sanitizer.h"
+#include "core/text/tag_removal.h"
 
 #include <algorithm>
 

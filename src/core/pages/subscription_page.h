@@ -4,7 +4,7 @@
 // page's (12, subject the page name), as a paged list in the forum layout,
 // written to image/order.htm. Unread items shown are marked read.
 
-#include "pages/page_environment.h"
+#include "core/pages/page_environment.h"
 
 namespace lanshan::pages {
 

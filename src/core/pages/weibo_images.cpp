@@ -1,9 +1,9 @@
-#include "pages/weibo_images.h"
+#include "core/pages/weibo_images.h"
 
-#include "settings/ini_file.h"
-#include "text/html_escape.h"
-#include "text/html_sanitizer.h"
-#include "text/text_search.h"
+#include "core/settings/ini_file.h"
+#include "core/text/html_escape.h"
+#include "core/text/html_sanitizer.h"
+#include "core/text/text_search.h"
 
 namespace lanshan::pages {
 

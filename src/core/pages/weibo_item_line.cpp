@@ -1,8 +1,8 @@
-#include "pages/weibo_item_line.h"
+#include "core/pages/weibo_item_line.h"
 
-#include "pages/item_line.h"
-#include "text/html_escape.h"
-#include "text/html_sanitizer.h"
+#include "core/pages/item_line.h"
+#include "core/text/html_escape.h"
+#include "core/text/html_sanitizer.h"
 
 namespace lanshan::pages {
 

@@ -1,8 +1,8 @@
 #pragma once
 // One microblog in a list: its author, then its text with the date.
 
-#include "pages/page_lines.h"
-#include "pages/weibo_images.h"
+#include "core/pages/page_lines.h"
+#include "core/pages/weibo_images.h"
 
 #include <cstdint>
 #include <string>

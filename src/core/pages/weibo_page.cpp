@@ -1,13 +1,13 @@
-#include "pages/weibo_page.h"
+#include "core/pages/weibo_page.h"
 
-#include "pages/item_blocks.h"
-#include "pages/page_columns.h"
-#include "pages/paging.h"
-#include "pages/publish.h"
-#include "pages/weibo_queries.h"
-#include "settings/ini_file.h"
-#include "text/date_time.h"
-#include "text/html_escape.h"
+#include "core/pages/item_blocks.h"
+#include "core/pages/page_columns.h"
+#include "core/pages/paging.h"
+#include "core/pages/publish.h"
+#include "core/pages/weibo_queries.h"
+#include "core/settings/ini_file.h"
+#include "core/text/date_time.h"
+#include "core/text/html_escape.h"
 
 #include <algorithm>
 

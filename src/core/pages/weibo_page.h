@@ -6,7 +6,7 @@
 // program folder's news.ini. A database error other than a header count's propagates
 // before the file is written; the previous page stays.
 
-#include "pages/page_environment.h"
+#include "core/pages/page_environment.h"
 
 #include <string>
 

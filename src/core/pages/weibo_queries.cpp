@@ -1,8 +1,8 @@
-#include "pages/weibo_queries.h"
+#include "core/pages/weibo_queries.h"
 
-#include "pages/block_queries.h"
-#include "pages/kind_list.h"
-#include "pages/search_filter.h"
+#include "core/pages/block_queries.h"
+#include "core/pages/kind_list.h"
+#include "core/pages/search_filter.h"
 
 #include <algorithm>
 

@@ -2,12 +2,12 @@
 // Reads of the microblog pages. Every value is bound; the search panel's
 // conditions are appended as the fixed fragments they are.
 
-#include "pages/item_queries.h"
-#include "pages/paging.h"
-#include "pages/view_state.h"
-#include "pages/weibo_item_line.h"
-#include "store/database.h"
-#include "store/sql_text.h"
+#include "core/pages/item_queries.h"
+#include "core/pages/paging.h"
+#include "core/pages/view_state.h"
+#include "core/pages/weibo_item_line.h"
+#include "core/store/database.h"
+#include "core/store/sql_text.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "settings/ini_file.h"
+#include "core/settings/ini_file.h"
 
-#include "store/database.h"
+#include "core/store/database.h"
 
 #include <cstdio>
 #include <fstream>

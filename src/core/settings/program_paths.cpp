@@ -1,6 +1,6 @@
-#include "settings/program_paths.h"
+#include "core/settings/program_paths.h"
 
-#include "net/shortcut.h"
+#include "core/net/shortcut.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "settings/quote_sites.h"
+#include "core/settings/quote_sites.h"
 
 namespace lanshan::settings {
 

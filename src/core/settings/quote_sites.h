@@ -1,7 +1,7 @@
 #pragma once
 // The stock-quote sites the user may choose from.
 
-#include "store/database.h"
+#include "core/store/database.h"
 
 #include <string>
 #include <vector>

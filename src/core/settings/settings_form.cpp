@@ -1,7 +1,7 @@
-#include "settings/settings_form.h"
+#include "core/settings/settings_form.h"
 
-#include "settings/program_paths.h"
-#include "store/database.h"
+#include "core/settings/program_paths.h"
+#include "core/store/database.h"
 
 #include <algorithm>
 

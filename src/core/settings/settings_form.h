@@ -3,7 +3,7 @@
 // number boxes, and the mapping between the in-memory settings and the
 // dialog's values. The dialog only copies these into widgets and back.
 
-#include "settings/settings.h"
+#include "core/settings/settings.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "settings/settings_loader.h"
+#include "core/settings/settings_loader.h"
 
 namespace lanshan::settings {
 

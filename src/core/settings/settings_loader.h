@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/settings.h"
-#include "store/database.h"
+#include "core/settings/settings.h"
+#include "core/store/database.h"
 
 namespace lanshan::settings {
 

@@ -1,4 +1,4 @@
-#include "settings/settings_saver.h"
+#include "core/settings/settings_saver.h"
 
 namespace lanshan::settings {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Writing the settings dialog's values back into the sysset row.
 
-#include "settings/settings.h"
-#include "store/database.h"
+#include "core/settings/settings.h"
+#include "core/store/database.h"
 
 namespace lanshan::settings {
 

@@ -2,7 +2,7 @@
 // The in-memory settings, published as immutable snapshots: the window swaps
 // in a new one, collector threads read whichever is current at each use.
 
-#include "settings/settings.h"
+#include "core/settings/settings.h"
 
 #include <atomic>
 #include <memory>

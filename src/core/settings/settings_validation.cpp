@@ -1,7 +1,7 @@
-#include "settings/settings_validation.h"
+#include "core/settings/settings_validation.h"
 
-#include "settings/program_paths.h"
-#include "settings/settings_form.h"
+#include "core/settings/program_paths.h"
+#include "core/settings/settings_form.h"
 
 #include <filesystem>
 #include <system_error>

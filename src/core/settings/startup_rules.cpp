@@ -1,4 +1,4 @@
-#include "settings/startup_rules.h"
+#include "core/settings/startup_rules.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "store/database_check.h"
+#include "core/store/database_check.h"
 
 #include <sqlite3.h>
 

@@ -4,7 +4,7 @@
 // every page, so it finds damage that opening the file and reading the
 // schema pass over.
 
-#include "store/database.h"
+#include "core/store/database.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "store/delivered_database.h"
+#include "core/store/delivered_database.h"
 
-#include "store/database.h"
+#include "core/store/database.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -9,7 +9,7 @@
 // Values are bound in the order they were added. Preparing text whose
 // placeholder count differs from the count of values throws std::logic_error.
 
-#include "store/database.h"
+#include "core/store/database.h"
 
 #include <cstddef>
 #include <cstdint>

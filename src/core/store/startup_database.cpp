@@ -1,7 +1,7 @@
-#include "store/startup_database.h"
+#include "core/store/startup_database.h"
 
-#include "store/database_check.h"
-#include "store/upgrade.h"
+#include "core/store/database_check.h"
+#include "core/store/upgrade.h"
 
 #include <sqlite3.h>
 

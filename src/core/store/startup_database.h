@@ -1,7 +1,7 @@
 #pragma once
 // Opening news.mdb at start, restoring news.bak, and the start-up backup copy.
 
-#include "store/database.h"
+#include "core/store/database.h"
 
 #include <memory>
 #include <string>

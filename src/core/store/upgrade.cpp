@@ -1,4 +1,4 @@
-#include "store/upgrade.h"
+#include "core/store/upgrade.h"
 
 #include <algorithm>
 #include <exception>

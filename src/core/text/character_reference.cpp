@@ -1,6 +1,6 @@
-#include "text/character_reference.h"
+#include "core/text/character_reference.h"
 
-#include "text/utf8.h"
+#include "core/text/utf8.h"
 
 #include <array>
 #include <cctype>

@@ -1,7 +1,7 @@
-#include "text/date_extraction.h"
+#include "core/text/date_extraction.h"
 
-#include "text/gbk_width.h"
-#include "text/text_search.h"
+#include "core/text/gbk_width.h"
+#include "core/text/text_search.h"
 
 #include <chrono>
 #include <utility>

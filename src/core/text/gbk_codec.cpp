@@ -1,6 +1,6 @@
-#include "text/gbk_codec.h"
+#include "core/text/gbk_codec.h"
 
-#include "text/utf8.h"
+#include "core/text/utf8.h"
 
 #include <cerrno>
 #include <iconv.h>

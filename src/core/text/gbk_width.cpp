@@ -1,6 +1,6 @@
-#include "text/gbk_width.h"
+#include "core/text/gbk_width.h"
 
-#include "text/utf8.h"
+#include "core/text/utf8.h"
 
 namespace lanshan::text {
 

@@ -1,6 +1,6 @@
-#include "text/html_escape.h"
+#include "core/text/html_escape.h"
 
-#include "text/utf8.h"
+#include "core/text/utf8.h"
 
 #include <array>
 #include <cctype>

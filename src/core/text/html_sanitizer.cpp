@@ -1,8 +1,8 @@
-#include "text/html_sanitizer.h"
+#include "core/text/html_sanitizer.h"
 
-#include "text/character_reference.h"
-#include "text/html_escape.h"
-#include "text/utf8.h"
+#include "core/text/character_reference.h"
+#include "core/text/html_escape.h"
+#include "core/text/utf8.h"
 
 #include <array>
 #include <cctype>

@@ -1,6 +1,6 @@
-#include "text/keyword_match.h"
+#include "core/text/keyword_match.h"
 
-#include "text/text_search.h"
+#include "core/text/text_search.h"
 
 namespace lanshan::text {
 

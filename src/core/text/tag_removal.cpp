@@ -1,6 +1,6 @@
-#include "text/tag_removal.h"
+#include "core/text/tag_removal.h"
 
-#include "text/text_search.h"
+#include "core/text/text_search.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "text/text_search.h"
+#include "core/text/text_search.h"
 
-#include "text/gbk_width.h"
-#include "text/utf8.h"
+#include "core/text/gbk_width.h"
+#include "core/text/utf8.h"
 
 #include <cstring>
 #include <limits>

@@ -1,8 +1,8 @@
-#include "text/title_similarity.h"
+#include "core/text/title_similarity.h"
 
-#include "text/gbk_width.h"
-#include "text/text_search.h"
-#include "text/utf8.h"
+#include "core/text/gbk_width.h"
+#include "core/text/text_search.h"
+#include "core/text/utf8.h"
 
 #include <algorithm>
 #include <bit>

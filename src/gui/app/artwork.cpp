@@ -1,4 +1,4 @@
-#include "app/artwork.h"
+#include "gui/app/artwork.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -1,8 +1,8 @@
-#include "app/collector_monitors.h"
+#include "gui/app/collector_monitors.h"
 
-#include "app/user_prompts.h"
-#include "collect/collector_lines.h"
-#include "settings/startup_rules.h"
+#include "core/collect/collector_lines.h"
+#include "core/settings/startup_rules.h"
+#include "gui/app/user_prompts.h"
 
 #include <QAction>
 #include <QComboBox>

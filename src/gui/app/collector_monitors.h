@@ -4,7 +4,7 @@
 // lines and the status text arrive from collector threads and are handed to
 // the user-interface thread with queued calls.
 
-#include "collect/collector_context.h"
+#include "core/collect/collector_context.h"
 
 #include <QObject>
 #include <QPoint>

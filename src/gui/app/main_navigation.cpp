@@ -2,19 +2,19 @@
 // pop-up menu, the paging and zoom panels, the history tree, the
 // search panel and the trees' double-clicks. What each gesture means is the
 // navigator's.
-#include "app/artwork.h"
-#include "app/main_window.h"
-#include "app/search_panel.h"
-#include "app/user_prompts.h"
-#include "browser/browser_window.h"
-#include "catalog/keyword_tree_icons.h"
-#include "catalog/keywords.h"
-#include "catalog/subscription_tree.h"
-#include "pages/browser.h"
-#include "pages/context_menu.h"
-#include "pages/default_browser.h"
-#include "pages/paging.h"
-#include "widgets/widget_helpers.h"
+#include "core/catalog/keywords.h"
+#include "core/catalog/subscription_tree.h"
+#include "core/pages/context_menu.h"
+#include "core/pages/paging.h"
+#include "gui/app/artwork.h"
+#include "gui/app/main_window.h"
+#include "gui/app/search_panel.h"
+#include "gui/app/user_prompts.h"
+#include "gui/browser/browser_window.h"
+#include "gui/catalog/keyword_tree_icons.h"
+#include "gui/pages/browser.h"
+#include "gui/pages/default_browser.h"
+#include "gui/widgets/widget_helpers.h"
 
 #include <QAction>
 #include <QApplication>

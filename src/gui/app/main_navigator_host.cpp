@@ -1,9 +1,9 @@
-#include "app/main_navigator_host.h"
+#include "gui/app/main_navigator_host.h"
 
-#include "browser/browser_window.h"
-#include "pages/browser.h"
-#include "pages/default_browser.h"
-#include "widgets/widget_helpers.h"
+#include "gui/browser/browser_window.h"
+#include "gui/pages/browser.h"
+#include "gui/pages/default_browser.h"
+#include "gui/widgets/widget_helpers.h"
 
 #include <QApplication>
 #include <QDebug>

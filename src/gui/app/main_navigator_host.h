@@ -3,9 +3,9 @@
 // the paging panel, the built-in browser window, outside programs and the
 // busy cursor. Holds references to the window's parts, owns none of them.
 
-#include "app/main_window_controls.h"
-#include "pages/navigator_host.h"
-#include "settings/settings_store.h"
+#include "core/pages/navigator_host.h"
+#include "core/settings/settings_store.h"
+#include "gui/app/main_window_controls.h"
 
 #include <QString>
 

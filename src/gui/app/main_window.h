@@ -3,17 +3,17 @@
 // pages, the side lists, the status bar and the tray icon, runs the start-up
 // routine InitSystem and the closing sequence. Decisions are taken by the core.
 
-#include "app/main_navigator_host.h"
-#include "app/main_window_controls.h"
-#include "pages/view_state.h"
-#include "settings/settings.h"
-#include "settings/settings_store.h"
+#include "core/pages/view_state.h"
+#include "core/settings/settings.h"
+#include "core/settings/settings_store.h"
+#include "gui/app/main_navigator_host.h"
+#include "gui/app/main_window_controls.h"
 
-#include "pages/environment_builders.h"
-#include "pages/navigator.h"
-#include "pages/page_display.h"
-#include "pages/page_lines.h"
-#include "pages/snapshot_history.h"
+#include "core/pages/environment_builders.h"
+#include "core/pages/navigator.h"
+#include "core/pages/page_display.h"
+#include "core/pages/page_lines.h"
+#include "core/pages/snapshot_history.h"
 
 #include <QMainWindow>
 #include <QString>

@@ -1,10 +1,10 @@
 // TfrmMain's composition: toolbar, left column, browser column, status bar,
 // menus, tray icon and timers. Behaviour lives in main_window.cpp.
-#include "app/artwork.h"
-#include "app/main_window.h"
-#include "pages/browser.h"
-#include "pages/web_engine_browser.h"
-#include "widgets/widget_helpers.h"
+#include "gui/app/artwork.h"
+#include "gui/app/main_window.h"
+#include "gui/pages/browser.h"
+#include "gui/pages/web_engine_browser.h"
+#include "gui/widgets/widget_helpers.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
-#include "app/program_entry.h"
+#include "gui/app/program_entry.h"
 
-#include "app/app_folder.h"
-#include "app/artwork.h"
-#include "app/main_window.h"
-#include "app/single_instance.h"
-#include "app/splash_window.h"
-#include "app/startup_prompts.h"
-#include "app/user_prompts.h"
-#include "app/version.h"
-#include "pages/pseudo_addresses.h"
+#include "gui/app/app_folder.h"
+#include "gui/app/artwork.h"
+#include "gui/app/main_window.h"
+#include "gui/app/single_instance.h"
+#include "gui/app/splash_window.h"
+#include "gui/app/startup_prompts.h"
+#include "gui/app/user_prompts.h"
+#include "gui/app/version.h"
+#include "gui/pages/pseudo_addresses.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,5 +1,5 @@
-#include "app/search_panel.h"
-#include "widgets/widget_helpers.h"
+#include "gui/app/search_panel.h"
+#include "gui/widgets/widget_helpers.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -2,7 +2,7 @@
 // The controls of the search panel `Panel7` and its two layouts; what a
 // search means is decided by the navigator.
 
-#include "pages/search_filter.h"
+#include "core/pages/search_filter.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
-#include "app/splash_window.h"
+#include "gui/app/splash_window.h"
 
-#include "app/artwork.h"
-#include "app/version.h"
+#include "gui/app/artwork.h"
+#include "gui/app/version.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,12 +1,12 @@
 // The start-up copy of news.mdb and what the window does when the copy finds
 // the file damaged: the last good news.bak is kept and the user may go back to it.
-#include "app/collector_monitors.h"
-#include "app/main_window.h"
-#include "app/user_prompts.h"
-#include "collect/collector_lines.h"
-#include "store/database_check.h"
-#include "store/startup_database.h"
-#include "widgets/widget_helpers.h"
+#include "core/collect/collector_lines.h"
+#include "core/store/database_check.h"
+#include "core/store/startup_database.h"
+#include "gui/app/collector_monitors.h"
+#include "gui/app/main_window.h"
+#include "gui/app/user_prompts.h"
+#include "gui/widgets/widget_helpers.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

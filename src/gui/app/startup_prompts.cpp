@@ -1,4 +1,4 @@
-#include "app/startup_prompts.h"
+#include "gui/app/startup_prompts.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "app/user_prompts.h"
+#include "gui/app/user_prompts.h"
 
 #include <QApplication>
 #include <QInputDialog>

@@ -1,7 +1,7 @@
-#include "browser/add_favourite_dialog.h"
+#include "gui/browser/add_favourite_dialog.h"
 
-#include "app/user_prompts.h"
-#include "catalog/favourites.h"
+#include "core/catalog/favourites.h"
+#include "gui/app/user_prompts.h"
 
 #include <QComboBox>
 #include <QFormLayout>

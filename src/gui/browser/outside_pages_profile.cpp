@@ -1,4 +1,4 @@
-#include "browser/outside_pages_profile.h"
+#include "gui/browser/outside_pages_profile.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,11 +1,11 @@
-#include "catalog/add_keyword_dialog.h"
+#include "gui/catalog/add_keyword_dialog.h"
 
-#include "app/user_prompts.h"
-#include "catalog/catalog_messages.h"
-#include "catalog/categories.h"
-#include "catalog/enter_key_walk.h"
-#include "catalog/guarded.h"
-#include "widgets/widget_helpers.h"
+#include "core/catalog/catalog_messages.h"
+#include "core/catalog/categories.h"
+#include "gui/app/user_prompts.h"
+#include "gui/catalog/enter_key_walk.h"
+#include "gui/catalog/guarded.h"
+#include "gui/widgets/widget_helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // TfrmAddKey: adds a keyword to a category or edits one. The checks, the
 // cleaning of the text and the messages are the core's.
 
-#include "catalog/keywords.h"
+#include "core/catalog/keywords.h"
 
 #include <QDialog>
 #include <QString>

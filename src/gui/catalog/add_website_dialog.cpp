@@ -1,9 +1,9 @@
-#include "catalog/add_website_dialog.h"
-#include "catalog/enter_key_walk.h"
-#include "catalog/guarded.h"
+#include "gui/catalog/add_website_dialog.h"
+#include "gui/catalog/enter_key_walk.h"
+#include "gui/catalog/guarded.h"
 
-#include "app/user_prompts.h"
-#include "widgets/widget_helpers.h"
+#include "gui/app/user_prompts.h"
+#include "gui/widgets/widget_helpers.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // Tfrmaddweb: a common website's name and address, checked by the core in
 // the order the dialog has always checked them.
 
-#include "catalog/website_address.h"
+#include "core/catalog/website_address.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "catalog/batch_pickers.h"
+#include "gui/catalog/batch_pickers.h"
 
-#include "catalog/keywords.h"
-#include "widgets/widget_helpers.h"
+#include "core/catalog/keywords.h"
+#include "gui/widgets/widget_helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,17 +1,17 @@
 // The keyword tree's commands and the category and keyword windows.
-#include "catalog/catalog_commands.h"
+#include "gui/catalog/catalog_commands.h"
 
-#include "app/user_prompts.h"
-#include "catalog/add_keyword_dialog.h"
-#include "catalog/catalog_messages.h"
-#include "catalog/catalog_text.h"
-#include "catalog/categories.h"
-#include "catalog/category_dialog.h"
-#include "catalog/guarded.h"
-#include "catalog/keyword_manager_dialog.h"
-#include "catalog/keyword_tree_icons.h"
-#include "catalog/keywords.h"
-#include "widgets/widget_helpers.h"
+#include "core/catalog/catalog_messages.h"
+#include "core/catalog/catalog_text.h"
+#include "core/catalog/categories.h"
+#include "core/catalog/keywords.h"
+#include "gui/app/user_prompts.h"
+#include "gui/catalog/add_keyword_dialog.h"
+#include "gui/catalog/category_dialog.h"
+#include "gui/catalog/guarded.h"
+#include "gui/catalog/keyword_manager_dialog.h"
+#include "gui/catalog/keyword_tree_icons.h"
+#include "gui/widgets/widget_helpers.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -4,8 +4,8 @@
 // pop-up menu `PopupMenu1`, and the File menu's workbook export and import.
 // What each command means is the core's; this only connects gestures.
 
-#include "catalog/catalog_context.h"
-#include "catalog/excel_lists.h"
+#include "core/catalog/excel_lists.h"
+#include "gui/catalog/catalog_context.h"
 
 #include <QObject>
 #include <QString>

@@ -2,8 +2,8 @@
 // What each group of catalogue commands may reach of the main window, and
 // nothing more. The window fills these in; the commands never see the window.
 
-#include "pages/view_state.h"
-#include "settings/settings.h"
+#include "core/pages/view_state.h"
+#include "core/settings/settings.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
-#include "catalog/category_dialog.h"
+#include "gui/catalog/category_dialog.h"
 
-#include "app/user_prompts.h"
-#include "catalog/catalog_messages.h"
-#include "catalog/categories.h"
-#include "catalog/dialog_button.h"
-#include "catalog/guarded.h"
-#include "widgets/widget_helpers.h"
+#include "core/catalog/catalog_messages.h"
+#include "core/catalog/categories.h"
+#include "gui/app/user_prompts.h"
+#include "gui/catalog/dialog_button.h"
+#include "gui/catalog/guarded.h"
+#include "gui/widgets/widget_helpers.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "catalog/enter_key_walk.h"
+#include "gui/catalog/enter_key_walk.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

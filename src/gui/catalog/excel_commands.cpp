@@ -1,9 +1,9 @@
 // The File menu's workbook export and import of keywords and common websites.
-#include "app/user_prompts.h"
-#include "catalog/catalog_commands.h"
-#include "catalog/excel_file_dialog.h"
-#include "catalog/guarded.h"
-#include "widgets/widget_helpers.h"
+#include "gui/app/user_prompts.h"
+#include "gui/catalog/catalog_commands.h"
+#include "gui/catalog/excel_file_dialog.h"
+#include "gui/catalog/guarded.h"
+#include "gui/widgets/widget_helpers.h"
 
 #include <QAction>
 #include <QFileInfo>

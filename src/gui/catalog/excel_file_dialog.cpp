@@ -1,7 +1,7 @@
-#include "catalog/excel_file_dialog.h"
+#include "gui/catalog/excel_file_dialog.h"
 
-#include "catalog/excel_lists.h"
-#include "widgets/widget_helpers.h"
+#include "core/catalog/excel_lists.h"
+#include "gui/widgets/widget_helpers.h"
 
 #include <QFileDialog>
 

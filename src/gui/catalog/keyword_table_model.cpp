@@ -1,6 +1,6 @@
-#include "catalog/keyword_table_model.h"
+#include "gui/catalog/keyword_table_model.h"
 
-#include "widgets/widget_helpers.h"
+#include "gui/widgets/widget_helpers.h"
 
 namespace lanshan::gui {
 

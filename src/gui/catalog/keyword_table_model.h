@@ -2,7 +2,7 @@
 // The keyword manager's rows with a tick per row. Ticks and the values the
 // batch changes set stay here and are never written back through the model.
 
-#include "catalog/keyword_manager.h"
+#include "core/catalog/keyword_manager.h"
 
 #include <QAbstractTableModel>
 

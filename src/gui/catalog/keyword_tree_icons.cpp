@@ -1,6 +1,6 @@
-#include "catalog/keyword_tree_icons.h"
+#include "gui/catalog/keyword_tree_icons.h"
 
-#include "app/artwork.h"
+#include "gui/app/artwork.h"
 
 #include <QTreeWidgetItem>
 

@@ -1,11 +1,11 @@
 // The common-website list: its pop-up menu, the dialog, the list styles and
 // opening a site the way the settings say.
-#include "app/user_prompts.h"
-#include "catalog/add_website_dialog.h"
-#include "catalog/catalog_commands.h"
-#include "catalog/common_websites.h"
-#include "catalog/guarded.h"
-#include "widgets/widget_helpers.h"
+#include "core/catalog/common_websites.h"
+#include "gui/app/user_prompts.h"
+#include "gui/catalog/add_website_dialog.h"
+#include "gui/catalog/catalog_commands.h"
+#include "gui/catalog/guarded.h"
+#include "gui/widgets/widget_helpers.h"
 
 #include <QAction>
 #include <QCheckBox>

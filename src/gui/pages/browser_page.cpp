@@ -1,6 +1,6 @@
-#include "pages/browser_page.h"
+#include "gui/pages/browser_page.h"
 
-#include "pages/pseudo_addresses.h"
+#include "gui/pages/pseudo_addresses.h"
 
 #include <QUrl>
 

@@ -1,4 +1,4 @@
-#include "pages/default_browser.h"
+#include "gui/pages/default_browser.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "pages/pseudo_addresses.h"
+#include "gui/pages/pseudo_addresses.h"
 
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>

@@ -1,7 +1,7 @@
-#include "pages/web_engine_browser.h"
+#include "gui/pages/web_engine_browser.h"
 
-#include "pages/browser_page.h"
-#include "pages/pseudo_addresses.h"
+#include "gui/pages/browser_page.h"
+#include "gui/pages/pseudo_addresses.h"
 
 #include <QAction>
 #include <QApplication>

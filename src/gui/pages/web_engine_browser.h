@@ -1,7 +1,7 @@
 #pragma once
 // Browser on QWebEngineView.
 
-#include "pages/browser.h"
+#include "gui/pages/browser.h"
 
 class QWebEngineProfile;
 class QWebEngineView;

@@ -1,14 +1,14 @@
 // TfrmMain's settings command: the dialog on the in-memory settings, the row
 // written back, the window brought in line with the result.
-#include "app/artwork.h"
-#include "app/main_window.h"
-#include "app/user_prompts.h"
-#include "settings/quote_sites.h"
-#include "settings/settings_dialog.h"
-#include "settings/settings_form.h"
-#include "settings/settings_saver.h"
-#include "settings/startup_rules.h"
-#include "store/database.h"
+#include "core/settings/quote_sites.h"
+#include "core/settings/settings_form.h"
+#include "core/settings/settings_saver.h"
+#include "core/settings/startup_rules.h"
+#include "core/store/database.h"
+#include "gui/app/artwork.h"
+#include "gui/app/main_window.h"
+#include "gui/app/user_prompts.h"
+#include "gui/settings/settings_dialog.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,9 +1,9 @@
-#include "settings/settings_dialog.h"
-#include "widgets/widget_helpers.h"
+#include "gui/settings/settings_dialog.h"
+#include "gui/widgets/widget_helpers.h"
 
-#include "app/user_prompts.h"
-#include "settings/program_paths.h"
-#include "settings/settings_validation.h"
+#include "core/settings/program_paths.h"
+#include "core/settings/settings_validation.h"
+#include "gui/app/user_prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

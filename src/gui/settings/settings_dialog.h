@@ -2,7 +2,7 @@
 // TfrmSysset: the settings dialog. It shows a SyssetForm, lets the user edit
 // it and hands the edited values back; checks and mappings are the core's.
 
-#include "settings/settings_form.h"
+#include "core/settings/settings_form.h"
 
 #include <QDialog>
 #include <QString>
