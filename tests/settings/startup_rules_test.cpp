@@ -54,8 +54,8 @@ TEST(StartupRules, MainMonitorOpensAboveLeftOfTheCentreInsideTheWindow) {
     int windowWidth, windowHeight;
     Point place;
   } cases[] = {
-      {1452, 883, {376, 141}}, // 726-280-70, 441-180-150
-      {600, 883, {1, 141}},    // too narrow: the left edge
+      {1452, 883, {376, 111}}, // 726-280-70, 441-180-150
+      {600, 883, {1, 111}},    // too narrow: the left edge
       {1452, 600, {376, 2}},   // too low: the top edge
       {500, 500, {1, 2}},
   };
