@@ -230,7 +230,6 @@ private:
     });
   }
 
-  net::testing::LocalServer server_;
   mutable std::mutex mutex_;
   std::map<std::pair<std::string, int>, std::string> pages_;
   std::map<std::tuple<std::string, std::string, int>, std::string> keywordPages_;
@@ -242,6 +241,9 @@ private:
   std::vector<Request> requests_;
   std::string articlePage_;
   int nextOk_ = 1;
+  // Last, so it is stopped first: a handler released by the destructor still
+  // finds every member above alive while the server waits for it.
+  net::testing::LocalServer server_;
 };
 
 // Every search service on a local port nobody listens on: requests fail at once.
