@@ -2,6 +2,7 @@
 
 #include "core/collect/item_rules.h"
 #include "fixture_services.h"
+#include "site_search_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +14,8 @@ namespace {
 
 using namespace testing::pass_suite;
 
-struct SiteEntry {
-  std::string url;
-  std::string title; // with <em> where the service highlights
-  std::string date;  // "yyyy-mm-dd hh:mm:ss", or anything for bad dates
-  std::string source = "新华网";
-};
-
-// A result page of the site search, made from the service's markers.
-std::string SitePage(const std::vector<SiteEntry>& entries) {
-  std::string page = "<html><body> <div id=\"container\"><ul id=\"news\">";
-  for (const auto& e : entries)
-    page += "<li class=\"res-list\"><h3><a href=\"" + e.url + "\" target=\"_blank\">" + e.title +
-            "</a><span>" + e.source + " " + e.date + "</span></h3><p>摘要</p></li>";
-  return page + "</ul></div></body></html>";
-}
+using testing::SiteEntry;
+using testing::SitePage;
 
 // ---- the query text and the site clause ----
 
