@@ -45,14 +45,15 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 std::string SiteRestriction(std::string_view website, int mode) {
   std::string lower = text::AsciiLower(text::TrimBlanks(website));
   if (mode == kDeepCollect) return DomainKey(lower);
-  std::string_view host(lower);
-  // Both schemes are recognised, as everywhere else links are judged.
+  // Both schemes are recognised, as everywhere else links are judged; only
+  // the scheme itself is deleted.
   for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
-    if (const std::size_t at = host.find(scheme); at != std::string_view::npos) {
-      host.remove_prefix(at + scheme.size());
+    if (const std::size_t at = lower.find(scheme); at != std::string::npos) {
+      lower.erase(at, scheme.size());
       break;
     }
   }
+  std::string_view host(lower);
   host = host.substr(0, host.find('/'));
   if (StartsWith(host, "www.")) host.remove_prefix(4);
   return std::string(host);
