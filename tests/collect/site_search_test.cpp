@@ -309,5 +309,15 @@ TEST_F(SiteSearchTest, UnansweredRequestsAreNothingAnswered) {
   EXPECT_EQ(ctx.counts.answered, 0);
 }
 
+TEST_F(SiteSearchTest, AStopBeforeTheFirstRequestAsksNothing) {
+  AddWebsite("甲网", "http://www.jia.com/", "新闻", 0);
+  folder.AddKeyword("铜");
+  std::stop_source stop;
+  stop.request_stop();
+  CollectorContext ctx{folder.Db(), store, events, web.Hosts(), stop.get_token()};
+  EXPECT_EQ(RunSiteSearchPass(ctx, [] { return At(12, 0, 3); }), PassResult::Stopped);
+  EXPECT_TRUE(web.Requests().empty());
+}
+
 } // namespace
 } // namespace lanshan::collect
