@@ -309,6 +309,16 @@ TEST_F(SiteSearchTest, UnansweredRequestsAreNothingAnswered) {
   EXPECT_EQ(ctx.counts.answered, 0);
 }
 
+TEST_F(SiteSearchTest, AGbkPageIsReadAsGbk) {
+  AddWebsite("甲网", "http://www.jia.com/", "新闻", 0);
+  folder.AddKeyword("铜");
+  // "<em>铜</em>价上涨" in GBK bytes.
+  web.Set("360", 1,
+          SitePage({{Url(1), "<em>\xcd\xad</em>\xbc\xdb\xc9\xcf\xd5\xc7", DateText(10, 9), "xin"}}));
+  Run();
+  EXPECT_EQ(Column(folder.Db(), "title"), std::vector<std::string>{"<em>铜</em>价上涨"});
+}
+
 TEST_F(SiteSearchTest, AStopBeforeTheFirstRequestAsksNothing) {
   AddWebsite("甲网", "http://www.jia.com/", "新闻", 0);
   folder.AddKeyword("铜");
