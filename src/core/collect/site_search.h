@@ -27,7 +27,7 @@ std::string SiteRestriction(std::string_view website, int mode);
 std::optional<std::string> SiteQueryText(std::string_view keyword, std::string_view website, int mode);
 
 // The entries of one result page of the site search, in page order. The
-// title keeps the service's highlights; date is "20" + the date part of the
+// title keeps the service's highlights; date is "20" + the date text of the
 // line after the title. noResults: the first block was blank.
 struct SiteSearchPage {
   std::vector<ResultEntry> entries;
