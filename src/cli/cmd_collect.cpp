@@ -1,4 +1,5 @@
 // lanshan-cli collect DIR --line downloadthread [--passes N]
+// lanshan-cli collect DIR --line userdefinethread [--passes N]
 // lanshan-cli collect DIR --line newkey [--count N]
 // Runs passes of one collector in the foreground; the terminal is its monitor.
 // Each pass ends with what it asked, got answered and stored; the exit status
@@ -6,9 +7,11 @@
 #include "cli/cli_install.h"
 #include "cli/commands.h"
 #include "cli/open_folder.h"
+#include "core/collect/collector_lines.h"
 #include "core/collect/download_thread.h"
 #include "core/collect/new_key_thread.h"
 #include "core/collect/service_hosts.h"
+#include "core/collect/site_search.h"
 #include "core/settings/settings_store.h"
 
 #include <cstdio>
@@ -59,6 +62,7 @@ bool Failed(collect::PassResult result) {
 
 int Usage() {
   std::fputs("usage: lanshan-cli collect DIR --line downloadthread [--passes N]\n"
+             "       lanshan-cli collect DIR --line userdefinethread [--passes N]\n"
              "       lanshan-cli collect DIR --line newkey [--count N]\n",
              stderr);
   return 2;
@@ -94,7 +98,8 @@ int RunCollect(const std::vector<std::string>& args) {
     } else
       return Usage();
   }
-  if (line != collect::kDownloadLine && line != "newkey") return Usage();
+  if (line != collect::kDownloadLine && line != collect::kUserDefineLineName && line != "newkey")
+    return Usage();
 
   const std::string appDir = AppDirOf(args[0]);
   // Collecting writes into the file: a damaged one is left alone.
@@ -113,11 +118,12 @@ int RunCollect(const std::vector<std::string>& args) {
   int status = 0;
   for (int pass = 1; pass <= passes; ++pass) {
     ctx.counts = {};
-    const auto result = collect::RunDownloadPass(ctx);
+    const auto result =
+        line == collect::kDownloadLine ? collect::RunDownloadPass(ctx) : collect::RunSiteSearchPass(ctx);
     PrintPass("pass " + std::to_string(pass), result, ctx.counts);
     if (result == collect::PassResult::ConnectionFailed) return 1;
     if (Failed(result)) status = 1;
-    // Without a keyword the next pass would find none either.
+    // Without a keyword (or website) the next pass would find none either.
     if (result == collect::PassResult::NothingToDo) break;
   }
   return status;

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -173,6 +174,83 @@ TEST(DaemonTest, FollowsSettingsSavedWhileItRuns) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status));
+}
+
+// The site search line runs in the daemon whatever the scope: page 2 of a
+// pair is asked only after page 1's entries were handled, so its arrival
+// means page 1's item is stored.
+TEST(DaemonTest, RunsTheSiteSearchOfTheInformationSources) {
+  TempDir work;
+  const std::string dir = work.File("app");
+  const std::string init = Quote(LANSHAN_CLI_PATH) + " init " + Quote(dir) + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(init.c_str()), 0);
+  std::mutex mutex;
+  std::condition_variable asked;
+  std::string firstQuery;
+  bool secondPage = false;
+  lanshan::net::testing::LocalServer services;
+  services.Http().Get(".*", [&](const httplib::Request& r, httplib::Response& res) {
+    std::string page;
+    if (r.get_param_value("src") == "newhome") {
+      std::lock_guard lock(mutex);
+      if (r.get_param_value("pn") == "1") {
+        if (firstQuery.empty()) firstQuery = r.get_param_value("q");
+        const auto now = std::chrono::system_clock::now();
+        const std::time_t t = std::chrono::system_clock::to_time_t(now - std::chrono::hours(1));
+        std::tm local{};
+        localtime_r(&t, &local);
+        char date[32];
+        std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &local);
+        page =
+            std::string(" <div id=\"container\"><li class=\"res-list\"><a href=\"http://www.jia.com/1.html\" "
+                        "target=\"_blank\"><em>甲醇</em>装置检修</a><span>甲网 ") +
+            date + "</span></li>";
+      } else {
+        secondPage = true;
+      }
+      asked.notify_all();
+    }
+    res.set_content(page, "text/html; charset=utf-8");
+  });
+  services.Start();
+  {
+    std::ofstream ini(dir + "/news.ini", std::ios::binary | std::ios::trunc);
+    ini << "[sys]\n[hosts]\nnews360=" << services.Url("/360") << "\n";
+    for (const char* key : {"baidunews", "sinasearch", "sogou", "tieba", "baidu", "google", "bing"})
+      ini << key << "=http://127.0.0.1:9\n";
+  }
+  {
+    lanshan::store::Database db(dir + "/news.mdb");
+    db.Execute("UPDATE sysset SET bk0=?, days=3, simnum=98", "自定义信息源");
+    db.Execute("INSERT INTO clstab (cls) VALUES (?)", "期货");
+    db.Execute("INSERT INTO keystrings (keyword, clsid, isvalid, source) VALUES (?, ?, 1, ?)", "甲醇",
+               db.LastInsertId(), "新浪");
+    db.Execute("INSERT INTO websource (webname, website, newstype, idepth) VALUES (?, ?, ?, 0)", "甲网",
+               "http://www.jia.com/", "新闻");
+  }
+
+  int output = -1;
+  const pid_t child = StartDaemon(dir, output);
+  ASSERT_GT(child, 0);
+  bool reached = false;
+  {
+    Watchdog watchdog(child);
+    std::unique_lock lock(mutex);
+    reached = asked.wait_for(lock, std::chrono::seconds(60), [&] { return secondPage; });
+  }
+  ::kill(child, SIGTERM);
+  std::string seen;
+  ReadUntil(output, "\x01", seen);
+  ::close(output);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(reached) << seen;
+  EXPECT_NE(seen.find("userdefinethread"), std::string::npos) << seen;
+  EXPECT_EQ(firstQuery, "\"甲醇\" site:(jia.com)");
+  lanshan::store::Database db(dir + "/news.mdb");
+  EXPECT_EQ(db.QueryInt("SELECT count(*) FROM newstab WHERE userdefine=1 AND source=? AND newstype=?", "甲网",
+                        "新闻"),
+            1);
 }
 
 TEST(DaemonTest, RefusesAFolderWithoutDatabase) {

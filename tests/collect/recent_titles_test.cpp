@@ -80,8 +80,8 @@ TEST(RecentTitlesTest, KeepsTheNewestRowsOfTheKeywordAndKind) {
 // table's size, instead of sorting every row of the keyword first.
 TEST(RecentTitlesTest, NewestRowsAreReadInIndexOrder) {
   NewsFolder folder;
-  for (const auto family :
-       {SimilarityFamily::News, SimilarityFamily::BlogLike, SimilarityFamily::EverythingButNews}) {
+  for (const auto family : {SimilarityFamily::News, SimilarityFamily::BlogLike,
+                            SimilarityFamily::EverythingButNews, SimilarityFamily::EverythingButMicroblog}) {
     for (const bool perKeyword : {true, false}) {
       DuplicateRules rules = PerKeyword();
       rules.family = family;

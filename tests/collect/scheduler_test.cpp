@@ -314,6 +314,17 @@ TEST_F(SchedulerTest, ABrokenPassIsRetriedLikeAFailedOne) {
   lines->StopAll();
 }
 
+TEST_F(SchedulerTest, TheBuiltSiteSearchRunsWhateverTheScopeAndPausesWhenItFails) {
+  settings_.Publish(WithScope(kCustomOnly));
+  auto lines = MakeLines();
+  InstallBuiltPasses(*lines);
+  // The folder has no tables: the pass cannot read its lists and the line waits.
+  ASSERT_TRUE(lines->StartCollector(kUserDefineLineName));
+  ASSERT_TRUE(Eventually([&] { return lines->State(kUserDefineLineName) == LineState::Pausing; }));
+  EXPECT_EQ(opened_.Count("open"), 1);
+  lines->StopAll();
+}
+
 TEST_F(SchedulerTest, LinesWithoutPassStartNothing) {
   auto lines = MakeLines();
   EXPECT_FALSE(lines->StartCollector(kBbsLineName));

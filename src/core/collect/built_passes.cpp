@@ -3,11 +3,13 @@
 #include "core/collect/collector_lines.h"
 #include "core/collect/download_thread.h"
 #include "core/collect/new_key_thread.h"
+#include "core/collect/site_search.h"
 
 namespace lanshan::collect {
 
 void InstallBuiltPasses(CollectorLines& lines) {
   lines.SetPass(kDownloadLineName, [](CollectorContext& context) { return RunDownloadPass(context); });
+  lines.SetPass(kUserDefineLineName, [](CollectorContext& context) { return RunSiteSearchPass(context); });
   lines.SetNewKeyPass(
       [](CollectorContext& context, int keywordCount) { return RunNewKeyPass(context, keywordCount); });
 }

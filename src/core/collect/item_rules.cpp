@@ -134,10 +134,10 @@ bool NearDuplicate(const RecentTitles& recent, std::size_t count, const text::Ti
 } // namespace
 
 void AppendItem(store::Database& db, const NewItem& item) {
-  db.Execute("INSERT INTO newstab (keyword, keyid, newstype, title, bt, dtime, nrzy, url, source, cjdate) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+  db.Execute("INSERT INTO newstab (keyword, keyid, newstype, title, bt, dtime, nrzy, url, source, cjdate, "
+             "userdefine) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
              item.keyword, item.keyid, item.newstype, item.title, BareTitle(item.title), item.dtime,
-             item.nrzy, item.url, item.source, item.cjdate);
+             item.nrzy, item.url, item.source, item.cjdate, item.userdefine);
 }
 
 StoreOutcome StoreIfNew(store::Database& db, const NewItem& item, const DuplicateRules& rules,

@@ -64,9 +64,10 @@ enum class ExactTest {
   UrlOnly,
 };
 enum class SimilarityFamily {
-  News,              // newstype = 新闻
-  BlogLike,          // newstype neither 新闻 nor 微博
-  EverythingButNews, // newstype <> 新闻
+  News,                   // newstype = 新闻
+  BlogLike,               // newstype neither 新闻 nor 微博
+  EverythingButNews,      // newstype <> 新闻
+  EverythingButMicroblog, // newstype <> 微博
 };
 struct DuplicateRules {
   ExactTest exact = ExactTest::UrlTitleOrBareTitle;
@@ -89,7 +90,8 @@ struct NewItem {
   std::string nrzy;
   std::string url;
   std::string source;
-  std::string cjdate; // "yyyy-mm-dd"
+  std::string cjdate;      // "yyyy-mm-dd"
+  bool userdefine = false; // found by the site search of an information source
 };
 
 // Appends the row as it is, its bt the bare title; no duplicate test and no

@@ -30,6 +30,9 @@ store::SqlText ComparableRowsSql(const DuplicateRules& rules, const std::string&
   case SimilarityFamily::EverythingButNews:
     sql.Add("newstype<>?", kKindNews);
     break;
+  case SimilarityFamily::EverythingButMicroblog:
+    sql.Add("newstype<>?", "微博");
+    break;
   }
   if (rules.similarityLimitedToKeyword) sql.Add(" AND keyword=?", keyword);
   sql.Add(" AND id>? ORDER BY id DESC LIMIT " + std::to_string(kComparedRows), afterId);
