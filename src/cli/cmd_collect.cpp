@@ -1,4 +1,4 @@
-// lanshan-cli collect DIR --line downloadthread [--passes N]
+// lanshan-cli collect DIR --line downloadthread|bbsthread [--passes N]
 // lanshan-cli collect DIR --line newkey [--count N]
 // Runs passes of one collector in the foreground; the terminal is its monitor.
 // Each pass ends with what it asked, got answered and stored; the exit status
@@ -6,6 +6,7 @@
 #include "cli/cli_install.h"
 #include "cli/commands.h"
 #include "cli/open_folder.h"
+#include "core/collect/bbs_thread.h"
 #include "core/collect/download_thread.h"
 #include "core/collect/new_key_thread.h"
 #include "core/collect/service_hosts.h"
@@ -58,7 +59,7 @@ bool Failed(collect::PassResult result) {
 }
 
 int Usage() {
-  std::fputs("usage: lanshan-cli collect DIR --line downloadthread [--passes N]\n"
+  std::fputs("usage: lanshan-cli collect DIR --line downloadthread|bbsthread [--passes N]\n"
              "       lanshan-cli collect DIR --line newkey [--count N]\n",
              stderr);
   return 2;
@@ -94,7 +95,7 @@ int RunCollect(const std::vector<std::string>& args) {
     } else
       return Usage();
   }
-  if (line != collect::kDownloadLine && line != "newkey") return Usage();
+  if (line != collect::kDownloadLine && line != collect::kBbsLine && line != "newkey") return Usage();
 
   const std::string appDir = AppDirOf(args[0]);
   // Collecting writes into the file: a damaged one is left alone.
@@ -113,7 +114,7 @@ int RunCollect(const std::vector<std::string>& args) {
   int status = 0;
   for (int pass = 1; pass <= passes; ++pass) {
     ctx.counts = {};
-    const auto result = collect::RunDownloadPass(ctx);
+    const auto result = line == collect::kBbsLine ? collect::RunBbsPass(ctx) : collect::RunDownloadPass(ctx);
     PrintPass("pass " + std::to_string(pass), result, ctx.counts);
     if (result == collect::PassResult::ConnectionFailed) return 1;
     if (Failed(result)) status = 1;
