@@ -1,9 +1,11 @@
 #include "core/collect/bbs_thread.h"
 
 #include "core/collect/microblog_search.h"
+#include "core/collect/recent_titles.h"
 #include "core/collect/relative_time.h"
 #include "core/collect/tieba_search.h"
 #include "core/text/gbk_codec.h"
+#include "core/text/title_similarity.h"
 #include "fixture_services.h"
 
 #include <gtest/gtest.h>
@@ -293,6 +295,43 @@ TEST(LineTwoPagesTest, AThousandBlocks) {
   std::vector<Entry> entries(1000, Entry{"/p/1", "标题", "吧", "2026-03-10 09:00", "甲"});
   EXPECT_EQ(ParseTiebaPage(testing::PageTieba(entries), "http://t").size(), 1000u);
   EXPECT_EQ(ParseMicroblogPage(testing::PageMicroblog(entries, false)).entries.size(), 1000u);
+}
+
+} // namespace
+} // namespace lanshan::collect
+
+namespace lanshan::collect {
+namespace {
+
+NewItem Microblog(const std::string& title, int n) {
+  NewItem item;
+  item.keyid = 1;
+  item.keyword = "港股";
+  item.newstype = kKindMicroblog;
+  item.title = title;
+  item.dtime = "2026-03-10 10:00:00";
+  item.url = "http://example.com/" + std::to_string(n);
+  return item;
+}
+
+TEST(LineTwoRulesTest, ExactlySimnumIsNotNearForLineTwo) {
+  ASSERT_DOUBLE_EQ(text::TitleSimilarity("abcd", "abcx"), 0.75);
+  settings::Settings s;
+  s.simnum = 75;
+  struct Case {
+    bool lineTwo;
+    StoreOutcome outcome;
+  };
+  for (const Case c : {Case{true, StoreOutcome::Stored}, Case{false, StoreOutcome::NearDuplicate}}) {
+    testing::NewsFolder folder;
+    RecentTitles recent;
+    const auto rules = c.lineTwo ? LineTwoRules(s, SimilarityFamily::Microblog, ExactTest::TitleOnly)
+                                 : LineOneRules(s, SimilarityFamily::Microblog, ExactTest::TitleOnly);
+    ASSERT_EQ(StoreIfNew(folder.Db(), Microblog("abcd", 1), rules, recent), StoreOutcome::Stored);
+    EXPECT_EQ(StoreIfNew(folder.Db(), Microblog("abcx", 2), rules, recent), c.outcome) << c.lineTwo;
+    // The same title under another url is never stored again.
+    EXPECT_NE(StoreIfNew(folder.Db(), Microblog("abcd", 3), rules, recent), StoreOutcome::Stored);
+  }
 }
 
 } // namespace
