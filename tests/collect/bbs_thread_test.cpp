@@ -281,8 +281,15 @@ TEST(LineTwoPagesTest, BadPagesNeverCrashOrLoop) {
     noise[i] = static_cast<char>("<a>li id=</li>span class=\"p_title\">"[i % 36]);
   const std::string tieba = testing::PageTieba({{"/p/1", "标题", "吧", "2026-03-10 09:00", "甲"}});
   const std::string microblog = testing::PageMicroblog({{"http://x/1", "文", "微博", "5分钟前", ""}}, true);
-  for (const std::string& page : {std::string(), noise, tieba.substr(0, tieba.size() / 2),
-                                  microblog.substr(0, microblog.size() / 2), std::string("<li id=</li>")}) {
+  // 16 MiB made of the markers themselves: every block is empty or broken.
+  std::string markers;
+  const std::string unit = "<li id=<div class=\"weibo_face\"></li><span class=\"p_title\">贴吧：<</a><div "
+                           "class=\"s_post\">";
+  while (markers.size() < (16u << 20))
+    markers += unit;
+  for (const std::string& page : {std::string(), noise, markers, tieba.substr(0, tieba.size() / 2),
+                                  microblog.substr(0, microblog.size() / 2), text::ToGbkWithReferences(tieba),
+                                  text::ToGbkWithReferences(microblog), std::string("<li id=</li>")}) {
     (void)ParseTiebaPage(page, "http://t");
     (void)ParseMicroblogPage(page);
   }
