@@ -10,6 +10,8 @@
 // blog family (newstype neither news nor microblog, as the blog line
 // stores), whose per-keyword read needs newstab(keyword, id, newstype).
 //
+// BM_MicroblogPipeline: line two's microblog family (see there).
+//
 //   bench_collect --benchmark_repetitions=3
 #include "bench_support.h"
 #include "core/collect/item_rules.h"
@@ -104,6 +106,64 @@ BENCHMARK(BM_EntryPipeline)
     ->ArgsProduct({{0, 1}, {1, 0}, {0, 1}})
     ->Threads(1)
     ->Threads(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Line two's microblog family against kStoredRows microblogs of the keyword:
+// exact test by title, similarity over the keyword's newest 1,000
+// microblogs (strictly above simnum), append. similarity:0 gives the
+// comparison's share as above.
+void FillMicroblogs(const std::string& dir) {
+  store::CreateDeliveredDatabase(dir + store::kDatabaseFile);
+  auto db = store::OpenNewsDatabase(dir).db;
+  std::mt19937 random(11);
+  store::Transaction transaction(*db);
+  auto insert = db->Prepare("INSERT INTO newstab (keyword, keyid, newstype, title, bt, dtime, url, source) "
+                            "VALUES (?, 1, ?, ?, ?, '2026-03-10 09:00:00', ?, 'src')");
+  for (int i = 0; i < kStoredRows; ++i) {
+    const std::string title = bench::RandomCjk(random, 30);
+    insert.BindAll(kKeyword, collect::kKindMicroblog, title, title,
+                   "http://stored.example/" + std::to_string(i));
+    insert.Run();
+  }
+  transaction.Commit();
+}
+
+void BM_MicroblogPipeline(benchmark::State& state) {
+  static const bench::TempFolder folder(FillMicroblogs);
+  auto db = store::OpenNewsDatabase(folder.dir).db;
+  settings::Settings settings;
+  settings.multiKey = state.range(0) == 0 ? collect::kCollectOnce : "每关键词各采集一次";
+  settings.simnum = 75;
+  auto rules =
+      collect::LineTwoRules(settings, collect::SimilarityFamily::Microblog, collect::ExactTest::TitleOnly);
+  rules.similarityLimitedToKeyword = true;
+  rules.similarity = state.range(1) == 1;
+  static std::atomic<unsigned> seeds{500};
+  std::mt19937 random(seeds++);
+  std::int64_t stored = 0;
+  collect::RecentTitles recent;
+  for (auto _ : state) {
+    collect::NewItem item;
+    item.keyid = 1;
+    item.keyword = kKeyword;
+    item.newstype = collect::kKindMicroblog;
+    item.title = bench::RandomCjk(random, 30);
+    item.bt = item.title;
+    item.dtime = "2026-03-10 10:00:00";
+    item.nrzy = "<div class=\"weibo_face\">" + item.title + "</div>";
+    item.url = "http://new.example/m" + std::to_string(nextUrl++);
+    item.source = "新浪微博";
+    stored += collect::StoreIfNew(*db, item, rules, recent) == collect::StoreOutcome::Stored;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["stored"] = benchmark::Counter(static_cast<double>(stored));
+}
+
+BENCHMARK(BM_MicroblogPipeline)
+    ->ArgNames({"perKeyword", "similarity"})
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->Threads(1)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 

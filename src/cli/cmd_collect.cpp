@@ -1,4 +1,4 @@
-// lanshan-cli collect DIR --line downloadthread [--passes N]
+// lanshan-cli collect DIR --line downloadthread|bbsthread [--passes N]
 // lanshan-cli collect DIR --line userdefinethread [--passes N]
 // lanshan-cli collect DIR --line newkey [--count N]
 // Runs passes of one collector in the foreground; the terminal is its monitor.
@@ -7,6 +7,7 @@
 #include "cli/cli_install.h"
 #include "cli/commands.h"
 #include "cli/open_folder.h"
+#include "core/collect/bbs_thread.h"
 #include "core/collect/collector_lines.h"
 #include "core/collect/download_thread.h"
 #include "core/collect/new_key_thread.h"
@@ -61,7 +62,7 @@ bool Failed(collect::PassResult result) {
 }
 
 int Usage() {
-  std::fputs("usage: lanshan-cli collect DIR --line downloadthread [--passes N]\n"
+  std::fputs("usage: lanshan-cli collect DIR --line downloadthread|bbsthread [--passes N]\n"
              "       lanshan-cli collect DIR --line userdefinethread [--passes N]\n"
              "       lanshan-cli collect DIR --line newkey [--count N]\n",
              stderr);
@@ -98,7 +99,8 @@ int RunCollect(const std::vector<std::string>& args) {
     } else
       return Usage();
   }
-  if (line != collect::kDownloadLine && line != collect::kUserDefineLineName && line != "newkey")
+  if (line != collect::kDownloadLine && line != collect::kBbsLine && line != collect::kUserDefineLineName &&
+      line != "newkey")
     return Usage();
 
   const std::string appDir = AppDirOf(args[0]);
@@ -118,8 +120,9 @@ int RunCollect(const std::vector<std::string>& args) {
   int status = 0;
   for (int pass = 1; pass <= passes; ++pass) {
     ctx.counts = {};
-    const auto result =
-        line == collect::kDownloadLine ? collect::RunDownloadPass(ctx) : collect::RunSiteSearchPass(ctx);
+    const auto result = line == collect::kBbsLine        ? collect::RunBbsPass(ctx)
+                        : line == collect::kDownloadLine ? collect::RunDownloadPass(ctx)
+                                                         : collect::RunSiteSearchPass(ctx);
     PrintPass("pass " + std::to_string(pass), result, ctx.counts);
     if (result == collect::PassResult::ConnectionFailed) return 1;
     if (Failed(result)) status = 1;

@@ -100,7 +100,8 @@ int RunDemo(const std::vector<std::string>& args) {
                                  .url = "https://example.com/news/" + std::to_string(keyid) + "-" +
                                         std::to_string(++i) + ".html",
                                  .source = item.source,
-                                 .cjdate = TimeText(now).substr(0, 10)});
+                                 .cjdate = TimeText(now).substr(0, 10),
+                                 .bt = {}});
         ++added;
       }
     }

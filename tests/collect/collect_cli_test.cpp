@@ -27,12 +27,14 @@ constexpr int kPages = 2;
 constexpr int kPerPage = 5;
 
 // Standard error goes to `errorFile` (nothing kept when it is /dev/null).
-pid_t StartCollect(const std::string& dir, const std::string& errorFile = "/dev/null") {
+pid_t StartCollect(const std::string& dir, const std::string& errorFile = "/dev/null",
+                   const std::vector<std::string>& lineArgs = {"--line", "downloadthread"}) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> args = {LANSHAN_CLI_PATH, "collect", dir, "--line", "downloadthread"};
+  std::vector<std::string> args = {LANSHAN_CLI_PATH, "collect", dir};
+  args.insert(args.end(), lineArgs.begin(), lineArgs.end());
   std::vector<char*> argv;
   for (auto& a : args)
     argv.push_back(a.data());
@@ -140,6 +142,30 @@ TEST_F(CollectCliTest, ThePassLineCountsTheWorkAndNoAnswerExitsWithOne) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find(c.passLine + "\n"), std::string::npos) << text;
   }
+}
+
+// Line two from the command line: two passes over the Tieba and microblog
+// searches store each item once and stamp every keyword.
+TEST_F(CollectCliTest, LineTwoPassesStoreEachItemOnce) {
+  folder.Db().Execute("UPDATE sysset SET tieba=1, weibo=1, bbs=0, news=0");
+  std::ofstream(folder.Path() + "news.ini", std::ios::trunc)
+      << "[hosts]\ntieba=" << web.Url("/tieba") << "\nbaidu=" << web.Url("/bd") << "\n";
+  const std::string recent = text::FormatDateTime(std::chrono::system_clock::now() - std::chrono::hours(1));
+  web.Set("tieba", 1,
+          testing::PageTieba({{"/p/1", "甲醇期货夜盘大涨", "期货", recent, "甲"},
+                              {"/p/2", "乙烯装置检修消息汇总", "化工", recent, "乙"}}));
+  web.Set("baiduwb", 1,
+          testing::PageMicroblog({{web.Url("/w/1"), "丙烷进口价格下调", "新浪微博", "5分钟前", ""},
+                                  {web.Url("/w/2"), "甲醇港口库存创新高", "新浪微博", "2小时前", ""}},
+                                 false));
+  const std::string errors = folder.Path() + "errors.txt";
+  const pid_t child = StartCollect(folder.Path(), errors, {"--line", "bbsthread", "--passes", "2"});
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(WaitExit(child), 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM newstab WHERE newstype='贴吧'"), 2);
+  EXPECT_EQ(Count("SELECT count(*) FROM newstab WHERE newstype='微博'"), 2);
+  EXPECT_EQ(Count("SELECT count(*) FROM keystrings WHERE cjdt2 IS NULL"), 0);
+  EXPECT_EQ(web.Requests("tieba").size(), 2 * kKeywords.size());
 }
 
 } // namespace

@@ -91,6 +91,37 @@ inline std::string PageSogou(const std::vector<Entry>& entries) {
   return page + "</div></body></html>";
 }
 
+// Tieba post search; url: the link as the page writes it (the site's base is added by
+// the collector); source: the forum's name; summary: the author.
+inline std::string PageTieba(const std::vector<Entry>& entries) {
+  std::string page = "<html><body><div class=\"s_post_list\">";
+  for (const auto& e : entries) {
+    page += "<div class=\"s_post\"><span class=\"p_title\"><a data-tid=\"1\" href=\"" + e.url +
+            "\" class=\"bluelink\" target=\"_blank\" >" + e.title +
+            "</a></span><div class=\"p_content\">正文</div>贴吧：<a class=\"p_forum\" href=\"/f?kw=1\" "
+            "target=\"_blank\"><font class=\"p_violet\">" +
+            e.source + "</font></a>作者：<a href=\"/home\" target=\"_blank\"><font class=\"p_violet\">" +
+            e.summary + "</font></a> <font class=\"p_green\">" + e.date + "</font></div>";
+  }
+  return page + "<div class=\"s_post\"></div></div></body></html>";
+}
+
+// Baidu microblog search; title: the microblog's text; date: the time text
+// ("5分钟前"); url: the link in the face; source: the site after the time.
+inline std::string PageMicroblog(const std::vector<Entry>& entries, bool nextLink) {
+  std::string page = "<html><body><ol class=\"holder\" id=\"weibo\">";
+  int n = 0;
+  for (const auto& e : entries) {
+    page += "<li id=\"wb" + std::to_string(n++) +
+            "\"><div class=\"weibo_face\"><a target=\"_blank\" href=\"" + e.url + "\">" + e.title +
+            "</a></div><div class=\"weibo_info\"><div class=\"weibo_rootnick\">某人</div>" +
+            "<div class=\"m\">" + e.date + "&nbsp;-&nbsp;" + e.source + "</div></div></li>";
+  }
+  page += "</ol>";
+  if (nextLink) page += "<a href=\"/s?pn=100\">下一页&gt;</a>";
+  return page + "</body></html>";
+}
+
 // A url of exactly 42 bytes on the fixture server, as Sina article links are.
 inline std::string SinaUrl(int port, int n) {
   std::string head = "http://127.0.0.1:" + std::to_string(port) + "/s/blog_";
@@ -113,6 +144,10 @@ public:
           [](const httplib::Request& r) { return std::stoi(Param(r, "pn", "0")) / 100 + 1; });
     Route("/sina/", "sina", [](const httplib::Request& r) { return std::stoi(Param(r, "page", "1")); });
     Route("/sogou/web", "sogou", [](const httplib::Request& r) { return std::stoi(Param(r, "page", "1")); });
+    Route("/tieba/f/search/res", "tieba",
+          [](const httplib::Request& r) { return std::stoi(Param(r, "pn", "1")); });
+    Route("/bd/s", "baiduwb",
+          [](const httplib::Request& r) { return std::stoi(Param(r, "pn", "0")) / 100 + 1; });
     server_.Http().Get("/ok/(.*)", [this](const httplib::Request& r, httplib::Response& res) {
       std::lock_guard lock(mutex_);
       res.set_content(pages_[{"ok", std::stoi(r.matches[1])}], "text/html; charset=utf-8");
@@ -172,10 +207,9 @@ public:
   }
 
   ServiceHosts Hosts() const {
-    return {{kHost360News, server_.Url("/360")},
-            {kHostBaiduNews, server_.Url("/baidu")},
-            {kHostSinaSearch, server_.Url("/sina")},
-            {kHostSogou, server_.Url("/sogou")}};
+    return {{kHost360News, server_.Url("/360")},     {kHostBaiduNews, server_.Url("/baidu")},
+            {kHostSinaSearch, server_.Url("/sina")}, {kHostSogou, server_.Url("/sogou")},
+            {kHostTieba, server_.Url("/tieba")},     {kHostBaidu, server_.Url("/bd")}};
   }
   int Port() const { return server_.Port(); }
   std::string Url(const std::string& path) const { return server_.Url(path); }
@@ -223,7 +257,7 @@ private:
         return;
       }
       std::string keyword;
-      for (const char* name : {"q", "word", "query"})
+      for (const char* name : {"q", "word", "query", "qw", "wd"})
         if (r.has_param(name)) keyword = r.get_param_value(name);
       const auto own = keywordPages_.find({service, keyword, page});
       res.set_content(own != keywordPages_.end() ? own->second : pages_[key], "text/html; charset=utf-8");
@@ -249,7 +283,7 @@ private:
 // Every search service on a local port nobody listens on: requests fail at once.
 inline ServiceHosts UnreachableHosts() {
   ServiceHosts hosts;
-  for (const char* key : {kHost360News, kHostBaiduNews, kHostSinaSearch, kHostSogou})
+  for (const char* key : {kHost360News, kHostBaiduNews, kHostSinaSearch, kHostSogou, kHostTieba, kHostBaidu})
     hosts[key] = "http://127.0.0.1:9";
   return hosts;
 }
@@ -310,12 +344,13 @@ private:
 
 class RecordingEvents final : public CollectorEvents {
 public:
-  explicit RecordingEvents(bool monitoring = true) : monitoring_(monitoring) {}
+  explicit RecordingEvents(bool monitoring = true, std::string monitored = "downloadthread")
+      : monitoring_(monitoring), monitored_(std::move(monitored)) {}
   void MonitorLine(const std::string& line, const std::string& text) override {
     std::lock_guard lock(mutex_);
     lines_.push_back(line + "|" + text);
   }
-  bool Monitoring(const std::string& line) const override { return monitoring_ && line == "downloadthread"; }
+  bool Monitoring(const std::string& line) const override { return monitoring_ && line == monitored_; }
   void StatusText(const std::string&) override {}
   std::vector<std::string> Lines() const {
     std::lock_guard lock(mutex_);
@@ -324,6 +359,7 @@ public:
 
 private:
   bool monitoring_;
+  std::string monitored_;
   mutable std::mutex mutex_;
   std::vector<std::string> lines_;
 };

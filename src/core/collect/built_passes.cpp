@@ -1,5 +1,6 @@
 // Wires the collector passes into the lines. A line without a pass here is
 // named but idle.
+#include "core/collect/bbs_thread.h"
 #include "core/collect/collector_lines.h"
 #include "core/collect/download_thread.h"
 #include "core/collect/new_key_thread.h"
@@ -10,6 +11,7 @@ namespace lanshan::collect {
 void InstallBuiltPasses(CollectorLines& lines) {
   lines.SetPass(kDownloadLineName, [](CollectorContext& context) { return RunDownloadPass(context); });
   lines.SetPass(kUserDefineLineName, [](CollectorContext& context) { return RunSiteSearchPass(context); });
+  lines.SetPass(kBbsLineName, [](CollectorContext& context) { return RunBbsPass(context); });
   lines.SetNewKeyPass(
       [](CollectorContext& context, int keywordCount) { return RunNewKeyPass(context, keywordCount); });
 }

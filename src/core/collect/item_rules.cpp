@@ -102,6 +102,13 @@ DuplicateRules LineOneRules(const settings::Settings& settings, SimilarityFamily
   return rules;
 }
 
+DuplicateRules LineTwoRules(const settings::Settings& settings, SimilarityFamily family, ExactTest exact) {
+  DuplicateRules rules = LineOneRules(settings, family, exact);
+  rules.exactLimitedToKeyword = exact != ExactTest::UrlOnly && settings.multiKey != kCollectOnce;
+  rules.strictlyAbove = true;
+  return rules;
+}
+
 namespace {
 
 bool ExactDuplicate(store::Database& db, const NewItem& item, const std::string& bare,
@@ -109,6 +116,16 @@ bool ExactDuplicate(store::Database& db, const NewItem& item, const std::string&
   if (rules.exact == ExactTest::UrlOnly) {
     auto query = db.Prepare("SELECT id FROM newstab WHERE url=? LIMIT 1");
     query.BindAll(item.url);
+    return query.Step();
+  }
+  if (rules.exact == ExactTest::TitleOnly) {
+    if (rules.exactLimitedToKeyword) {
+      auto query = db.Prepare("SELECT id FROM newstab WHERE +keyword=? AND title=? LIMIT 1");
+      query.BindAll(item.keyword, item.title);
+      return query.Step();
+    }
+    auto query = db.Prepare("SELECT id FROM newstab WHERE title=? LIMIT 1");
+    query.BindAll(item.title);
     return query.Step();
   }
   if (rules.exactLimitedToKeyword) {
@@ -124,11 +141,14 @@ bool ExactDuplicate(store::Database& db, const NewItem& item, const std::string&
 
 // Whether one of the last `count` titles of the list is as similar as simnum.
 bool NearDuplicate(const RecentTitles& recent, std::size_t count, const text::TitleMatcher& matcher,
-                   int simnum) {
+                   int simnum, bool strictlyAbove) {
   const auto& titles = recent.Titles();
   count = std::min(count, titles.size());
   return std::any_of(titles.end() - static_cast<std::ptrdiff_t>(count), titles.end(),
-                     [&](const text::StoredTitle& stored) { return matcher.AtLeast(stored, simnum); });
+                     [&](const text::StoredTitle& stored) {
+                       if (!matcher.AtLeast(stored, simnum)) return false;
+                       return !strictlyAbove || matcher.SimilarityTo(stored) * 100 > simnum;
+                     });
 }
 
 } // namespace
@@ -136,8 +156,8 @@ bool NearDuplicate(const RecentTitles& recent, std::size_t count, const text::Ti
 void AppendItem(store::Database& db, const NewItem& item) {
   db.Execute("INSERT INTO newstab (keyword, keyid, newstype, title, bt, dtime, nrzy, url, source, cjdate, "
              "userdefine) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-             item.keyword, item.keyid, item.newstype, item.title, BareTitle(item.title), item.dtime,
-             item.nrzy, item.url, item.source, item.cjdate, item.userdefine);
+             item.keyword, item.keyid, item.newstype, item.title, item.bt ? *item.bt : BareTitle(item.title),
+             item.dtime, item.nrzy, item.url, item.source, item.cjdate, item.userdefine);
 }
 
 StoreOutcome StoreIfNew(store::Database& db, const NewItem& item, const DuplicateRules& rules,
@@ -150,12 +170,13 @@ StoreOutcome StoreIfNew(store::Database& db, const NewItem& item, const Duplicat
   if (rules.similarity) {
     matcher.emplace(item.title);
     recent.Refresh(db, rules, item.keyword);
-    if (NearDuplicate(recent, recent.Titles().size(), *matcher, rules.simnum))
+    if (NearDuplicate(recent, recent.Titles().size(), *matcher, rules.simnum, rules.strictlyAbove))
       return StoreOutcome::NearDuplicate;
   }
   store::Transaction transaction(db);
   if (ExactDuplicate(db, item, bare, rules)) return StoreOutcome::Duplicate;
-  if (matcher && NearDuplicate(recent, recent.Refresh(db, rules, item.keyword), *matcher, rules.simnum))
+  if (matcher && NearDuplicate(recent, recent.Refresh(db, rules, item.keyword), *matcher, rules.simnum,
+                               rules.strictlyAbove))
     return StoreOutcome::NearDuplicate;
   AppendItem(db, item);
   transaction.Commit();

@@ -19,6 +19,8 @@ namespace lanshan::collect {
 
 inline constexpr char kKindNews[] = "新闻";
 inline constexpr char kKindBlog[] = "博客";
+inline constexpr char kKindTieba[] = "贴吧";
+inline constexpr char kKindMicroblog[] = "微博";
 inline constexpr char kExactMatch[] = "精准匹配";
 inline constexpr char kTitleMatch[] = "标题匹配";
 inline constexpr char kFullTextMatch[] = "全文匹配";
@@ -62,12 +64,14 @@ std::string TimeText(const text::LocalDateTime& now);
 enum class ExactTest {
   UrlTitleOrBareTitle, // url, title or bt equal
   UrlOnly,
+  TitleOnly, // title equal
 };
 enum class SimilarityFamily {
   News,                   // newstype = 新闻
   BlogLike,               // newstype neither 新闻 nor 微博
   EverythingButNews,      // newstype <> 新闻
   EverythingButMicroblog, // newstype <> 微博
+  Microblog,              // newstype = 微博
 };
 struct DuplicateRules {
   ExactTest exact = ExactTest::UrlTitleOrBareTitle;
@@ -76,10 +80,14 @@ struct DuplicateRules {
   SimilarityFamily family = SimilarityFamily::News;
   bool similarityLimitedToKeyword = true;
   int simnum = 75;
+  // Line two: near only when the similarity is strictly above simnum.
+  bool strictlyAbove = false;
 };
 // Line one's rules for a setting snapshot: multiKey widens both tests,
 // simnum >= 98 turns the similarity test off.
 DuplicateRules LineOneRules(const settings::Settings& settings, SimilarityFamily family, ExactTest exact);
+// Line two's: the same, but equal to simnum is not near.
+DuplicateRules LineTwoRules(const settings::Settings& settings, SimilarityFamily family, ExactTest exact);
 
 struct NewItem {
   std::int64_t keyid = 0;
@@ -92,6 +100,8 @@ struct NewItem {
   std::string source;
   std::string cjdate;      // "yyyy-mm-dd"
   bool userdefine = false; // found by the site search of an information source
+  // bt when it is not the bare title.
+  std::optional<std::string> bt;
 };
 
 // Appends the row as it is, its bt the bare title; no duplicate test and no

@@ -32,6 +32,9 @@ public:
   CollectorContext& Context() { return ctx_; }
   store::Database& Db() { return ctx_.db; }
   RecentTitles& Recent() { return recent_; }
+  // Line two's date text: one value for the whole pass, set by the date rules
+  // of its services; an entry no rule dates takes the last value. Empty at the start.
+  std::string& DateText() { return dateText_; }
   bool Stopping() const { return ctx_.stop.stop_requested(); }
   // Handed to every request, so stopping ends a transfer in flight.
   const std::stop_token& Stop() const { return ctx_.stop; }
@@ -65,6 +68,7 @@ private:
   Clock clock_;
   std::string lineName_;
   RecentTitles recent_;
+  std::string dateText_;
 };
 
 // The item to store for an entry of a keyword.

@@ -25,13 +25,15 @@ store::SqlText ComparableRowsSql(const DuplicateRules& rules, const std::string&
     sql.Add("newstype=?", kKindNews);
     break;
   case SimilarityFamily::BlogLike:
-    sql.Add("newstype<>? AND newstype<>?", kKindNews, "微博");
+    sql.Add("newstype<>? AND newstype<>?", kKindNews, kKindMicroblog);
     break;
   case SimilarityFamily::EverythingButNews:
     sql.Add("newstype<>?", kKindNews);
     break;
   case SimilarityFamily::EverythingButMicroblog:
     sql.Add("newstype<>?", "微博");
+  case SimilarityFamily::Microblog:
+    sql.Add("newstype=?", kKindMicroblog);
     break;
   }
   if (rules.similarityLimitedToKeyword) sql.Add(" AND keyword=?", keyword);

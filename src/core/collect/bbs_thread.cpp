@@ -1,0 +1,71 @@
+#include "core/collect/bbs_thread.h"
+
+#include "core/collect/microblog_search.h"
+#include "core/collect/pass_work.h"
+#include "core/collect/tieba_search.h"
+
+#include <vector>
+
+namespace lanshan::collect {
+
+namespace {
+
+std::vector<KeywordRow> ReadKeywords(store::Database& db) {
+  std::vector<KeywordRow> rows;
+  // Least recently collected by line two first (never collected before all), ties at random.
+  auto query = db.Prepare("SELECT id, keyword FROM keystrings WHERE isvalid<>0 AND source=? "
+                          "ORDER BY cjdt2, random()");
+  query.BindAll("全部");
+  while (query.Step())
+    rows.push_back({query.Int(0), query.Text(1)});
+  return rows;
+}
+
+// The services of one keyword, in order; Stopped as soon as one is.
+ServiceEnd RunServices(PassWork& work, const KeywordRow& keyword) {
+  const auto settings = work.Settings();
+  if (settings->tieba && RunTiebaSearch(work, keyword) == ServiceEnd::Stopped) return ServiceEnd::Stopped;
+  if (settings->weibo && RunMicroblogSearch(work, keyword) == ServiceEnd::Stopped) return ServiceEnd::Stopped;
+  // TODO(forum search): when settings->bbs, call the forum search (Baidu
+  // real-time or Google) here, shaped as RunTiebaSearch.
+  // TODO(Bing news search): when settings->news, call the Bing news search here.
+  return ServiceEnd::Done;
+}
+
+} // namespace
+
+PassResult RunBbsPass(CollectorContext& ctx) {
+  return RunBbsPass(ctx, SystemClock());
+}
+
+PassResult RunBbsPass(CollectorContext& ctx, const Clock& clock) {
+  PassWork work(ctx, clock, kBbsLine);
+  work.Log("进入采集二线，系统设定采集信息来源：" + work.Settings()->bk0 + ";" + work.Time());
+  std::vector<KeywordRow> keywords;
+  try {
+    keywords = ReadKeywords(ctx.db);
+  } catch (const store::DatabaseError&) {
+    return PassResult::ConnectionFailed;
+  }
+  if (keywords.empty()) return PassResult::NothingToDo;
+  const auto settings = work.Settings();
+  // Without a search to make, stamping every keyword would be the whole pass.
+  if (!settings->tieba && !settings->weibo && !settings->bbs && !settings->news)
+    return PassResult::NothingAnswered;
+  const PassCounts before = work.Counts();
+  for (const auto& keyword : keywords) {
+    if (work.Stopping()) return PassResult::Stopped;
+    if (RunServices(work, keyword) == ServiceEnd::Stopped) return PassResult::Stopped;
+    try {
+      ctx.db.Execute("UPDATE keystrings SET cjdt2=? WHERE id=?", text::FormatDateTime(work.Now()),
+                     keyword.id);
+    } catch (const store::DatabaseError&) {
+      // errors ignored: the keyword is simply taken early next time
+    }
+  }
+  work.Log("采集二线结束新一轮采集;" + work.Time());
+  // A pass no service answered did no work: the line pauses instead of spinning.
+  return work.Counts().answered > before.answered ? PassResult::Worked : PassResult::NothingAnswered;
+}
+
+} // namespace lanshan::collect

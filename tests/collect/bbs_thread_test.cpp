@@ -1,0 +1,345 @@
+#include "core/collect/bbs_thread.h"
+
+#include "core/collect/microblog_search.h"
+#include "core/collect/recent_titles.h"
+#include "core/collect/relative_time.h"
+#include "core/collect/tieba_search.h"
+#include "core/text/gbk_codec.h"
+#include "core/text/title_similarity.h"
+#include "fixture_services.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace lanshan::collect {
+namespace {
+
+using namespace testing::pass_suite;
+
+settings::Settings LineTwoSettings(bool tieba, bool weibo, int pageDepth = 3) {
+  settings::Settings s = testing::CollectSettings(false, false, pageDepth);
+  s.tieba = tieba;
+  s.weibo = weibo;
+  s.bbs = false;
+  s.news = false;
+  s.multiKey = "";
+  return s;
+}
+
+struct Row {
+  std::string keyword, title, bt, dtime, nrzy, url, source, newstype, cjdate;
+  std::int64_t keyid = 0;
+};
+
+std::vector<Row> Rows(store::Database& db) {
+  std::vector<Row> rows;
+  auto q = db.Prepare("SELECT keyword, title, bt, dtime, coalesce(nrzy,''), url, source, newstype, "
+                      "coalesce(cjdate,''), keyid FROM newstab ORDER BY id");
+  while (q.Step())
+    rows.push_back({q.Text(0), q.Text(1), q.Text(2), q.Text(3), q.Text(4), q.Text(5), q.Text(6), q.Text(7),
+                    q.Text(8), q.Int(9)});
+  return rows;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class BbsThreadTest : public ::testing::Test {
+protected:
+  PassResult Pass(int second = 4) {
+    CollectorContext ctx{folder.Db(), store, events, web.Hosts(), std::stop_token()};
+    return RunBbsPass(ctx, [second] { return At(12, 0, second); });
+  }
+
+  FixtureServices web;
+  NewsFolder folder;
+  settings::SettingsStore store{LineTwoSettings(true, true)};
+  RecordingEvents events{true, "bbsthread"};
+};
+
+TEST_F(BbsThreadTest, NoKeywordIsNothingToDo) {
+  EXPECT_EQ(Pass(), PassResult::NothingToDo);
+  EXPECT_TRUE(web.Requests().empty());
+}
+
+TEST_F(BbsThreadTest, EveryServiceOffAsksNothing) {
+  store.Publish(LineTwoSettings(false, false));
+  folder.AddKeyword("港股");
+  EXPECT_EQ(Pass(), PassResult::NothingAnswered);
+  EXPECT_TRUE(web.Requests().empty());
+}
+
+TEST_F(BbsThreadTest, OnlyKeywordsOfAllSourcesAreSearchedAndStamped) {
+  const auto kept = folder.AddKeyword("港股");
+  folder.AddKeyword("期货", false);
+  folder.AddKeyword("债券", true, "新浪");
+  Pass();
+  EXPECT_EQ(web.Requests("tieba").size(), 1u);
+  EXPECT_EQ(web.Requests("baiduwb").size(), 1u);
+  auto q = folder.Db().Prepare("SELECT id, coalesce(cjdt2,'') FROM keystrings ORDER BY id");
+  while (q.Step())
+    EXPECT_EQ(q.Text(1).empty(), q.Int(0) != kept) << q.Int(0);
+}
+
+TEST_F(BbsThreadTest, EmptyOrQuotesOnlyKeywordRequestsNothing) {
+  folder.AddKeyword("  ");
+  folder.AddKeyword("\"\"");
+  Pass();
+  EXPECT_TRUE(web.Requests().empty());
+}
+
+TEST_F(BbsThreadTest, TiebaStoresPostsColumnByColumn) {
+  store.Publish(LineTwoSettings(true, false));
+  const auto id = folder.AddKeyword("港股");
+  web.Set("tieba", 1,
+          testing::PageTieba({
+              {"/p/1", "今日<em>港股</em>大涨", "股吧", DateText(10, 9), "甲"},
+              {"/p/2", "回复:今日<em>港股</em>大涨", "股吧", DateText(10, 9), "乙"},
+              {"/p/3", "  ", "股吧", DateText(10, 9), "丙"},
+              {"/p/4", "<em>港股</em>坏日期", "股吧", "2013年13月40日", "丁"},
+              {"/p/5", "<em>港股</em>通资金", "恒生", DateText(9, 23, 30), "戊"},
+              {"/p/6", "<em>港股</em>旧帖", "股吧", DateText(1, 8), "己"},
+              {"/p/7", "<em>港股</em>更旧", "股吧", DateText(9, 8), "庚"},
+          }));
+  EXPECT_EQ(Pass(), PassResult::Worked);
+  const auto rows = Rows(folder.Db());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].keyword, "港股");
+  EXPECT_EQ(rows[0].keyid, id);
+  EXPECT_EQ(rows[0].title, "今日<em>港股</em>大涨");
+  EXPECT_EQ(rows[0].bt, "今日港股大涨");
+  EXPECT_EQ(rows[0].dtime, DateText(10, 9));
+  EXPECT_EQ(rows[0].url, web.Url("/tieba") + "/p/1");
+  EXPECT_EQ(rows[0].source, "股吧贴吧");
+  EXPECT_EQ(rows[0].newstype, "贴吧");
+  EXPECT_EQ(rows[0].nrzy, "");
+  EXPECT_EQ(rows[0].cjdate, "");
+  EXPECT_EQ(rows[1].source, "恒生贴吧");
+  const auto requests = web.Requests("tieba");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].path, "/tieba/f/search/res");
+  EXPECT_EQ(requests[0].params.at("qw"), text::ToGbkWithReferences("港股"));
+  EXPECT_EQ(requests[0].params.at("rn"), "100");
+  EXPECT_EQ(requests[0].params.at("pn"), "1");
+  EXPECT_EQ(requests[0].params.at("only_thread"), "1");
+  EXPECT_EQ(requests[0].params.at("isnew"), "1");
+}
+
+TEST_F(BbsThreadTest, TiebaQueryIsGbkPercentEncoded) {
+  settings::Settings s = LineTwoSettings(true, false);
+  EXPECT_EQ(TiebaQuery(" 港股 ", s), "%b8%db%b9%c9");
+  s.wbuser = kExactMatch;
+  EXPECT_EQ(TiebaQuery("港股 恒指", s), "%22%b8%db%b9%c9%22+%22%ba%e3%d6%b8%22");
+  EXPECT_EQ(TiebaQuery("\" \"", s), std::nullopt);
+}
+
+TEST_F(BbsThreadTest, MicroblogReadsRelativeTimesAndTheLastPage) {
+  store.Publish(LineTwoSettings(false, true, 5));
+  const auto id = folder.AddKeyword("港股");
+  web.Set(
+      "baiduwb", 1,
+      testing::PageMicroblog(
+          {
+              {web.Url("/w/0"), "没有时间的第一条<em>港股</em>", "新浪微博", "刚才", ""},
+              {web.Url("/w/1"), "五分钟前的<em>港股</em>", "新浪微博", "5分钟前", ""},
+              {web.Url("/w/2"), "恒生科技指数成分股调整公告<em>港股</em>", "腾讯微博", "<b>3</b>小时前", ""},
+              {web.Url("/w/3"), "跟着上一条的日期<em>港股</em>", "腾讯微博", "abc分钟前", ""},
+              {web.Url("/w/4"), "美联储议息会议前夕的<em>港股</em>市场情绪观察", "腾讯微博", "10秒前", ""},
+          },
+          true));
+  web.Set("baiduwb", 2,
+          testing::PageMicroblog(
+              {{web.Url("/w/5"), "南向资金连续十日净流入<em>港股</em>通", "新浪微博", "2天前", ""}}, false));
+  web.Set("baiduwb", 3,
+          testing::PageMicroblog({{web.Url("/w/6"), "不该请求", "新浪微博", "1天前", ""}}, true));
+  Pass();
+  const auto rows = Rows(folder.Db());
+  ASSERT_EQ(rows.size(), 5u);
+  const std::string face = "<div class=\"weibo_face\"><a target=\"_blank\" href=\"" + web.Url("/w/1") +
+                           "\">五分钟前的<em>港股</em></a></div>";
+  EXPECT_EQ(rows[0].title, "五分钟前的港股");
+  EXPECT_EQ(rows[0].nrzy, face);
+  EXPECT_EQ(rows[0].bt, "<div class=\"weibo_face\"><a target=\"_blank\" href=\"" + web.Url("/w/1") +
+                            "\">五分钟前的港股</a></div>");
+  EXPECT_EQ(rows[0].url, web.Url("/w/1"));
+  EXPECT_EQ(rows[0].dtime, "2026-03-10 11:55:04");
+  EXPECT_EQ(rows[0].source, "新浪微博");
+  EXPECT_EQ(rows[0].newstype, "微博");
+  EXPECT_EQ(rows[0].keyid, id);
+  EXPECT_EQ(rows[0].cjdate, "");
+  EXPECT_EQ(rows[1].dtime, "2026-03-10 09:00:04");
+  EXPECT_EQ(rows[2].title, "跟着上一条的日期港股");
+  EXPECT_EQ(rows[2].dtime, "2026-03-10 09:00:04");
+  EXPECT_EQ(rows[3].dtime, "2026-03-10 12:00:04");
+  EXPECT_EQ(rows[4].dtime, "2026-03-08 12:00:04");
+  const auto requests = web.Requests("baiduwb");
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].params.at("tn"), "baiduwb");
+  EXPECT_EQ(requests[0].params.at("wd"), "港股");
+  EXPECT_EQ(requests[1].params.at("pn"), "100");
+}
+
+TEST_F(BbsThreadTest, MicroblogTitleIsTheFirst66WidthUnits) {
+  store.Publish(LineTwoSettings(false, true, 1));
+  folder.AddKeyword("港股");
+  std::string text;
+  for (int i = 0; i < 40; ++i)
+    text += "港";
+  web.Set("baiduwb", 1,
+          testing::PageMicroblog({{web.Url("/w/1"), "a" + text, "新浪微博", "1分钟前", ""}}, false));
+  Pass();
+  const auto rows = Rows(folder.Db());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].title, "a" + text.substr(0, 32 * 3)); // 1 + 32 × 2 = 65: no half character
+}
+
+TEST_F(BbsThreadTest, MicroblogWithTheSameTitleIsADuplicateWhateverItsUrl) {
+  store.Publish(LineTwoSettings(false, true, 1));
+  folder.AddKeyword("港股");
+  web.Set("baiduwb", 1,
+          testing::PageMicroblog({{web.Url("/w/1"), "同一条<em>港股</em>微博", "新浪微博", "1分钟前", ""},
+                                  {web.Url("/w/2"), "同一条<em>港股</em>微博", "新浪微博", "2分钟前", ""}},
+                                 false));
+  Pass();
+  EXPECT_EQ(Rows(folder.Db()).size(), 1u);
+}
+
+TEST_F(BbsThreadTest, TwoPassesStoreNothingTwice) {
+  folder.AddKeyword("港股");
+  web.Set("tieba", 1, testing::PageTieba({{"/p/1", "今日<em>港股</em>大涨", "股吧", DateText(10, 9), "甲"}}));
+  web.Set("baiduwb", 1,
+          testing::PageMicroblog({{web.Url("/w/1"), "恒生指数与<em>港股</em>", "新浪微博", "5分钟前", ""}},
+                                 false));
+  EXPECT_EQ(Pass(4), PassResult::Worked);
+  EXPECT_EQ(Rows(folder.Db()).size(), 2u);
+  EXPECT_EQ(Pass(9), PassResult::Worked);
+  EXPECT_EQ(Rows(folder.Db()).size(), 2u);
+}
+
+TEST_F(BbsThreadTest, MonitorLines) {
+  folder.AddKeyword("港股");
+  web.Set("tieba", 1, testing::PageTieba({{"/p/1", "今日<em>港股</em>大涨", "股吧", DateText(10, 9), "甲"}}));
+  Pass();
+  const auto lines = events.Lines();
+  const std::string url = web.Url("/tieba") + "/p/1";
+  EXPECT_TRUE(
+      HasLine(lines, "bbsthread|进入采集二线，系统设定采集信息来源：" + store.Current()->bk0 + ";12:00:04"));
+  EXPECT_TRUE(HasLine(lines, "bbsthread|[BDTB]采集关键词：港股， 贴吧， 12:00:04"));
+  EXPECT_TRUE(HasLine(lines, "bbsthread|[BDTB]采集关键词：港股， 贴吧，处理链接：今日<em>港股</em>大涨;" +
+                                 url + ";12:00:04"));
+  EXPECT_TRUE(
+      HasLine(lines, "bbsthread|[BDTB]采集关键词：港股， 贴吧，新增：今日<em>港股</em>大涨;12:00:04"));
+  EXPECT_TRUE(HasLine(lines, "bbsthread|[BDWB]采集关键词：港股， 微博 ;12:00:04"));
+  EXPECT_TRUE(HasLine(lines, "bbsthread|采集二线结束新一轮采集;12:00:04"));
+}
+
+TEST_F(BbsThreadTest, UnreachableServicesPause) {
+  folder.AddKeyword("港股");
+  CollectorContext ctx{folder.Db(), store, events, testing::UnreachableHosts(), std::stop_token()};
+  EXPECT_EQ(RunBbsPass(ctx, [] { return At(12, 0, 4); }), PassResult::NothingAnswered);
+}
+
+struct RelativeCase {
+  const char* text;
+  NumberReading reading;
+  std::optional<std::string> date;
+};
+
+TEST(RelativeTimeTest, Rules) {
+  const text::LocalDateTime now{2026, 3, 10, 12, 0, 4};
+  const RelativeCase cases[] = {
+      {"5分钟前", NumberReading::TagsRemoved, "2026-03-10 11:55:04"},
+      {"3小时前", NumberReading::Trimmed, "2026-03-10 09:00:04"},
+      {"2天前", NumberReading::AsIs, "2026-03-08 12:00:04"},
+      {"30秒前", NumberReading::AsIs, "2026-03-10 12:00:04"},
+      {" 5 分钟前", NumberReading::Trimmed, "2026-03-10 11:55:04"},
+      {" 5分钟前", NumberReading::AsIs, std::nullopt},
+      {"<span>7</span>分钟前", NumberReading::TagsRemoved, "2026-03-10 11:53:04"},
+      {"abc分钟前", NumberReading::TagsRemoved, std::nullopt},
+      {"99999999999天前", NumberReading::Trimmed, std::nullopt},
+      {"2026-03-09", NumberReading::Trimmed, std::nullopt},
+      {"", NumberReading::Trimmed, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto date = RelativeTime(c.text, now, c.reading);
+    ASSERT_EQ(date.has_value(), c.date.has_value()) << c.text;
+    if (!date) continue;
+    EXPECT_EQ(text::FormatDateTime(*date), *c.date) << c.text;
+  }
+  // A span of 2^31 - 1 days is cut to a century: far beyond any age limit, never an overflow.
+  const auto far = RelativeTime("2147483647天前", now, NumberReading::Trimmed);
+  ASSERT_TRUE(far.has_value());
+  EXPECT_LT(far->year, 1927);
+  EXPECT_GT(far->year, 1920);
+}
+
+TEST(LineTwoPagesTest, BadPagesNeverCrashOrLoop) {
+  std::string noise(1 << 20, '\0');
+  for (std::size_t i = 0; i < noise.size(); ++i)
+    noise[i] = static_cast<char>("<a>li id=</li>span class=\"p_title\">"[i % 36]);
+  const std::string tieba = testing::PageTieba({{"/p/1", "标题", "吧", "2026-03-10 09:00", "甲"}});
+  const std::string microblog = testing::PageMicroblog({{"http://x/1", "文", "微博", "5分钟前", ""}}, true);
+  // 16 MiB made of the markers themselves: every block is empty or broken.
+  std::string markers;
+  const std::string unit = "<li id=<div class=\"weibo_face\"></li><span class=\"p_title\">贴吧：<</a><div "
+                           "class=\"s_post\">";
+  while (markers.size() < (16u << 20))
+    markers += unit;
+  for (const std::string& page : {std::string(), noise, markers, tieba.substr(0, tieba.size() / 2),
+                                  microblog.substr(0, microblog.size() / 2), text::ToGbkWithReferences(tieba),
+                                  text::ToGbkWithReferences(microblog), std::string("<li id=</li>")}) {
+    (void)ParseTiebaPage(page, "http://t");
+    (void)ParseMicroblogPage(page);
+  }
+  EXPECT_EQ(ParseTiebaPage(tieba, "http://t").size(), 1u);
+  EXPECT_EQ(ParseMicroblogPage(microblog).entries.size(), 1u);
+  EXPECT_FALSE(ParseMicroblogPage(microblog).lastPage);
+}
+
+TEST(LineTwoPagesTest, AThousandBlocks) {
+  std::vector<Entry> entries(1000, Entry{"/p/1", "标题", "吧", "2026-03-10 09:00", "甲"});
+  EXPECT_EQ(ParseTiebaPage(testing::PageTieba(entries), "http://t").size(), 1000u);
+  EXPECT_EQ(ParseMicroblogPage(testing::PageMicroblog(entries, false)).entries.size(), 1000u);
+}
+
+} // namespace
+} // namespace lanshan::collect
+
+namespace lanshan::collect {
+namespace {
+
+NewItem Microblog(const std::string& title, int n) {
+  NewItem item;
+  item.keyid = 1;
+  item.keyword = "港股";
+  item.newstype = kKindMicroblog;
+  item.title = title;
+  item.dtime = "2026-03-10 10:00:00";
+  item.url = "http://example.com/" + std::to_string(n);
+  return item;
+}
+
+TEST(LineTwoRulesTest, ExactlySimnumIsNotNearForLineTwo) {
+  ASSERT_DOUBLE_EQ(text::TitleSimilarity("abcd", "abcx"), 0.75);
+  settings::Settings s;
+  s.simnum = 75;
+  struct Case {
+    bool lineTwo;
+    StoreOutcome outcome;
+  };
+  for (const Case c : {Case{true, StoreOutcome::Stored}, Case{false, StoreOutcome::NearDuplicate}}) {
+    testing::NewsFolder folder;
+    RecentTitles recent;
+    const auto rules = c.lineTwo ? LineTwoRules(s, SimilarityFamily::Microblog, ExactTest::TitleOnly)
+                                 : LineOneRules(s, SimilarityFamily::Microblog, ExactTest::TitleOnly);
+    ASSERT_EQ(StoreIfNew(folder.Db(), Microblog("abcd", 1), rules, recent), StoreOutcome::Stored);
+    EXPECT_EQ(StoreIfNew(folder.Db(), Microblog("abcx", 2), rules, recent), c.outcome) << c.lineTwo;
+    // The same title under another url is never stored again.
+    EXPECT_NE(StoreIfNew(folder.Db(), Microblog("abcd", 3), rules, recent), StoreOutcome::Stored);
+  }
+}
+
+} // namespace
+} // namespace lanshan::collect
