@@ -31,7 +31,8 @@ store::SqlText ComparableRowsSql(const DuplicateRules& rules, const std::string&
     sql.Add("newstype<>?", kKindNews);
     break;
   case SimilarityFamily::EverythingButMicroblog:
-    sql.Add("newstype<>?", "微博");
+    sql.Add("newstype<>?", kKindMicroblog);
+    break;
   case SimilarityFamily::Microblog:
     sql.Add("newstype=?", kKindMicroblog);
     break;
