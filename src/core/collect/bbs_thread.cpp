@@ -10,17 +10,6 @@ namespace lanshan::collect {
 
 namespace {
 
-std::vector<KeywordRow> ReadKeywords(store::Database& db) {
-  std::vector<KeywordRow> rows;
-  // Least recently collected by line two first (never collected before all), ties at random.
-  auto query = db.Prepare("SELECT id, keyword FROM keystrings WHERE isvalid<>0 AND source=? "
-                          "ORDER BY cjdt2, random()");
-  query.BindAll("全部");
-  while (query.Step())
-    rows.push_back({query.Int(0), query.Text(1)});
-  return rows;
-}
-
 // The services of one keyword, in order; Stopped as soon as one is.
 ServiceEnd RunServices(PassWork& work, const KeywordRow& keyword) {
   const auto settings = work.Settings();
@@ -43,7 +32,7 @@ PassResult RunBbsPass(CollectorContext& ctx, const Clock& clock) {
   work.Log("进入采集二线，系统设定采集信息来源：" + work.Settings()->bk0 + ";" + work.Time());
   std::vector<KeywordRow> keywords;
   try {
-    keywords = ReadKeywords(ctx.db);
+    keywords = ReadSearchKeywords(ctx.db, SearchLine::Two);
   } catch (const store::DatabaseError&) {
     return PassResult::ConnectionFailed;
   }

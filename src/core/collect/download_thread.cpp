@@ -93,17 +93,6 @@ ServiceEnd RunNewsSearch(PassWork& work, const KeywordRow& keyword) {
   return ServiceEnd::Done;
 }
 
-std::vector<KeywordRow> ReadKeywords(store::Database& db) {
-  std::vector<KeywordRow> rows;
-  // Least recently collected first (never collected before all), ties at random.
-  auto query = db.Prepare("SELECT id, keyword FROM keystrings WHERE isvalid<>0 AND source=? "
-                          "ORDER BY cjdt1, random()");
-  query.BindAll("全部");
-  while (query.Step())
-    rows.push_back({query.Int(0), query.Text(1)});
-  return rows;
-}
-
 } // namespace
 
 PassResult RunDownloadPass(CollectorContext& ctx) {
@@ -115,7 +104,7 @@ PassResult RunDownloadPass(CollectorContext& ctx, const Clock& clock) {
   work.Log("进入采集一线,系统设定采集信息来源:" + work.Settings()->bk0 + work.Time());
   std::vector<KeywordRow> keywords;
   try {
-    keywords = ReadKeywords(ctx.db);
+    keywords = ReadSearchKeywords(ctx.db, SearchLine::One);
   } catch (const store::DatabaseError&) {
     return PassResult::ConnectionFailed;
   }

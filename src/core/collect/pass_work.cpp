@@ -6,6 +6,21 @@
 
 namespace lanshan::collect {
 
+std::vector<KeywordRow> ReadSearchKeywords(store::Database& db, SearchLine line) {
+  // The stamp column is part of the text, so each line has its own.
+  const char* sql = line == SearchLine::One
+                        ? "SELECT id, keyword FROM keystrings WHERE isvalid<>0 AND source=? "
+                          "ORDER BY cjdt1, random()"
+                        : "SELECT id, keyword FROM keystrings WHERE isvalid<>0 AND source=? "
+                          "ORDER BY cjdt2, random()";
+  std::vector<KeywordRow> rows;
+  auto query = db.Prepare(sql);
+  query.BindAll("全部");
+  while (query.Step())
+    rows.push_back({query.Int(0), query.Text(1)});
+  return rows;
+}
+
 std::string PassWork::Base(const std::string& key) const {
   return ServiceBase(ctx_.hosts, key);
 }

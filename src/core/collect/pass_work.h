@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lanshan::collect {
 
@@ -17,6 +18,13 @@ struct KeywordRow {
   std::int64_t id = 0;
   std::string keyword;
 };
+
+// Which search line's stamp orders the keywords it reads.
+enum class SearchLine { One, Two };
+
+// The enabled keywords of source "全部", least recently collected by that line
+// first (never collected before all), ties at random.
+std::vector<KeywordRow> ReadSearchKeywords(store::Database& db, SearchLine line);
 
 // The monitor's word for a service none of whose requests for a keyword was answered.
 inline constexpr char kNoAnswer[] = "服务无应答";

@@ -1,5 +1,6 @@
 #include "core/collect/result_pages.h"
 
+#include "core/collect/page_cuts.h"
 #include "core/text/date_extraction.h"
 #include "core/text/keyword_match.h"
 #include "core/text/tag_removal.h"
@@ -10,18 +11,6 @@ namespace lanshan::collect {
 namespace {
 
 using text::CutBetween;
-
-bool Blank(std::string_view text) {
-  return text::TrimBlanks(text).empty();
-}
-
-// The result pages count positions from 1 with 0 for "absent": drops the
-// first (position of marker) + extra bytes, never more than there are.
-void DropCounted(std::string_view& text, std::string_view marker, std::size_t extra) {
-  const std::size_t at = text.find(marker);
-  const std::size_t count = (at == std::string_view::npos ? 0 : at + 1) + extra;
-  text.remove_prefix(std::min(count, text.size()));
-}
 
 // Everything before the marker goes; an absent marker leaves the text alone.
 void DropBefore(std::string& text, std::string_view marker) {

@@ -1,6 +1,7 @@
 #include "core/collect/site_search.h"
 
 #include "core/collect/link_paths.h"
+#include "core/collect/page_cuts.h"
 #include "core/collect/pass_work.h"
 #include "core/collect/service_hosts.h"
 #include "core/net/charset.h"
@@ -23,18 +24,6 @@ constexpr std::string_view kContainer = " <div id=\"container\">";
 constexpr std::string_view kBlockStart = "<li class=\"res-list\">";
 constexpr std::string_view kBlockEnd = "</li>";
 constexpr std::string_view kTitleEnd = "</a><span>";
-
-bool Blank(std::string_view text) {
-  return text::TrimBlanks(text).empty();
-}
-
-// Positions count from 1 with 0 for "absent": drops the first (position of
-// marker) + extra bytes, never more than there are.
-void DropCounted(std::string_view& text, std::string_view marker, std::size_t extra) {
-  const std::size_t at = text.find(marker);
-  const std::size_t count = (at == std::string_view::npos ? 0 : at + 1) + extra;
-  text.remove_prefix(std::min(count, text.size()));
-}
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;

@@ -1,5 +1,6 @@
 #include "core/collect/tieba_search.h"
 
+#include "core/collect/page_cuts.h"
 #include "core/collect/service_hosts.h"
 #include "core/net/query_encoding.h"
 #include "core/text/gbk_codec.h"
@@ -16,14 +17,6 @@ namespace {
 constexpr int kTiebaTimeoutMs = 5000;
 constexpr std::string_view kPostStart = "<span class=\"p_title\">";
 constexpr std::string_view kPostEnd = "<div class=\"s_post\">";
-
-// Drops the first (1-based position of marker) + extra bytes; an absent
-// marker drops `extra` bytes only, never more than there are.
-void DropCounted(std::string_view& text, std::string_view marker, std::size_t extra) {
-  const std::size_t at = text.find(marker);
-  const std::size_t count = (at == std::string_view::npos ? 0 : at + 1) + extra;
-  text.remove_prefix(std::min(count, text.size()));
-}
 
 std::string Prefix(const KeywordRow& keyword) {
   return "[BDTB]采集关键词：" + keyword.keyword + "， 贴吧，";
