@@ -1,5 +1,5 @@
 // lanshan-cli collect DIR --line downloadthread|bbsthread [--passes N]
-// lanshan-cli collect DIR --line userdefinethread [--passes N]
+// lanshan-cli collect DIR --line userdefinethread|webthread [--passes N]
 // lanshan-cli collect DIR --line newkey [--count N]
 // Runs passes of one collector in the foreground; the terminal is its monitor.
 // Each pass ends with what it asked, got answered and stored; the exit status
@@ -13,6 +13,7 @@
 #include "core/collect/new_key_thread.h"
 #include "core/collect/service_hosts.h"
 #include "core/collect/site_search.h"
+#include "core/collect/web_thread.h"
 #include "core/settings/settings_store.h"
 
 #include <cstdio>
@@ -63,7 +64,7 @@ bool Failed(collect::PassResult result) {
 
 int Usage() {
   std::fputs("usage: lanshan-cli collect DIR --line downloadthread|bbsthread [--passes N]\n"
-             "       lanshan-cli collect DIR --line userdefinethread [--passes N]\n"
+             "       lanshan-cli collect DIR --line userdefinethread|webthread [--passes N]\n"
              "       lanshan-cli collect DIR --line newkey [--count N]\n",
              stderr);
   return 2;
@@ -100,7 +101,7 @@ int RunCollect(const std::vector<std::string>& args) {
       return Usage();
   }
   if (line != collect::kDownloadLine && line != collect::kBbsLine && line != collect::kUserDefineLineName &&
-      line != "newkey")
+      line != collect::kWebLineName && line != "newkey")
     return Usage();
 
   const std::string appDir = AppDirOf(args[0]);
@@ -122,6 +123,7 @@ int RunCollect(const std::vector<std::string>& args) {
     ctx.counts = {};
     const auto result = line == collect::kBbsLine        ? collect::RunBbsPass(ctx)
                         : line == collect::kDownloadLine ? collect::RunDownloadPass(ctx)
+                        : line == collect::kWebLineName  ? collect::RunWebPass(ctx)
                                                          : collect::RunSiteSearchPass(ctx);
     PrintPass("pass " + std::to_string(pass), result, ctx.counts);
     if (result == collect::PassResult::ConnectionFailed) return 1;
