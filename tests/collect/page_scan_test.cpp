@@ -158,6 +158,21 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"NoSrc", "<iframe name=x>", std::string(kIframeTag), {"http://e.com/a/ame"}}),
     CaseName);
 
+TEST(FrameSourcesTest, OtherSchemesAreLeftOut) {
+  const std::string page =
+      "<iframe src=\"about:blank\"><iframe src=file:///etc/passwd><iframe src=\"data:text/html,x\">"
+      "<iframe src=\"in.html\">";
+  EXPECT_EQ(FrameSources("http://e.com/", page, kIframeTag),
+            (std::vector<std::string>{"http://e.com/in.html"}));
+}
+
+TEST(AnchorLinkTest, OtherSchemesGiveNoLink) {
+  for (const char* href : {"file:///etc/passwd", "data:text/html;base64,PGI+", "ftp://e.com/a.htm",
+                           "C:\\Users\\a.htm", "about:blank", "mailto:a@e.com", "JavaScript:void(0)"})
+    EXPECT_EQ(AnchorLink(std::string("<a href=\"") + href + "\">", "http://e.com/a/"), "") << href;
+  EXPECT_EQ(AnchorLink("<a href=\"b.htm\">", "http://e.com/a/"), "http://e.com/a/b.htm");
+}
+
 TEST(FrameSourcesTest, AtMostTwentyTags) {
   const std::string page = Repeat("<iframe src=\"f.html\">", 25);
   EXPECT_EQ(FrameSources("http://e.com/", page, kIframeTag).size(), 20u);
