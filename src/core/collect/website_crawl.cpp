@@ -3,6 +3,7 @@
 #include "core/collect/article_check.h"
 #include "core/collect/crawl_fetch.h"
 #include "core/collect/link_paths.h"
+#include "core/net/fetch.h"
 #include "core/text/gbk_width.h"
 #include "core/text/text_search.h"
 
@@ -49,6 +50,10 @@ bool WebsiteCrawl::Enters(const std::string& url, int level, bool preMarked) con
   return !url.empty() && IsPageLink(url) && OnSite(url);
 }
 
+void WebsiteCrawl::NoteStoppedPage() {
+  if (work_.Context().endPass.stop_requested()) work_.Log(site_.webname + kPageStopped + " " + work_.Time());
+}
+
 std::string WebsiteCrawl::Today() const {
   return text::FormatDate(work_.Now());
 }
@@ -63,18 +68,21 @@ std::string WebsiteCrawl::Fetch(const std::string& url, std::string& finalUrl) {
 
 void WebsiteCrawl::CrawlPage(const std::string& url, int level, bool frameCall, bool preMarked,
                              FetchedPage* fetched) {
-  if (Stopping()) {
-    if (work_.Context().endPass.stop_requested())
-      work_.Log(site_.webname + kPageStopped + " " + work_.Time());
-    return;
-  }
+  if (Stopping()) return NoteStoppedPage();
   if (!Enters(url, level, preMarked)) return;
   work_.Log(name_ + ":开始获取页面" + url + " " + work_.Time());
   FetchedPage page{{}, url};
-  if (fetched)
+  if (fetched) {
     page = std::move(*fetched);
-  else
-    page.text = Fetch(url, page.finalUrl);
+  } else {
+    try {
+      page.text = Fetch(url, page.finalUrl);
+    } catch (const net::FetchStopped&) {
+      // the request was cut off by the stop: this page ends here
+      Stopping();
+      return NoteStoppedPage();
+    }
+  }
   if (page.text.empty()) work_.Log(name_ + ":" + url + "获取页面失败" + " " + work_.Time());
   visited_.Mark(page.finalUrl);
   ++pages_;

@@ -45,6 +45,7 @@ private:
   };
 
   bool Stopping();
+  void NoteStoppedPage();
   bool Enters(const std::string& url, int level, bool preMarked) const;
   bool OnSite(const std::string& url) const;
   std::string Fetch(const std::string& url, std::string& finalUrl);
