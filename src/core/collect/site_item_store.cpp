@@ -4,6 +4,7 @@
 #include "core/text/tag_removal.h"
 #include "core/text/text_search.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace lanshan::collect {
@@ -31,9 +32,10 @@ int SiteItemStore::Store(const ItemSite& site, const SiteItem& item) {
   if (!date) return 0;
   const auto settings = work_.Settings();
   const text::LocalDateTime now = work_.Now();
-  if (OlderThanLimit(*date, now, settings->days)) return 0;
-  const bool future = text::FromLocalDateTime(*date) > text::FromLocalDateTime(now);
-  const std::string dtime = text::FormatDateTime(future ? now : *date);
+  // Wall-clock times compare field by field; converting each through the time
+  // zone would cost more than the rest of the test.
+  if (*date < text::AddDays(now, -settings->days)) return 0;
+  const std::string dtime = text::FormatDateTime(std::min(*date, now));
 
   std::string region = item.title;
   if (settings->wbpwd != kTitleMatch) region += text::RemoveAnchors(item.content);
