@@ -25,20 +25,31 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-store::Database& Db() {
-  static const std::unique_ptr<store::Database> db = [] {
-    std::string dir = (std::filesystem::temp_directory_path() / "lanshan-fuzz-web-XXXXXX").string();
+// news.mdb in a temporary folder that goes away with the program.
+struct FuzzFolder {
+  std::string dir;
+  std::unique_ptr<store::Database> db;
+  FuzzFolder() {
+    dir = (std::filesystem::temp_directory_path() / "lanshan-fuzz-web-XXXXXX").string();
     Check(::mkdtemp(dir.data()) != nullptr);
     dir += "/";
     store::CreateDeliveredDatabase(dir + store::kDatabaseFile);
-    auto opened = store::OpenNewsDatabase(dir).db;
-    opened->Execute("INSERT INTO keystrings (keyword, clsid, isvalid, source) VALUES ('降准', 1, 1, '全部')");
-    opened->Execute("INSERT INTO keystrings (keyword, clsid, isvalid, source) VALUES ('a', 1, 1, '全部')");
-    opened->Execute("INSERT INTO websource (webname, website, newstype, idepth) "
-                    "VALUES ('站', 'http://www.fuzz.example.com/', '新闻', 2)");
-    return opened;
-  }();
-  return *db;
+    db = store::OpenNewsDatabase(dir).db;
+    db->Execute("INSERT INTO keystrings (keyword, clsid, isvalid, source) VALUES ('降准', 1, 1, '全部')");
+    db->Execute("INSERT INTO keystrings (keyword, clsid, isvalid, source) VALUES ('a', 1, 1, '全部')");
+    db->Execute("INSERT INTO websource (webname, website, newstype, idepth) "
+                "VALUES ('站', 'http://www.fuzz.example.com/', '新闻', 2)");
+  }
+  ~FuzzFolder() {
+    db.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+};
+
+store::Database& Db() {
+  static FuzzFolder folder;
+  return *folder.db;
 }
 
 } // namespace
