@@ -70,7 +70,7 @@ PassResult RunWebPass(CollectorContext& ctx, const WebCrawlOptions& options) {
     ctx.events.StatusText("");
     work.Log("结束采集 " + head + work.Time());
     // A website cut short keeps its place, so the next pass begins with it.
-    if (crawl.Interrupted()) return PassResult::Stopped;
+    if (crawl.Interrupted() || work.Stopping()) return PassResult::Stopped;
     try {
       ctx.db.Execute("UPDATE websource SET cjdt=? WHERE id=?", text::FormatDateTime(work.Now()), site.id);
     } catch (const store::DatabaseError&) {
