@@ -2,8 +2,9 @@
 // relative-time rules on arbitrary pages.
 //
 //   fuzz_line_two_pages fuzz/corpus/line_two_pages -max_total_time=120
+#include "core/collect/item_rules.h"
+#include "core/collect/line_two_dates.h"
 #include "core/collect/microblog_search.h"
-#include "core/collect/relative_time.h"
 #include "core/collect/tieba_search.h"
 
 #include <cstdint>
@@ -31,9 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& entry : parsed.entries) {
     Check(entry.title.size() <= 66 * 2);
     Check(MicroblogBt(entry.face).size() <= 120 * 2);
-    for (auto reading : {NumberReading::TagsRemoved, NumberReading::Trimmed, NumberReading::AsIs})
-      if (const auto date = RelativeTime(entry.timeText, now, reading))
-        Check(date->year > 1900 && date->year < 2200);
+    for (auto reading : {NumberReading::TagsRemoved, NumberReading::Trimmed, NumberReading::AsIs}) {
+      LineTwoDate date;
+      if (ApplyRelativeTime(entry.timeText, reading, now, date).outcome != RelativeOutcome::Applied) continue;
+      const auto read = ConvertDateText(date.text);
+      Check(read && read->year > 1900 && read->year < 2200);
+    }
   }
   return 0;
 }

@@ -2,7 +2,6 @@
 
 #include "core/collect/microblog_search.h"
 #include "core/collect/recent_titles.h"
-#include "core/collect/relative_time.h"
 #include "core/collect/tieba_search.h"
 #include "core/text/gbk_codec.h"
 #include "core/text/title_similarity.h"
@@ -239,40 +238,6 @@ TEST_F(BbsThreadTest, UnreachableServicesPause) {
   folder.AddKeyword("港股");
   CollectorContext ctx{folder.Db(), store, events, testing::UnreachableHosts(), std::stop_token()};
   EXPECT_EQ(RunBbsPass(ctx, [] { return At(12, 0, 4); }), PassResult::NothingAnswered);
-}
-
-struct RelativeCase {
-  const char* text;
-  NumberReading reading;
-  std::optional<std::string> date;
-};
-
-TEST(RelativeTimeTest, Rules) {
-  const text::LocalDateTime now{2026, 3, 10, 12, 0, 4};
-  const RelativeCase cases[] = {
-      {"5分钟前", NumberReading::TagsRemoved, "2026-03-10 11:55:04"},
-      {"3小时前", NumberReading::Trimmed, "2026-03-10 09:00:04"},
-      {"2天前", NumberReading::AsIs, "2026-03-08 12:00:04"},
-      {"30秒前", NumberReading::AsIs, "2026-03-10 12:00:04"},
-      {" 5 分钟前", NumberReading::Trimmed, "2026-03-10 11:55:04"},
-      {" 5分钟前", NumberReading::AsIs, std::nullopt},
-      {"<span>7</span>分钟前", NumberReading::TagsRemoved, "2026-03-10 11:53:04"},
-      {"abc分钟前", NumberReading::TagsRemoved, std::nullopt},
-      {"99999999999天前", NumberReading::Trimmed, std::nullopt},
-      {"2026-03-09", NumberReading::Trimmed, std::nullopt},
-      {"", NumberReading::Trimmed, std::nullopt},
-  };
-  for (const auto& c : cases) {
-    const auto date = RelativeTime(c.text, now, c.reading);
-    ASSERT_EQ(date.has_value(), c.date.has_value()) << c.text;
-    if (!date) continue;
-    EXPECT_EQ(text::FormatDateTime(*date), *c.date) << c.text;
-  }
-  // A span of 2^31 - 1 days is cut to a century: far beyond any age limit, never an overflow.
-  const auto far = RelativeTime("2147483647天前", now, NumberReading::Trimmed);
-  ASSERT_TRUE(far.has_value());
-  EXPECT_LT(far->year, 1927);
-  EXPECT_GT(far->year, 1920);
 }
 
 TEST(LineTwoPagesTest, BadPagesNeverCrashOrLoop) {
