@@ -6,6 +6,7 @@
 #include "core/text/gbk_codec.h"
 #include "core/text/title_similarity.h"
 #include "fixture_services.h"
+#include "line_two_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -205,16 +206,27 @@ TEST_F(BbsThreadTest, MicroblogWithTheSameTitleIsADuplicateWhateverItsUrl) {
   EXPECT_EQ(Rows(folder.Db()).size(), 1u);
 }
 
-TEST_F(BbsThreadTest, TwoPassesStoreNothingTwice) {
+TEST_F(BbsThreadTest, TwoPassesOfEveryServiceStoreNothingTwice) {
+  settings::Settings all = LineTwoSettings(true, true);
+  all.bbs = true;
+  all.news = true;
+  store.Publish(all);
   folder.AddKeyword("港股");
+  web.Set("google", 1, testing::PageGoogle({{web.Url("/g/1"), "港股通南向资金流入 - 股吧", "1小时前"}}));
+  web.Set("baidurt", 1, testing::PageRealtime({{web.Url("/r/1"), "恒指期货夜盘收涨", "2分钟前"}}, false));
+  web.Set("bing", 1,
+          testing::PageBing({{web.Url("/n/1"), "<strong>港股</strong>收评", "摘要", "网易", "1小时前"}}));
   web.Set("tieba", 1, testing::PageTieba({{"/p/1", "今日<em>港股</em>大涨", "股吧", DateText(10, 9), "甲"}}));
   web.Set("baiduwb", 1,
           testing::PageMicroblog({{web.Url("/w/1"), "恒生指数与<em>港股</em>", "新浪微博", "5分钟前", ""}},
                                  false));
-  EXPECT_EQ(Pass(4), PassResult::Worked);
-  EXPECT_EQ(Rows(folder.Db()).size(), 2u);
-  EXPECT_EQ(Pass(9), PassResult::Worked);
-  EXPECT_EQ(Rows(folder.Db()).size(), 2u);
+  // An even second asks Google for forum posts, an odd one Baidu's real-time search.
+  for (int second : {4, 4, 9, 9}) {
+    EXPECT_EQ(Pass(second), PassResult::Worked);
+    EXPECT_EQ(Rows(folder.Db()).size(), second == 4 ? 4u : 5u) << second;
+  }
+  EXPECT_FALSE(web.Requests("google").empty());
+  EXPECT_FALSE(web.Requests("baidurt").empty());
 }
 
 TEST_F(BbsThreadTest, MonitorLines) {

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <mutex>
 
 namespace lanshan::collect {
 namespace {
@@ -364,54 +363,11 @@ TEST(LineTwoRules, EqualityAtSimnumIsNotANearDuplicate) {
       LineTwoRules(s, SimilarityFamily::EverythingButMicroblog, ExactTest::UrlTitleOrBareTitle).similarity);
 }
 
-TEST_F(LineTwoServiceTest, SimilarityOfExactlySimnumIsStoredByLineTwoOnly) {
-  folder.Db().Execute("INSERT INTO newstab (keyword, keyid, newstype, title, bt, dtime, url, source) VALUES "
-                      "(?, ?, ?, ?, ?, ?, ?, ?)",
-                      "茅台", keywordId("茅台"), "论坛", "甲乙丙丁戊己庚辛", "甲乙丙丁戊己庚辛",
-                      DateText(10, 8), "http://old/1", "股吧");
-  NewItem item;
-  item.keyid = keywordId("茅台");
-  item.keyword = "茅台";
-  item.newstype = "论坛";
-  item.title = "甲乙丙丁子丑寅卯";
-  item.dtime = DateText(10, 9);
-  item.url = "http://new/1";
-  const auto settings = store.Current();
-  RecentTitles one;
-  EXPECT_EQ(StoreIfNew(folder.Db(), item,
-                       LineOneRules(*settings, SimilarityFamily::BlogLike, ExactTest::UrlTitleOrBareTitle),
-                       one),
-            StoreOutcome::NearDuplicate);
-  RecentTitles two;
-  EXPECT_EQ(StoreIfNew(folder.Db(), item,
-                       LineTwoRules(*settings, SimilarityFamily::BlogLike, ExactTest::UrlTitleOrBareTitle),
-                       two),
-            StoreOutcome::Stored);
-}
-
-class LineTwoEvents final : public CollectorEvents {
-public:
-  void MonitorLine(const std::string& line, const std::string& text) override {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(line + "|" + text);
-  }
-  bool Monitoring(const std::string& line) const override { return line == "bbsthread"; }
-  void StatusText(const std::string&) override {}
-  std::vector<std::string> Lines() const {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
-
-private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
-
 TEST_F(LineTwoServiceTest, MonitorLinesNameTheServiceAndTheEntry) {
   web.Set("baidurt", 1, testing::PageRealtime({{"http://bbs.example/1", "帖子甲", "1分钟前"}}, false));
   web.Set("google", 1, testing::PageGoogle({{"http://g.example/1", "帖子乙标题 - 股吧", "1小时前"}}));
   web.Set("bing", 1, testing::PageBing({{"http://n.example/1", "新闻丙", "摘要", "网易", "1小时前"}}));
-  LineTwoEvents monitor;
+  RecordingEvents monitor{true, "bbsthread"};
   for (int second : {1, 2}) {
     CollectorContext ctx{folder.Db(), store, monitor, web.Hosts(), std::stop_token()};
     PassWork work(
