@@ -4,22 +4,17 @@
 //   fuzz_bing_pages fuzz/corpus/bing_pages -max_total_time=120
 #include "core/collect/bing_news_search.h"
 #include "core/collect/line_two_dates.h"
+#include "fuzz_support.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-} // namespace
+using lanshan::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lanshan::collect;
-  const std::string_view page(reinterpret_cast<const char*>(data), size);
+  const std::string_view page = lanshan::fuzz::InputText(data, size);
   const lanshan::text::LocalDateTime now{2026, 3, 10, 12, 0, 4};
   const BingPage parsed = ParseBingNewsPage(page);
   Check(!parsed.noResults || parsed.entries.empty());

@@ -6,23 +6,18 @@
 #include "core/collect/line_two_dates.h"
 #include "core/collect/microblog_search.h"
 #include "core/collect/tieba_search.h"
+#include "fuzz_support.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-} // namespace
+using lanshan::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lanshan::collect;
-  const std::string_view page(reinterpret_cast<const char*>(data), size);
+  const std::string_view page = lanshan::fuzz::InputText(data, size);
   for (const auto& entry : ParseTiebaPage(page, "http://t")) {
     Check(entry.url.size() <= page.size() + 8);
     Check(entry.date.size() <= page.size());
