@@ -18,25 +18,6 @@ std::string Trimmed(std::string_view text) {
   return std::string(text::TrimBlanks(text));
 }
 
-PageEnd HandleBingPage(LineTwoService& service, const BingPage& page) {
-  for (const BingEntry& entry : page.entries) {
-    if (service.Stopping()) return PageEnd::Stopped;
-    const RelativeTime rule = service.ApplyRelative(entry.timeText, NumberReading::Trimmed);
-    if (rule.outcome == RelativeOutcome::Unreadable) return PageEnd::NextPage;
-    if (entry.timeText.find('/') != std::string::npos && !service.SetDay(SlashDay(entry.timeText)))
-      return PageEnd::NextPage;
-    if (Blank(entry.title)) continue;
-    service.LogEntry(entry.title, entry.url);
-    if (!service.Matches(entry.title, entry.text)) continue;
-    if (entry.url.compare(0, 4, "http") != 0) continue;
-    const auto date = service.Date();
-    if (!date) continue;
-    if (service.TooOld(*date)) return PageEnd::ServiceDone;
-    service.Store(entry.title, entry.url, entry.source, *date);
-  }
-  return PageEnd::NextPage;
-}
-
 } // namespace
 
 BingPage ParseBingNewsPage(std::string_view page) {
@@ -87,7 +68,7 @@ ServiceEnd RunBingNewsSearch(PassWork& work, const KeywordRow& keyword) {
       [&](const std::string& text) {
         const BingPage page = ParseBingNewsPage(text);
         if (page.noResults) return PageEnd::ServiceDone;
-        return HandleBingPage(service, page);
+        return HandleDatedEntries(service, page.entries, "/", SlashDay);
       });
 }
 

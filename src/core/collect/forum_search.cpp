@@ -149,25 +149,6 @@ PageEnd HandleBaiduRealtimePage(LineTwoService& service, const ForumPage& page) 
   return PageEnd::NextPage;
 }
 
-PageEnd HandleGooglePage(LineTwoService& service, const ForumPage& page) {
-  for (const ForumEntry& entry : page.entries) {
-    if (service.Stopping()) return PageEnd::Stopped;
-    const RelativeTime rule = service.ApplyRelative(entry.timeText, NumberReading::Trimmed);
-    if (rule.outcome == RelativeOutcome::Unreadable) return PageEnd::NextPage;
-    if (entry.timeText.find("年") != std::string::npos && !service.SetDay(ChineseDay(entry.timeText)))
-      return PageEnd::NextPage;
-    if (Blank(entry.title)) continue;
-    service.LogEntry(entry.title, entry.url);
-    if (!service.Matches(entry.title, entry.text)) continue;
-    if (entry.url.compare(0, 4, "http") != 0) continue;
-    const auto date = service.Date();
-    if (!date) continue;
-    if (service.TooOld(*date)) return PageEnd::ServiceDone;
-    service.Store(entry.title, entry.url, entry.source, *date);
-  }
-  return PageEnd::NextPage;
-}
-
 } // namespace
 
 ServiceEnd RunForumSearch(PassWork& work, const KeywordRow& keyword) {
@@ -200,7 +181,7 @@ ServiceEnd RunForumSearch(PassWork& work, const KeywordRow& keyword) {
       [&](const std::string& text) {
         const ForumPage page = ParseGoogleForumPage(text);
         if (page.noResults) return PageEnd::ServiceDone;
-        return HandleGooglePage(service, page);
+        return HandleDatedEntries(service, page.entries, "年", ChineseDay);
       });
 }
 

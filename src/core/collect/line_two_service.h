@@ -6,11 +6,14 @@
 
 #include "core/collect/item_rules.h"
 #include "core/collect/line_two_dates.h"
+#include "core/collect/page_cuts.h"
 #include "core/collect/pass_work.h"
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace lanshan::collect {
 
@@ -63,5 +66,30 @@ private:
   bool continue_ = true;
   bool nearDuplicateEnds_ = false;
 };
+
+// The entries of a Google forum or Bing news page: a relative time, else a
+// day in the service's own spelling (holding dayMarker, read by readDay),
+// dates the entry; an unreadable date ends the page, the first entry past
+// the age limit the service.
+template <class Entry, class DayReader>
+PageEnd HandleDatedEntries(LineTwoService& service, const std::vector<Entry>& entries,
+                           std::string_view dayMarker, DayReader readDay) {
+  for (const Entry& entry : entries) {
+    if (service.Stopping()) return PageEnd::Stopped;
+    const RelativeTime rule = service.ApplyRelative(entry.timeText, NumberReading::Trimmed);
+    if (rule.outcome == RelativeOutcome::Unreadable) return PageEnd::NextPage;
+    if (entry.timeText.find(dayMarker) != std::string::npos && !service.SetDay(readDay(entry.timeText)))
+      return PageEnd::NextPage;
+    if (Blank(entry.title)) continue;
+    service.LogEntry(entry.title, entry.url);
+    if (!service.Matches(entry.title, entry.text)) continue;
+    if (entry.url.compare(0, 4, "http") != 0) continue;
+    const auto date = service.Date();
+    if (!date) continue;
+    if (service.TooOld(*date)) return PageEnd::ServiceDone;
+    service.Store(entry.title, entry.url, entry.source, *date);
+  }
+  return PageEnd::NextPage;
+}
 
 } // namespace lanshan::collect
