@@ -8,6 +8,7 @@
 #include "core/settings/settings_store.h"
 #include "core/store/delivered_database.h"
 #include "core/store/startup_database.h"
+#include "fuzz_support.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,10 +21,7 @@
 namespace {
 
 using namespace lanshan;
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzz::Check;
 
 // news.mdb in a temporary folder that goes away with the program.
 struct FuzzFolder {
@@ -55,7 +53,7 @@ store::Database& Db() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::string_view input = fuzz::InputText(data, size);
   std::vector<std::string> pages;
   for (std::size_t from = 0; from <= input.size();) {
     const std::size_t cut = std::min(input.find('\0', from), input.size());
