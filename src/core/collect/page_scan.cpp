@@ -29,6 +29,23 @@ std::string Without(std::string_view s, std::string_view chars) {
   return out;
 }
 
+// True when the value begins with a scheme other than http or https ("data:",
+// "file:", "ftp:", "tel:"): such a link leads nowhere on the web, and read as a
+// path of the page's site it would name a page that does not exist.
+bool NamesOtherScheme(std::string_view value) {
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (value.empty() || !letter(value.front())) return false;
+  for (std::size_t i = 1; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c == ':') {
+      const std::string scheme = text::AsciiLower(value.substr(0, i));
+      return scheme != "http" && scheme != "https";
+    }
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
+  }
+  return false;
+}
+
 // The text after `marker` (which begins the text) and its next character.
 std::string_view AfterMarkerAndOne(std::string_view s, std::size_t markerSize) {
   std::size_t pos = markerSize;
@@ -112,7 +129,7 @@ std::string AnchorLink(std::string_view fragment, std::string_view pageUrl) {
   const std::size_t begin = href == kNotFound ? text::CutToGbkWidth(s, 4).size() : 5;
   std::string value = Without(text::TrimBlanks(ValueBeforeSpace(s, begin)), "\"'");
   if (value.empty() || value == "#" || text::ContainsNoCase(value, "javascript") ||
-      text::ContainsNoCase(value, "mailto:"))
+      text::ContainsNoCase(value, "mailto:") || NamesOtherScheme(value))
     return {};
   if (!HasWebScheme(value)) value = ResolveLink(BaseDirectory(pageUrl), value);
   if (text::GbkWidth(value) < 3) return {};

@@ -29,7 +29,8 @@ std::string AnchorText(std::string_view fragment);
 std::string TitleAttribute(std::string_view fragment);
 
 // The absolute address of the anchor's href, or "" for script and mail links,
-// "#", and values shorter than 3 width units.
+// "#", addresses of other schemes than http(s) (data:, file:, ftp:), and
+// values shorter than 3 width units.
 std::string AnchorLink(std::string_view fragment, std::string_view pageUrl);
 
 inline constexpr std::string_view kFrameTag = "<frame ";
