@@ -12,6 +12,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace lanshan::collect {
@@ -389,8 +390,9 @@ TEST_F(OrderPassTest, StoreRefusesBlankBadAndOldItems) {
     EXPECT_EQ(StoreSubscriptionItem(folder.Db(), c.item, now, 3), c.expected) << c.name;
   ASSERT_EQ(Rows().size(), 1u);
   EXPECT_EQ(Rows()[0].url, "http://e.cn/5.html?a='1'");
-  EXPECT_FALSE(IsNewSubscriptionLink(folder.Db(), "http://e.cn/5.html?a='1'"));
-  EXPECT_TRUE(IsNewSubscriptionLink(folder.Db(), "http://e.cn/6.html"));
+  EXPECT_EQ(KnownSubscriptionLinks(folder.Db(), {"http://e.cn/6.html", "HTTP://E.CN/5.html?a='1'"}),
+            (std::unordered_set<std::string>{"http://e.cn/5.html?a='1'"}));
+  EXPECT_TRUE(KnownSubscriptionLinks(folder.Db(), {}).empty());
 }
 
 } // namespace

@@ -9,9 +9,11 @@
 #include "core/collect/subscription_items.h"
 #include "core/collect/visited_list.h"
 #include "core/net/fetch.h"
+#include "core/text/text_search.h"
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace lanshan::collect {
@@ -48,8 +50,9 @@ std::optional<SubscribedPage> ReadPage(store::Database& db, std::int64_t id) {
 // The crawl of one subscribed page and its frames. One visited list for all.
 class PageCrawl {
 public:
-  PageCrawl(PassWork& work, const SubscribedPage& page)
-      : work_(work), page_(page), settings_(work.Settings()), quick_(settings_->OrderCjfs == kQuickCollect) {}
+  PageCrawl(PassWork& work, const CrawlPageFetch& fetch, const SubscribedPage& page)
+      : work_(work), fetch_(fetch), page_(page), settings_(work.Settings()),
+        quick_(settings_->OrderCjfs == kQuickCollect) {}
 
   // Throws PassStopped, and net::FetchError when the page itself cannot be read.
   void Run() { Crawl(page_.website, false); }
@@ -62,7 +65,7 @@ private:
   std::string Fetch(const std::string& url, std::string& finalUrl) {
     ++work_.Counts().asked;
     try {
-      std::string text = FetchCrawlPage(url, finalUrl, work_.Proxy(), work_.Stop());
+      std::string text = fetch_(url, finalUrl, work_.Proxy(), work_.Stop());
       ++work_.Counts().answered;
       return text;
     } catch (const net::FetchStopped&) {
@@ -89,20 +92,29 @@ private:
         }
       }
     }
-    for (const Anchor& anchor : ExtractAnchors(text, url)) {
+    const std::vector<Anchor> anchors = ExtractAnchors(text, url);
+    std::vector<std::string> links;
+    links.reserve(anchors.size());
+    for (const Anchor& anchor : anchors)
+      links.push_back(anchor.link);
+    // A failed lookup ends the crawl of this page: every link's test would have failed.
+    const std::unordered_set<std::string> known = KnownSubscriptionLinks(work_.Db(), links);
+    for (const Anchor& anchor : anchors) {
       StopPoint();
       try {
-        HandleAnchor(anchor);
+        HandleAnchor(anchor, known);
       } catch (const std::exception&) {
         // a failed request or store skips this link
       }
     }
   }
 
-  void HandleAnchor(const Anchor& anchor) {
+  // `known`: the page's links that blogstab held when its anchors were read; a
+  // link stored meanwhile by another line is caught by the duplicate test.
+  void HandleAnchor(const Anchor& anchor, const std::unordered_set<std::string>& known) {
     if (visited_.Contains(anchor.link) || !IsPageLink(anchor.link)) return;
     visited_.Mark(anchor.link);
-    if (!IsNewSubscriptionLink(work_.Db(), anchor.link)) return;
+    if (known.contains(text::AsciiLower(anchor.link))) return;
     if (WeightedLength(anchor.title) < kSubscriptionTitleWeight) return;
     if (!quick_) {
       Store(anchor, text::FormatDateTime(work_.Now()));
@@ -121,6 +133,7 @@ private:
   }
 
   PassWork& work_;
+  const CrawlPageFetch& fetch_;
   const SubscribedPage& page_;
   const settings::SettingsSnapshot settings_;
   const bool quick_;
@@ -142,6 +155,12 @@ PassResult RunOrderPass(CollectorContext& ctx) {
 }
 
 PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock) {
+  return RunOrderPass(ctx, clock,
+                      [](const std::string& url, std::string& finalUrl, const net::ProxySettings& proxy,
+                         const std::stop_token& stop) { return FetchCrawlPage(url, finalUrl, proxy, stop); });
+}
+
+PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock, const CrawlPageFetch& fetch) {
   PassWork work(ctx, clock, ""); // silent: no monitor lines
   std::vector<std::int64_t> ids;
   try {
@@ -161,7 +180,7 @@ PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock) {
     }
     if (!page) continue;
     try {
-      PageCrawl(work, *page).Run();
+      PageCrawl(work, fetch, *page).Run();
     } catch (const PassStopped&) {
       return PassResult::Stopped;
     } catch (const std::exception&) {

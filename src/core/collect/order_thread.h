@@ -8,6 +8,11 @@
 
 #include "core/collect/collector_context.h"
 #include "core/collect/item_rules.h"
+#include "core/net/proxy_settings.h"
+
+#include <functional>
+#include <stop_token>
+#include <string>
 
 namespace lanshan::collect {
 
@@ -24,5 +29,12 @@ inline constexpr int kSubscriptionTitleWeight = 7;
 // links; the page being crawled keeps its old stamp).
 PassResult RunOrderPass(CollectorContext& ctx);
 PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock);
+
+// How the crawler reads a page; FetchCrawlPage unless a bench hands in pages
+// of its own. Throws net::FetchError, and net::FetchStopped on a stop request.
+using CrawlPageFetch =
+    std::function<std::string(const std::string& url, std::string& finalUrl, const net::ProxySettings& proxy,
+                              const std::stop_token& stop)>;
+PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock, const CrawlPageFetch& fetch);
 
 } // namespace lanshan::collect

@@ -2,20 +2,34 @@
 
 #include "core/collect/item_rules.h"
 #include "core/collect/page_cuts.h"
+#include "core/text/text_search.h"
 
 namespace lanshan::collect {
 
-bool IsNewSubscriptionLink(store::Database& db, const std::string& link) {
-  return db.QueryInt("SELECT 1 FROM blogstab WHERE url=? LIMIT 1", link) == 0;
+std::unordered_set<std::string> KnownSubscriptionLinks(store::Database& db,
+                                                       const std::vector<std::string>& links) {
+  std::unordered_set<std::string> known;
+  if (links.empty()) return known;
+  store::Transaction transaction(db, store::Transaction::Kind::Deferred);
+  auto query = db.Prepare("SELECT 1 FROM blogstab WHERE url=? LIMIT 1");
+  for (const std::string& link : links) {
+    query.Bind(1, link);
+    if (query.Step()) known.insert(text::AsciiLower(link));
+    query.Reset();
+  }
+  transaction.Commit();
+  return known;
 }
 
 SubscriptionStore StoreSubscriptionItem(store::Database& db, const SubscriptionItem& item,
                                         const text::LocalDateTime& now, int days) {
   if (Blank(item.title) || Blank(item.url) || Blank(item.date)) return SubscriptionStore::Refused;
   std::optional<text::LocalDateTime> date = ConvertDateText(item.date);
-  if (!date || OlderThanLimit(*date, now, days)) return SubscriptionStore::Refused;
+  // Compared as wall-clock times, as the stored texts compare; no time-zone
+  // lookup per item.
+  if (!date || *date < text::AddDays(now, -days)) return SubscriptionStore::Refused;
   // A future date would keep the item above all others.
-  if (text::FromLocalDateTime(*date) > text::FromLocalDateTime(now)) date = now;
+  if (*date > now) date = now;
 
   store::Transaction transaction(db);
   if (db.QueryInt("SELECT 1 FROM blogstab WHERE title=? OR url=? LIMIT 1", item.title, item.url) != 0)

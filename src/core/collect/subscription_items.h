@@ -8,11 +8,16 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace lanshan::collect {
 
-// True when no blogstab row has this address.
-bool IsNewSubscriptionLink(store::Database& db, const std::string& link);
+// The addresses among `links` that a blogstab row has, ASCII-lowered (the
+// column ignores ASCII case). One read transaction for all: a page's links are
+// looked up at once rather than one lock and one statement each.
+std::unordered_set<std::string> KnownSubscriptionLinks(store::Database& db,
+                                                       const std::vector<std::string>& links);
 
 struct SubscriptionItem {
   std::int64_t pageId = 0; // OrderPage.id of the subscribed page
