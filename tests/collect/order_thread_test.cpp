@@ -60,9 +60,10 @@ protected:
     s.OrderCjfs = kQuickCollect;
     store.Publish(s);
   }
-  PassResult Run(std::stop_token stop = {}) {
+  PassResult Run(
+      std::stop_token stop = {}, const Clock& clock = [] { return At(12, 0, 3); }) {
     CollectorContext ctx{folder.Db(), store, events, {}, std::move(stop)};
-    const auto result = RunOrderPass(ctx, [] { return At(12, 0, 3); });
+    const auto result = RunOrderPass(ctx, clock);
     counts = ctx.counts;
     return result;
   }
@@ -324,6 +325,25 @@ TEST_F(OrderPassTest, StopBetweenLinksEndsThePassWithNothingHalfDone) {
   EXPECT_EQ(site.Hits("/a3.html"), 0);
   EXPECT_EQ(site.Hits("/next.html"), 0);
   // Not crawled to its end: it keeps its turn for the next pass.
+  EXPECT_EQ(Stamp(page), "");
+}
+
+TEST_F(OrderPassTest, StopAmongTheLinksKeepsTheItemsStoredBefore) {
+  std::stop_source stop;
+  site.Page("/list.html", ListPage({{"/a1.html", "第一篇列表里的文章"},
+                                    {"/a2.html", "第二篇列表里的文章"},
+                                    {"/a3.html", "第三篇列表里的文章"}}));
+  const auto page = Subscribe("要闻", Url("/list.html"));
+  // The clock is first read to date the first item: the stop comes while it is stored.
+  const auto stopOnFirstRead = [&] {
+    stop.request_stop();
+    return At(12, 0, 3);
+  };
+  EXPECT_EQ(Run(stop.get_token(), stopOnFirstRead), PassResult::Stopped);
+  EXPECT_EQ(counts.stored, 1);
+  // Committed, as another connection sees.
+  EXPECT_EQ(folder.Open()->QueryText("SELECT title FROM blogstab"), "第一篇列表里的文章");
+  EXPECT_EQ(folder.Open()->QueryInt("SELECT count(*) FROM blogstab"), 1);
   EXPECT_EQ(Stamp(page), "");
 }
 

@@ -92,21 +92,35 @@ private:
         }
       }
     }
-    const std::vector<Anchor> anchors = ExtractAnchors(text, url);
+    HandleAnchors(ExtractAnchors(text, url));
+  }
+
+  // In the fast mode nothing waits between the links of a page, so the page's
+  // lookup, duplicate tests and appends share one immediate transaction: one
+  // commit per page instead of one per item. The quick mode fetches between
+  // links and locks per item. Items stored before a stop are kept whole.
+  void HandleAnchors(const std::vector<Anchor>& anchors) {
     std::vector<std::string> links;
     links.reserve(anchors.size());
     for (const Anchor& anchor : anchors)
       links.push_back(anchor.link);
+    store::Transaction transaction(work_.Db(), quick_ ? store::Transaction::Kind::Deferred
+                                                      : store::Transaction::Kind::Immediate);
     // A failed lookup ends the crawl of this page: every link's test would have failed.
     const std::unordered_set<std::string> known = KnownSubscriptionLinks(work_.Db(), links);
+    if (quick_) transaction.Commit();
     for (const Anchor& anchor : anchors) {
-      StopPoint();
+      if (work_.Stopping()) {
+        if (!quick_) transaction.Commit();
+        throw PassStopped{};
+      }
       try {
         HandleAnchor(anchor, known);
       } catch (const std::exception&) {
         // a failed request or store skips this link
       }
     }
+    if (!quick_) transaction.Commit();
   }
 
   // `known`: the page's links that blogstab held when its anchors were read; a
@@ -128,7 +142,9 @@ private:
 
   void Store(const Anchor& anchor, const std::string& date) {
     const SubscriptionItem item{page_.id, anchor.title, anchor.link, date, page_.webname};
-    if (StoreSubscriptionItem(work_.Db(), item, work_.Now(), settings_->days) == SubscriptionStore::Stored)
+    const StoreLock lock = quick_ ? StoreLock::Own : StoreLock::Caller;
+    if (StoreSubscriptionItem(work_.Db(), item, work_.Now(), settings_->days, lock) ==
+        SubscriptionStore::Stored)
       work_.CountStored();
   }
 

@@ -14,8 +14,8 @@
 namespace lanshan::collect {
 
 // The addresses among `links` that a blogstab row has, ASCII-lowered (the
-// column ignores ASCII case). One read transaction for all: a page's links are
-// looked up at once rather than one lock and one statement each.
+// column ignores ASCII case). One statement for all; called inside a
+// transaction the caller holds, the links share one lock too.
 std::unordered_set<std::string> KnownSubscriptionLinks(store::Database& db,
                                                        const std::vector<std::string>& links);
 
@@ -33,10 +33,16 @@ enum class SubscriptionStore {
   Duplicate, // a row with the same title or the same address exists
 };
 
-// Stores the item unread, a future date taken as now. The duplicate test and
-// the append share one immediate transaction. Throws store::DatabaseError
-// (nothing stored) when the engine fails.
+// Who holds the immediate transaction that the duplicate test and the append share.
+enum class StoreLock {
+  Own,    // the store takes one for the item
+  Caller, // the caller holds one around several items
+};
+
+// Stores the item unread, a future date taken as now. Throws
+// store::DatabaseError (nothing stored) when the engine fails.
 SubscriptionStore StoreSubscriptionItem(store::Database& db, const SubscriptionItem& item,
-                                        const text::LocalDateTime& now, int days);
+                                        const text::LocalDateTime& now, int days,
+                                        StoreLock lock = StoreLock::Own);
 
 } // namespace lanshan::collect
