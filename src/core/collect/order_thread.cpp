@@ -54,7 +54,8 @@ public:
       : work_(work), fetch_(fetch), page_(page), settings_(work.Settings()),
         quick_(settings_->OrderCjfs == kQuickCollect) {}
 
-  // Throws PassStopped, and net::FetchError when the page itself cannot be read.
+  // Throws PassStopped; any other error (the page cannot be read, the lookup
+  // fails) ends this page's crawl.
   void Run() { Crawl(page_.website, false); }
 
 private:
@@ -100,6 +101,7 @@ private:
   // commit per page instead of one per item. The quick mode fetches between
   // links and locks per item. Items stored before a stop are kept whole.
   void HandleAnchors(const std::vector<Anchor>& anchors) {
+    if (anchors.empty()) return;
     std::vector<std::string> links;
     links.reserve(anchors.size());
     for (const Anchor& anchor : anchors)
