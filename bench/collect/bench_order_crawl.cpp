@@ -1,9 +1,11 @@
 // The subscription crawler's own work per subscribed page, the page and the
 // linked articles handed over in process (no network wait): scan, anchors,
-// the new-link lookup per anchor, and per new link the duplicate test and
-// append (fast mode) or the article test first (quick mode). blogstab holds
-// 10,000 items of other pages. Time per iteration is time per page;
-// items_per_second is pages/s.
+// the new-link lookup of the page's links, and per new link the duplicate
+// test and append (fast mode: one transaction for the page) or the article
+// test first (quick mode: one transaction per item). blogstab holds 10,000
+// items of other pages. Time per iteration is time per page; items_per_second
+// is pages/s, stored_per_page what each page stored. BM_ExtractAnchorsOnly is
+// the page scan's share.
 //   mode:0  every link is known already (a page read again, nothing stored)
 //   mode:1  every link is new, stored dated now ("极速采集")
 //   mode:2  every link is new, its article checked and stored ("快速采集")
