@@ -385,6 +385,7 @@ TEST_F(OrderPassTest, NoPageAndNoAnswer) {
 
 TEST_F(OrderPassTest, StoreRefusesBlankBadAndOldItems) {
   const text::LocalDateTime now{2026, 3, 10, 12, 0, 3};
+  SubscriptionItems items(folder.Db());
   struct Case {
     const char* name;
     SubscriptionItem item;
@@ -407,12 +408,12 @@ TEST_F(OrderPassTest, StoreRefusesBlankBadAndOldItems) {
        SubscriptionStore::Duplicate},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(StoreSubscriptionItem(folder.Db(), c.item, now, 3), c.expected) << c.name;
+    EXPECT_EQ(items.Store(c.item, now, 3), c.expected) << c.name;
   ASSERT_EQ(Rows().size(), 1u);
   EXPECT_EQ(Rows()[0].url, "http://e.cn/5.html?a='1'");
-  EXPECT_EQ(KnownSubscriptionLinks(folder.Db(), {"http://e.cn/6.html", "HTTP://E.CN/5.html?a='1'"}),
+  EXPECT_EQ(items.Known({"http://e.cn/6.html", "HTTP://E.CN/5.html?a='1'"}),
             (std::unordered_set<std::string>{"http://e.cn/5.html?a='1'"}));
-  EXPECT_TRUE(KnownSubscriptionLinks(folder.Db(), {}).empty());
+  EXPECT_TRUE(items.Known({}).empty());
 }
 
 } // namespace

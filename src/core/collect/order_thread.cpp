@@ -109,7 +109,7 @@ private:
     store::Transaction transaction(work_.Db(), quick_ ? store::Transaction::Kind::Deferred
                                                       : store::Transaction::Kind::Immediate);
     // A failed lookup ends the crawl of this page: every link's test would have failed.
-    const std::unordered_set<std::string> known = KnownSubscriptionLinks(work_.Db(), links);
+    const std::unordered_set<std::string> known = items_.Known(links);
     if (quick_) transaction.Commit();
     for (const Anchor& anchor : anchors) {
       if (work_.Stopping()) {
@@ -145,8 +145,7 @@ private:
   void Store(const Anchor& anchor, const std::string& date) {
     const SubscriptionItem item{page_.id, anchor.title, anchor.link, date, page_.webname};
     const StoreLock lock = quick_ ? StoreLock::Own : StoreLock::Caller;
-    if (StoreSubscriptionItem(work_.Db(), item, work_.Now(), settings_->days, lock) ==
-        SubscriptionStore::Stored)
+    if (items_.Store(item, work_.Now(), settings_->days, lock) == SubscriptionStore::Stored)
       work_.CountStored();
   }
 
@@ -156,6 +155,7 @@ private:
   const settings::SettingsSnapshot settings_;
   const bool quick_;
   VisitedList visited_;
+  SubscriptionItems items_{work_.Db()};
 };
 
 void Stamp(PassWork& work, std::int64_t pageId) {

@@ -7,17 +7,13 @@
 #include "core/text/date_time.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 namespace lanshan::collect {
-
-// The addresses among `links` that a blogstab row has, ASCII-lowered (the
-// column ignores ASCII case). One statement for all; called inside a
-// transaction the caller holds, the links share one lock too.
-std::unordered_set<std::string> KnownSubscriptionLinks(store::Database& db,
-                                                       const std::vector<std::string>& links);
 
 struct SubscriptionItem {
   std::int64_t pageId = 0; // OrderPage.id of the subscribed page
@@ -39,10 +35,29 @@ enum class StoreLock {
   Caller, // the caller holds one around several items
 };
 
-// Stores the item unread, a future date taken as now. Throws
-// store::DatabaseError (nothing stored) when the engine fails.
-SubscriptionStore StoreSubscriptionItem(store::Database& db, const SubscriptionItem& item,
-                                        const text::LocalDateTime& now, int days,
-                                        StoreLock lock = StoreLock::Own);
+// One crawl's access to blogstab. Its statements are prepared once and reused
+// for every link and item; the object must not outlive the connection.
+class SubscriptionItems {
+public:
+  explicit SubscriptionItems(store::Database& db) : db_(db) {}
+
+  // The addresses among `links` that a row has, ASCII-lowered (the column
+  // ignores ASCII case). Inside a transaction the caller holds, the links
+  // share one lock too.
+  std::unordered_set<std::string> Known(const std::vector<std::string>& links);
+
+  // Stores the item unread, a future date taken as now. Throws
+  // store::DatabaseError (nothing stored) when the engine fails.
+  SubscriptionStore Store(const SubscriptionItem& item, const text::LocalDateTime& now, int days,
+                          StoreLock lock = StoreLock::Own);
+
+private:
+  store::Statement& Prepared(std::optional<store::Statement>& slot, std::string_view sql);
+
+  store::Database& db_;
+  std::optional<store::Statement> known_;
+  std::optional<store::Statement> duplicate_;
+  std::optional<store::Statement> append_;
+};
 
 } // namespace lanshan::collect
