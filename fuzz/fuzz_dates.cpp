@@ -4,17 +4,16 @@
 //   fuzz_dates fuzz/corpus/dates -max_total_time=120
 #include "core/collect/article_check.h"
 #include "core/text/date_extraction.h"
+#include "fuzz_support.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-namespace {
+using lanshan::fuzz::Check;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+namespace {
 
 void CheckDate(const std::string& date) {
   if (date.empty()) return;
@@ -25,7 +24,7 @@ void CheckDate(const std::string& date) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::string_view text = lanshan::fuzz::InputText(data, size);
   CheckDate(lanshan::text::ExtractDate(text));
   CheckDate(lanshan::collect::FindPublishDate(text));
   return 0;

@@ -1,5 +1,6 @@
 // Page bodies of any bytes must decode to valid UTF-8 without crashing, under
 // every charset a server might name.
+#include "fuzz_support.h"
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace lanshan::net;
   static constexpr std::array<std::string_view, 9> kCharsets = {
       "", "utf-8", "gbk", "gb18030", "big5", "iso-8859-1", "utf-16le", "shift_jis", "x-unknown"};
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::string_view bytes = lanshan::fuzz::InputText(data, size);
 
   if (!IsValidUtf8(DecodePageText(bytes))) std::abort();
   if (!IsValidUtf8(NormaliseLineBreaks(DecodePageText(bytes)))) std::abort();

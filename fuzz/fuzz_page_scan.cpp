@@ -6,23 +6,18 @@
 #include "core/collect/link_paths.h"
 #include "core/collect/page_scan.h"
 #include "core/text/gbk_width.h"
+#include "fuzz_support.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-} // namespace
+using lanshan::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lanshan::collect;
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::string_view input = lanshan::fuzz::InputText(data, size);
   // First line: the page address; the rest: the page.
   const std::size_t cut = input.find('\n');
   const std::string_view url = cut == std::string_view::npos ? input.substr(0, 0) : input.substr(0, cut);

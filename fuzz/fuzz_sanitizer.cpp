@@ -9,6 +9,7 @@
 #include "core/text/html_escape.h"
 #include "core/text/html_sanitizer.h"
 #include "core/text/utf8.h"
+#include "fuzz_support.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,16 +17,14 @@
 #include <cstdlib>
 #include <string>
 
+using lanshan::fuzz::Check;
+
 namespace {
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
-}
-
-void Check(bool condition) {
-  if (!condition) std::abort();
 }
 
 // Outside tags: no character that reorders the line, and every "&" starts a
@@ -47,7 +46,7 @@ void CheckShownText(const std::string& text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string input(reinterpret_cast<const char*>(data), size);
+  const std::string input(lanshan::fuzz::InputText(data, size));
   using namespace lanshan;
 
   const std::string html = text::SanitizeHtml(input);

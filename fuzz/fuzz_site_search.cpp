@@ -2,23 +2,18 @@
 //
 //   fuzz_site_search fuzz/corpus/site_search -max_total_time=120
 #include "core/collect/site_search.h"
+#include "fuzz_support.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-} // namespace
+using lanshan::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lanshan::collect;
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::string_view input = lanshan::fuzz::InputText(data, size);
   // First line: keyword and website separated by a tab; the rest: the page.
   const std::size_t cut = input.find('\n');
   const std::string_view head = cut == std::string_view::npos ? input.substr(0, 0) : input.substr(0, cut);

@@ -7,6 +7,7 @@
 #include "core/text/tag_removal.h"
 #include "core/text/text_search.h"
 #include "core/text/title_similarity.h"
+#include "fuzz_support.h"
 #include "text/edit_distance_reference.h" // tests/text
 
 #include <cstdint>
@@ -14,11 +15,9 @@
 #include <string>
 #include <string_view>
 
-namespace {
+using lanshan::fuzz::Check;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+namespace {
 
 std::string ReferenceRemoveTags(std::string s) {
   while (true) {
@@ -44,7 +43,7 @@ std::string ReferenceRemoveAnchors(std::string s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lanshan::text;
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::string_view input = lanshan::fuzz::InputText(data, size);
   // First line: a marker or keyword; the rest: the text.
   const std::size_t cut = input.find('\n');
   const std::string_view needle = cut == std::string_view::npos ? input.substr(0, 0) : input.substr(0, cut);

@@ -1,6 +1,7 @@
 // Workbooks come from users and other programs and may be truncated or
 // hostile: the zip and XML reading must fail with a workbook error, never
 // read out of bounds or allocate what the file merely claims.
+#include "fuzz_support.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
-    (void)lanshan::catalog::ReadXlsxBytes(std::string(reinterpret_cast<const char*>(data), size));
+    (void)lanshan::catalog::ReadXlsxBytes(std::string(lanshan::fuzz::InputText(data, size)));
   } catch (const lanshan::catalog::WorkbookError&) {
   }
   return 0;

@@ -1,16 +1,23 @@
 // Line two's result-page parsers on pages of 100 and 1,000 blocks: parsing
-// walks an offset through the page, so ten times the blocks should cost about
-// ten times the time (compare the two Args of each family).
+// walks an offset through the page instead of deleting its front, so ten
+// times the blocks should cost at most twelve times the time (compare the two
+// rows of each parser).
 //
 //   bench_line_two_pages --benchmark_repetitions=3
+#include "collect/line_two_pages.h"
+#include "core/collect/bing_news_search.h"
+#include "core/collect/forum_search.h"
 #include "core/collect/microblog_search.h"
 #include "core/collect/tieba_search.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
+
+using namespace lanshan::collect;
 
 std::string TiebaPage(int blocks) {
   std::string page = "<html><body>";
@@ -36,20 +43,70 @@ std::string MicroblogPage(int blocks) {
 void BM_TiebaPage(benchmark::State& state) {
   const std::string page = TiebaPage(static_cast<int>(state.range(0)));
   for (auto _ : state)
-    benchmark::DoNotOptimize(lanshan::collect::ParseTiebaPage(page, "http://t"));
+    benchmark::DoNotOptimize(ParseTiebaPage(page, "http://t"));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_MicroblogPage(benchmark::State& state) {
   const std::string page = MicroblogPage(static_cast<int>(state.range(0)));
   for (auto _ : state)
-    benchmark::DoNotOptimize(lanshan::collect::ParseMicroblogPage(page));
+    benchmark::DoNotOptimize(ParseMicroblogPage(page));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-} // namespace
+std::string RealtimePage(int blocks) {
+  std::vector<testing::RealtimeEntry> entries;
+  for (int i = 0; i < blocks; ++i)
+    entries.push_back({"http://bbs.example/" + std::to_string(i), "<em>茅台</em>讨论" + std::to_string(i),
+                       "天涯社区&nbsp;-&nbsp;5分钟前"});
+  return testing::PageRealtime(entries, true);
+}
+
+std::string GooglePage(int blocks) {
+  std::vector<testing::GoogleEntry> entries;
+  for (int i = 0; i < blocks; ++i)
+    entries.push_back({"http://g.example/" + std::to_string(i), "某论坛帖子" + std::to_string(i) + " - 股吧",
+                       "2013年10月29日"});
+  return testing::PageGoogle(entries);
+}
+
+std::string BingPage(int blocks) {
+  std::vector<testing::BingEntryText> entries;
+  for (int i = 0; i < blocks; ++i)
+    entries.push_back({"http://n.example/" + std::to_string(i),
+                       "<strong>茅台</strong>新闻" + std::to_string(i), "今日<strong>茅台</strong>大涨",
+                       "新浪财经", "2013/10/29"});
+  return testing::PageBing(entries);
+}
+
+void BM_BaiduRealtimePage(benchmark::State& state) {
+  const std::string page = RealtimePage(static_cast<int>(state.range(0)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ParseBaiduRealtimePage(page));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+}
+
+void BM_GoogleForumPage(benchmark::State& state) {
+  const std::string page = GooglePage(static_cast<int>(state.range(0)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ParseGoogleForumPage(page));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+}
+
+void BM_BingNewsPage(benchmark::State& state) {
+  const std::string page = BingPage(static_cast<int>(state.range(0)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ParseBingNewsPage(page));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+}
+
+BENCHMARK(BM_BaiduRealtimePage)->Arg(100)->Arg(1000);
+BENCHMARK(BM_GoogleForumPage)->Arg(100)->Arg(1000);
+BENCHMARK(BM_BingNewsPage)->Arg(100)->Arg(1000);
 
 BENCHMARK(BM_TiebaPage)->Arg(100)->Arg(1000);
 BENCHMARK(BM_MicroblogPage)->Arg(100)->Arg(1000);
+
+} // namespace
 
 BENCHMARK_MAIN();

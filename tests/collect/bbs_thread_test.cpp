@@ -2,11 +2,11 @@
 
 #include "core/collect/microblog_search.h"
 #include "core/collect/recent_titles.h"
-#include "core/collect/relative_time.h"
 #include "core/collect/tieba_search.h"
 #include "core/text/gbk_codec.h"
 #include "core/text/title_similarity.h"
 #include "fixture_services.h"
+#include "line_two_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -206,16 +206,27 @@ TEST_F(BbsThreadTest, MicroblogWithTheSameTitleIsADuplicateWhateverItsUrl) {
   EXPECT_EQ(Rows(folder.Db()).size(), 1u);
 }
 
-TEST_F(BbsThreadTest, TwoPassesStoreNothingTwice) {
+TEST_F(BbsThreadTest, TwoPassesOfEveryServiceStoreNothingTwice) {
+  settings::Settings all = LineTwoSettings(true, true);
+  all.bbs = true;
+  all.news = true;
+  store.Publish(all);
   folder.AddKeyword("港股");
+  web.Set("google", 1, testing::PageGoogle({{web.Url("/g/1"), "港股通南向资金流入 - 股吧", "1小时前"}}));
+  web.Set("baidurt", 1, testing::PageRealtime({{web.Url("/r/1"), "恒指期货夜盘收涨", "2分钟前"}}, false));
+  web.Set("bing", 1,
+          testing::PageBing({{web.Url("/n/1"), "<strong>港股</strong>收评", "摘要", "网易", "1小时前"}}));
   web.Set("tieba", 1, testing::PageTieba({{"/p/1", "今日<em>港股</em>大涨", "股吧", DateText(10, 9), "甲"}}));
   web.Set("baiduwb", 1,
           testing::PageMicroblog({{web.Url("/w/1"), "恒生指数与<em>港股</em>", "新浪微博", "5分钟前", ""}},
                                  false));
-  EXPECT_EQ(Pass(4), PassResult::Worked);
-  EXPECT_EQ(Rows(folder.Db()).size(), 2u);
-  EXPECT_EQ(Pass(9), PassResult::Worked);
-  EXPECT_EQ(Rows(folder.Db()).size(), 2u);
+  // An even second asks Google for forum posts, an odd one Baidu's real-time search.
+  for (int second : {4, 4, 9, 9}) {
+    EXPECT_EQ(Pass(second), PassResult::Worked);
+    EXPECT_EQ(Rows(folder.Db()).size(), second == 4 ? 4u : 5u) << second;
+  }
+  EXPECT_FALSE(web.Requests("google").empty());
+  EXPECT_FALSE(web.Requests("baidurt").empty());
 }
 
 TEST_F(BbsThreadTest, MonitorLines) {
@@ -239,40 +250,6 @@ TEST_F(BbsThreadTest, UnreachableServicesPause) {
   folder.AddKeyword("港股");
   CollectorContext ctx{folder.Db(), store, events, testing::UnreachableHosts(), std::stop_token()};
   EXPECT_EQ(RunBbsPass(ctx, [] { return At(12, 0, 4); }), PassResult::NothingAnswered);
-}
-
-struct RelativeCase {
-  const char* text;
-  NumberReading reading;
-  std::optional<std::string> date;
-};
-
-TEST(RelativeTimeTest, Rules) {
-  const text::LocalDateTime now{2026, 3, 10, 12, 0, 4};
-  const RelativeCase cases[] = {
-      {"5分钟前", NumberReading::TagsRemoved, "2026-03-10 11:55:04"},
-      {"3小时前", NumberReading::Trimmed, "2026-03-10 09:00:04"},
-      {"2天前", NumberReading::AsIs, "2026-03-08 12:00:04"},
-      {"30秒前", NumberReading::AsIs, "2026-03-10 12:00:04"},
-      {" 5 分钟前", NumberReading::Trimmed, "2026-03-10 11:55:04"},
-      {" 5分钟前", NumberReading::AsIs, std::nullopt},
-      {"<span>7</span>分钟前", NumberReading::TagsRemoved, "2026-03-10 11:53:04"},
-      {"abc分钟前", NumberReading::TagsRemoved, std::nullopt},
-      {"99999999999天前", NumberReading::Trimmed, std::nullopt},
-      {"2026-03-09", NumberReading::Trimmed, std::nullopt},
-      {"", NumberReading::Trimmed, std::nullopt},
-  };
-  for (const auto& c : cases) {
-    const auto date = RelativeTime(c.text, now, c.reading);
-    ASSERT_EQ(date.has_value(), c.date.has_value()) << c.text;
-    if (!date) continue;
-    EXPECT_EQ(text::FormatDateTime(*date), *c.date) << c.text;
-  }
-  // A span of 2^31 - 1 days is cut to a century: far beyond any age limit, never an overflow.
-  const auto far = RelativeTime("2147483647天前", now, NumberReading::Trimmed);
-  ASSERT_TRUE(far.has_value());
-  EXPECT_LT(far->year, 1927);
-  EXPECT_GT(far->year, 1920);
 }
 
 TEST(LineTwoPagesTest, BadPagesNeverCrashOrLoop) {

@@ -146,8 +146,15 @@ public:
     Route("/sogou/web", "sogou", [](const httplib::Request& r) { return std::stoi(Param(r, "page", "1")); });
     Route("/tieba/f/search/res", "tieba",
           [](const httplib::Request& r) { return std::stoi(Param(r, "pn", "1")); });
-    Route("/bd/s", "baiduwb",
-          [](const httplib::Request& r) { return std::stoi(Param(r, "pn", "0")) / 100 + 1; });
+    // The microblog and real-time searches share Baidu's "/s", told apart by tn.
+    RouteBy(
+        "/bd/s",
+        [](const httplib::Request& r) { return Param(r, "tn", "") == "baidurt" ? "baidurt" : "baiduwb"; },
+        [](const httplib::Request& r) { return std::stoi(Param(r, "pn", "0")) / 100 + 1; });
+    Route("/gg/search", "google",
+          [](const httplib::Request& r) { return std::stoi(Param(r, "start", "0")) / 10 + 1; });
+    Route("/bing/news/search", "bing",
+          [](const httplib::Request& r) { return (std::stoi(Param(r, "first", "1")) - 1) / 10 + 1; });
     server_.Http().Get("/ok/(.*)", [this](const httplib::Request& r, httplib::Response& res) {
       std::lock_guard lock(mutex_);
       res.set_content(pages_[{"ok", std::stoi(r.matches[1])}], "text/html; charset=utf-8");
@@ -209,7 +216,8 @@ public:
   ServiceHosts Hosts() const {
     return {{kHost360News, server_.Url("/360")},     {kHostBaiduNews, server_.Url("/baidu")},
             {kHostSinaSearch, server_.Url("/sina")}, {kHostSogou, server_.Url("/sogou")},
-            {kHostTieba, server_.Url("/tieba")},     {kHostBaidu, server_.Url("/bd")}};
+            {kHostTieba, server_.Url("/tieba")},     {kHostBaidu, server_.Url("/bd")},
+            {kHostGoogle, server_.Url("/gg")},       {kHostBing, server_.Url("/bing")}};
   }
   int Port() const { return server_.Port(); }
   std::string Url(const std::string& path) const { return server_.Url(path); }
@@ -231,7 +239,14 @@ private:
   }
 
   template <class PageOf> void Route(const std::string& path, const std::string& service, PageOf pageOf) {
-    server_.Http().Get(path, [this, service, pageOf](const httplib::Request& r, httplib::Response& res) {
+    RouteBy(
+        path, [service](const httplib::Request&) { return service; }, pageOf);
+  }
+
+  template <class ServiceOf, class PageOf>
+  void RouteBy(const std::string& path, ServiceOf serviceOf, PageOf pageOf) {
+    server_.Http().Get(path, [this, serviceOf, pageOf](const httplib::Request& r, httplib::Response& res) {
+      const std::string service = serviceOf(r);
       int page = 0;
       try {
         page = pageOf(r);
@@ -283,7 +298,8 @@ private:
 // Every search service on a local port nobody listens on: requests fail at once.
 inline ServiceHosts UnreachableHosts() {
   ServiceHosts hosts;
-  for (const char* key : {kHost360News, kHostBaiduNews, kHostSinaSearch, kHostSogou, kHostTieba, kHostBaidu})
+  for (const char* key : {kHost360News, kHostBaiduNews, kHostSinaSearch, kHostSogou, kHostTieba, kHostBaidu,
+                          kHostGoogle, kHostBing})
     hosts[key] = "http://127.0.0.1:9";
   return hosts;
 }

@@ -1,6 +1,6 @@
 // The running program collects by itself: a program folder whose news.ini
 // points the search services at fake ones on 127.0.0.1 fills newstab from the
-// window's own collector lines, the main monitor shows line one's progress,
+// window's own collector lines, the main monitor shows each line's progress,
 // and a refresh puts the new items on the portal page.
 #include "collect/fixture_services.h"
 #include "core/text/gbk_codec.h"
@@ -31,6 +31,31 @@ std::int64_t StoredItems(const ProgramFolder& folder) {
   return db.QueryInt("select count(1) from newstab where keyword = ?", std::string("新能源"));
 }
 
+// One category with the enabled keyword 新能源 of every source, and news.ini
+// pointing every service at the fixtures.
+void PrepareFolder(ProgramFolder& folder, const FixtureServices& web, bool lineTwoOnly = false) {
+  {
+    auto db = folder.CreateDatabase();
+    db->Execute("insert into clstab(cls, iord) values(?, 1)", std::string("行业"));
+    db->Execute("insert into keystrings(keyword, clsid, isvalid, source) values(?, ?, 1, '全部')",
+                std::string("新能源"), db->LastInsertId());
+    if (lineTwoOnly) db->Execute("update sysset set news=0, blog=0, bbs=0, tieba=1, weibo=1");
+  }
+  std::string ini = "[sys]\n[hosts]\n";
+  for (const auto& [key, base] : web.Hosts())
+    ini += key + "=" + base + "\n";
+  folder.WriteText("news.ini", QByteArray::fromStdString(ini));
+}
+
+void StartWatchingTheMainMonitor(TfrmMain& window) {
+  window.SetProgramEnder([] {});
+  ASSERT_EQ(window.InitSystem(), TfrmMain::StartState::Running);
+  window.resize(1000, 700);
+  window.show();
+  window.findChild<QAction*>(QStringLiteral("N90"))->trigger();       // the main monitor…
+  window.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click(); // …watching from now on
+}
+
 TEST(CollectingWindow, FillsNewstabFromTheFakeServicesAndShowsIt) {
   FixtureServices web;
   const std::vector<Entry> entries{
@@ -43,25 +68,10 @@ TEST(CollectingWindow, FillsNewstabFromTheFakeServicesAndShowsIt) {
                                              : collect::testing::PageBaidu(entries));
 
   ProgramFolder folder;
-  {
-    auto db = folder.CreateDatabase();
-    db->Execute("insert into clstab(cls, iord) values(?, 1)", std::string("行业"));
-    db->Execute("insert into keystrings(keyword, clsid, isvalid, source) values(?, ?, 1, '全部')",
-                std::string("新能源"), db->LastInsertId());
-  }
-  std::string ini = "[sys]\n[hosts]\n";
-  for (const auto& [key, base] : web.Hosts())
-    ini += key + "=" + base + "\n";
-  folder.WriteText("news.ini", QByteArray::fromStdString(ini));
-
+  PrepareFolder(folder, web);
   ScriptedPrompts prompts;
   TfrmMain window(folder.Path(), prompts);
-  window.SetProgramEnder([] {});
-  ASSERT_EQ(window.InitSystem(), TfrmMain::StartState::Running);
-  window.resize(1000, 700);
-  window.show();
-  window.findChild<QAction*>(QStringLiteral("N90"))->trigger();       // the main monitor…
-  window.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click(); // …watching from now on
+  ASSERT_NO_FATAL_FAILURE(StartWatchingTheMainMonitor(window));
 
   // The lines start by themselves a few seconds after start-up.
   ASSERT_TRUE(QTest::qWaitFor([&] { return StoredItems(folder) == 2; }, 120000));
@@ -76,6 +86,30 @@ TEST(CollectingWindow, FillsNewstabFromTheFakeServicesAndShowsIt) {
       QString::fromStdString(text::DecodeCharset(page.readAll().toStdString(), "GBK").value_or(""));
   EXPECT_TRUE(text.contains(QStringLiteral("汽车销量再创新高")));
   EXPECT_TRUE(text.contains(QStringLiteral("光伏企业布局")));
+}
+
+TEST(CollectingWindow, LineTwoFillsNewstabFromTiebaAndMicroblogs) {
+  FixtureServices web;
+  const std::string recent =
+      QDateTime::currentDateTime().addSecs(-3600).toString(QStringLiteral("yyyy-MM-dd hh:mm")).toStdString();
+  web.SetFor("tieba", text::ToGbkWithReferences("新能源"), 1,
+             collect::testing::PageTieba({{"/p/1", "<em>新能源</em>板块午后拉升", "股票", recent, "甲"}}));
+  web.SetFor("baiduwb", "新能源", 1,
+             collect::testing::PageMicroblog(
+                 {{web.Url("/w/1"), "<em>新能源</em>车企公布月度交付量", "新浪微博", "5分钟前", ""}}, false));
+
+  ProgramFolder folder;
+  PrepareFolder(folder, web, true);
+  ScriptedPrompts prompts;
+  TfrmMain window(folder.Path(), prompts);
+  ASSERT_NO_FATAL_FAILURE(StartWatchingTheMainMonitor(window));
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return StoredItems(folder) == 2; }, 120000));
+  auto* memo = window.findChild<QPlainTextEdit*>(QStringLiteral("Memo3"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return memo->toPlainText().contains(QStringLiteral("新能源")); }, 60000))
+      << memo->toPlainText().toStdString();
+  store::Database db(folder.File("news.mdb"));
+  EXPECT_EQ(db.QueryInt("select count(1) from newstab where newstype in ('贴吧', '微博')"), 2);
 }
 
 } // namespace

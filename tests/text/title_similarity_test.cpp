@@ -236,15 +236,23 @@ TEST(TitleMatcherTest, AtLeastAgreesWithTheSimilarity) {
       const std::string stored = j % 2 == 0 ? Mutate(rng, newTitle) : RandomTitle(rng, i % 4 == 0 ? 160 : 40);
       const double similarity = testing::ReferenceTitleSimilarity(newTitle, stored);
       const StoredTitle prepared(stored);
-      for (const int percent : {0, 50, 60, 75, 90, 97, 100})
+      for (const int percent : {0, 50, 60, 75, 90, 97, 100}) {
         ASSERT_EQ(matcher.AtLeast(prepared, percent), similarity * 100 >= percent)
             << newTitle << " | " << stored << " @" << percent;
+        ASSERT_EQ(matcher.Above(prepared, percent), similarity * 100 > percent)
+            << newTitle << " | " << stored << " >" << percent;
+      }
     }
   }
   // A title of more than 255 equal characters saturates its profile.
   const std::string longRun = test_support::Repeat("股", 300);
   EXPECT_TRUE(TitleMatcher(longRun).AtLeast(StoredTitle(longRun), 100));
   EXPECT_FALSE(TitleMatcher(longRun).AtLeast(StoredTitle(test_support::Repeat("市", 300)), 51));
+  EXPECT_FALSE(TitleMatcher(longRun).Above(StoredTitle(longRun), 100));
+  EXPECT_TRUE(TitleMatcher(longRun).Above(StoredTitle(longRun), 99));
+  // Widths far apart give 0.5: above 49, not above 50.
+  EXPECT_TRUE(TitleMatcher("股").Above(StoredTitle(longRun), 49));
+  EXPECT_FALSE(TitleMatcher("股").Above(StoredTitle(longRun), 50));
 }
 
 TEST(TitleMatcherTest, EmptyAndFullyCleanedTitles) {

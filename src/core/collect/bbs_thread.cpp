@@ -1,5 +1,7 @@
 #include "core/collect/bbs_thread.h"
 
+#include "core/collect/bing_news_search.h"
+#include "core/collect/forum_search.h"
 #include "core/collect/microblog_search.h"
 #include "core/collect/pass_work.h"
 #include "core/collect/tieba_search.h"
@@ -15,9 +17,8 @@ ServiceEnd RunServices(PassWork& work, const KeywordRow& keyword) {
   const auto settings = work.Settings();
   if (settings->tieba && RunTiebaSearch(work, keyword) == ServiceEnd::Stopped) return ServiceEnd::Stopped;
   if (settings->weibo && RunMicroblogSearch(work, keyword) == ServiceEnd::Stopped) return ServiceEnd::Stopped;
-  // TODO(forum search): when settings->bbs, call the forum search (Baidu
-  // real-time or Google) here, shaped as RunTiebaSearch.
-  // TODO(Bing news search): when settings->news, call the Bing news search here.
+  if (settings->bbs && RunForumSearch(work, keyword) == ServiceEnd::Stopped) return ServiceEnd::Stopped;
+  if (settings->news && RunBingNewsSearch(work, keyword) == ServiceEnd::Stopped) return ServiceEnd::Stopped;
   return ServiceEnd::Done;
 }
 

@@ -139,15 +139,16 @@ bool ExactDuplicate(store::Database& db, const NewItem& item, const std::string&
   return query.Step();
 }
 
-// Whether one of the last `count` titles of the list is as similar as simnum.
+// Whether one of the last `count` titles of the list is as similar as simnum
+// (or more similar, under the strict rule).
 bool NearDuplicate(const RecentTitles& recent, std::size_t count, const text::TitleMatcher& matcher,
-                   int simnum, bool strictlyAbove) {
+                   const DuplicateRules& rules) {
   const auto& titles = recent.Titles();
   count = std::min(count, titles.size());
   return std::any_of(titles.end() - static_cast<std::ptrdiff_t>(count), titles.end(),
                      [&](const text::StoredTitle& stored) {
-                       if (!matcher.AtLeast(stored, simnum)) return false;
-                       return !strictlyAbove || matcher.SimilarityTo(stored) * 100 > simnum;
+                       return rules.strictlyAbove ? matcher.Above(stored, rules.simnum)
+                                                  : matcher.AtLeast(stored, rules.simnum);
                      });
 }
 
@@ -170,13 +171,11 @@ StoreOutcome StoreIfNew(store::Database& db, const NewItem& item, const Duplicat
   if (rules.similarity) {
     matcher.emplace(item.title);
     recent.Refresh(db, rules, item.keyword);
-    if (NearDuplicate(recent, recent.Titles().size(), *matcher, rules.simnum, rules.strictlyAbove))
-      return StoreOutcome::NearDuplicate;
+    if (NearDuplicate(recent, recent.Titles().size(), *matcher, rules)) return StoreOutcome::NearDuplicate;
   }
   store::Transaction transaction(db);
   if (ExactDuplicate(db, item, bare, rules)) return StoreOutcome::Duplicate;
-  if (matcher && NearDuplicate(recent, recent.Refresh(db, rules, item.keyword), *matcher, rules.simnum,
-                               rules.strictlyAbove))
+  if (matcher && NearDuplicate(recent, recent.Refresh(db, rules, item.keyword), *matcher, rules))
     return StoreOutcome::NearDuplicate;
   AppendItem(db, item);
   transaction.Commit();

@@ -80,7 +80,8 @@ struct DuplicateRules {
   SimilarityFamily family = SimilarityFamily::News;
   bool similarityLimitedToKeyword = true;
   int simnum = 75;
-  // Line two: near only when the similarity is strictly above simnum.
+  // Near-duplicate only when the similarity is strictly above simnum (the
+  // second line's rule); otherwise equality counts too.
   bool strictlyAbove = false;
 };
 // Line one's rules for a setting snapshot: multiKey widens both tests,

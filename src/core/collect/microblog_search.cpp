@@ -1,6 +1,5 @@
 #include "core/collect/microblog_search.h"
 
-#include "core/collect/relative_time.h"
 #include "core/collect/service_hosts.h"
 #include "core/net/query_encoding.h"
 #include "core/text/gbk_width.h"
@@ -68,10 +67,9 @@ enum class EntryEnd { Next, ServiceDone };
 
 EntryEnd HandleMicroblog(PassWork& work, const KeywordRow& keyword, const MicroblogEntry& entry) {
   const auto now = work.Now();
-  if (const auto date = RelativeTime(entry.timeText, now, NumberReading::TagsRemoved))
-    work.DateText() = text::FormatDateTime(*date);
+  ApplyRelativeTime(entry.timeText, NumberReading::TagsRemoved, now, work.Date());
   if (text::TrimBlanks(entry.title).empty()) return EntryEnd::Next;
-  const auto date = ConvertDateText(work.DateText());
+  const auto date = ConvertDateText(work.Date().text);
   if (!date) return EntryEnd::Next;
   const auto settings = work.Settings();
   if (OlderThanLimit(*date, now, settings->days)) return EntryEnd::ServiceDone;

@@ -50,6 +50,15 @@ std::optional<std::string> Fallback(const std::string& url, const net::ProxySett
   }
 }
 
+std::optional<std::string> Page(const std::string& url, const net::ProxySettings& proxy,
+                                const std::stop_token& stop) {
+  try {
+    return net::FetchPage(url, proxy, stop);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 } // namespace
 
 std::optional<std::string> PassWork::FetchPrimary(const std::string& url, int timeoutMs) const {
@@ -67,6 +76,27 @@ std::optional<std::string> PassWork::FetchWithFallback(const std::string& url, i
     text = net::DecodePageText(*body);
   else
     text = Fallback(url, proxy, ctx_.stop);
+  if (text) ++ctx_.counts.answered;
+  return text;
+}
+
+std::optional<std::string> PassWork::FetchText(const std::string& url, TextRoute route) const {
+  ++ctx_.counts.asked;
+  const auto proxy = Proxy();
+  std::optional<std::string> text;
+  switch (route) {
+  case TextRoute::SecondaryOnly:
+    text = Fallback(url, proxy, ctx_.stop);
+    break;
+  case TextRoute::SecondaryThenPage:
+    text = Fallback(url, proxy, ctx_.stop);
+    if (!text) text = Page(url, proxy, ctx_.stop);
+    break;
+  case TextRoute::PageThenSecondary:
+    text = Page(url, proxy, ctx_.stop);
+    if (!text) text = Fallback(url, proxy, ctx_.stop);
+    break;
+  }
   if (text) ++ctx_.counts.answered;
   return text;
 }

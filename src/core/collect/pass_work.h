@@ -4,6 +4,7 @@
 
 #include "core/collect/collector_context.h"
 #include "core/collect/item_rules.h"
+#include "core/collect/line_two_dates.h"
 #include "core/collect/recent_titles.h"
 #include "core/net/proxy_settings.h"
 
@@ -40,9 +41,8 @@ public:
   CollectorContext& Context() { return ctx_; }
   store::Database& Db() { return ctx_.db; }
   RecentTitles& Recent() { return recent_; }
-  // Line two's date text: one value for the whole pass, set by the date rules
-  // of its services; an entry no rule dates takes the last value. Empty at the start.
-  std::string& DateText() { return dateText_; }
+  // Line two's date text, carried through the whole pass.
+  LineTwoDate& Date() { return date_; }
   bool Stopping() const { return ctx_.stop.stop_requested(); }
   // Handed to every request, so stopping ends a transfer in flight.
   const std::stop_token& Stop() const { return ctx_.stop; }
@@ -70,13 +70,20 @@ public:
   // The primary request decoded to UTF-8, else the secondary request's text,
   // else nothing.
   std::optional<std::string> FetchWithFallback(const std::string& url, int timeoutMs) const;
+  // Routes that start with the secondary request or with the shared general fetch.
+  enum class TextRoute {
+    SecondaryOnly,     // the secondary request's text, else nothing
+    SecondaryThenPage, // the secondary request's text, else FetchPage's
+    PageThenSecondary, // FetchPage's text, else the secondary request's
+  };
+  std::optional<std::string> FetchText(const std::string& url, TextRoute route) const;
 
 private:
   CollectorContext& ctx_;
   Clock clock_;
   std::string lineName_;
   RecentTitles recent_;
-  std::string dateText_;
+  LineTwoDate date_;
 };
 
 // The item to store for an entry of a keyword.

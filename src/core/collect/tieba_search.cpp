@@ -60,11 +60,11 @@ namespace {
 enum class EntryEnd { Next, ServiceDone };
 
 EntryEnd HandleTiebaEntry(PassWork& work, const KeywordRow& keyword, const TiebaEntry& entry) {
-  work.DateText() = entry.date;
+  work.Date().text = entry.date;
   if (entry.title.empty()) return EntryEnd::Next;
   if (entry.title.find("回复:") != std::string::npos) return EntryEnd::Next;
   if (entry.url.compare(0, 4, "http") != 0) return EntryEnd::Next;
-  const auto date = ConvertDateText(work.DateText());
+  const auto date = ConvertDateText(work.Date().text);
   if (!date) return EntryEnd::Next;
   const auto settings = work.Settings();
   const auto now = work.Now();

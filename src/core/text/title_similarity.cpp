@@ -463,6 +463,14 @@ bool TitleMatcher::AtLeast(const StoredTitle& stored, int percent) const {
   return SimilarityTo(stored) * 100 >= percent;
 }
 
+bool TitleMatcher::Above(const StoredTitle& stored, int percent) const {
+  if (WidthsTooFarApart(width_, stored.width_)) return 0.5 * 100 > percent;
+  const std::size_t longer = std::max(title_.size(), stored.chars_.size());
+  const std::size_t shared = profile_.SharedAtMost(stored.profile_);
+  if (shared < longer && Similarity(stored.width_, longer - shared) * 100 <= percent) return false;
+  return SimilarityTo(stored) * 100 > percent;
+}
+
 double TitleSimilarity(std::string_view newTitle, std::string_view storedTitle) {
   return TitleMatcher(newTitle).SimilarityTo(storedTitle);
 }

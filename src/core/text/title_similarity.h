@@ -131,6 +131,8 @@ public:
   // SimilarityTo(stored) * 100 >= percent. Most unrelated titles are ruled
   // out by their character profiles before any distance is computed.
   bool AtLeast(const StoredTitle& stored, int percent) const;
+  // SimilarityTo(stored) * 100 > percent, pruned the same way.
+  bool Above(const StoredTitle& stored, int percent) const;
 
 private:
   double Similarity(std::size_t storedWidth, std::size_t distance) const;
