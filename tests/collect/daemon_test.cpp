@@ -324,6 +324,62 @@ TEST(DaemonTest, RunsTheWebsiteCrawler) {
       1);
 }
 
+// The subscription line runs in the daemon: a second request for the
+// subscribed page belongs to the next pass, so the first one has stored its item.
+TEST(DaemonTest, RunsTheSubscriptionCrawler) {
+  TempDir work;
+  const std::string dir = work.File("app");
+  const std::string init = Quote(LANSHAN_CLI_PATH) + " init " + Quote(dir) + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(init.c_str()), 0);
+  std::mutex mutex;
+  std::condition_variable asked;
+  int pageRequests = 0;
+  lanshan::net::testing::LocalServer site;
+  site.Http().Get("/list.html", [&](const httplib::Request&, httplib::Response& res) {
+    {
+      std::lock_guard lock(mutex);
+      ++pageRequests;
+    }
+    asked.notify_all();
+    res.set_content("<body><a href=\"/a/1.html\">订阅页面上的新文章</a></body>", "text/html; charset=utf-8");
+  });
+  site.Start();
+  {
+    std::ofstream ini(dir + "/news.ini", std::ios::binary | std::ios::trunc);
+    ini << "[sys]\n[hosts]\n";
+    for (const char* key :
+         {"news360", "baidunews", "sinasearch", "sogou", "tieba", "baidu", "google", "bing"})
+      ini << key << "=http://127.0.0.1:9\n";
+  }
+  {
+    lanshan::store::Database db(dir + "/news.mdb");
+    db.Execute("UPDATE sysset SET days=3, OrderCjfs=?", "极速采集");
+    db.Execute("INSERT INTO OrderTop (TopName, iord) VALUES (?, 2)", "财经");
+    db.Execute("INSERT INTO OrderPage (webname, website, topid) VALUES (?, ?, ?)", "要闻",
+               site.Url("/list.html"), db.LastInsertId());
+  }
+
+  int output = -1;
+  const pid_t child = StartDaemon(dir, output);
+  ASSERT_GT(child, 0);
+  bool reached = false;
+  {
+    Watchdog watchdog(child);
+    std::unique_lock lock(mutex);
+    reached = asked.wait_for(lock, std::chrono::seconds(60), [&] { return pageRequests >= 2; });
+  }
+  ::kill(child, SIGTERM);
+  std::string seen;
+  ReadUntil(output, "\x01", seen);
+  ::close(output);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(reached) << seen;
+  EXPECT_NE(seen.find("[启动] orderthread"), std::string::npos) << seen;
+  lanshan::store::Database db(dir + "/news.mdb");
+  EXPECT_EQ(db.QueryInt("SELECT count(*) FROM blogstab WHERE source=? AND zt=0", "要闻"), 1);
+}
+
 TEST(DaemonTest, RefusesAFolderWithoutDatabase) {
   TempDir work;
   const std::string command =

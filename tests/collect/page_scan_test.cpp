@@ -121,6 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"Javascript", "<a href=\"JavaScript:void(0)\">t", "http://e.com/", ""},
         LinkCase{"Mailto", "<a href=mailto:a@b.cn>t", "http://e.com/", ""},
         LinkCase{"Hash", "<a href=\"#\">t", "http://e.com/", ""},
+        LinkCase{"DataAddress", "<a href=\"data:text/html,x\">t", "http://e.com/", ""},
+        LinkCase{"FileAddress", "<a href=\"FILE:///etc/passwd\">t", "http://e.com/", ""},
+        LinkCase{"FtpAddress", "<a href=ftp://x.cn/a.html>t", "http://e.com/", ""},
+        LinkCase{"ColonAfterASlashIsAPath", "<a href=\"a/b:c.html\">t", "http://e.com/",
+                 "http://e.com/a/b:c.html"},
+        LinkCase{"ColonAfterAQueryIsAPath", "<a href=\"list.php?t=a:b\">t", "http://e.com/",
+                 "http://e.com/list.php?t=a:b"},
         LinkCase{"NoHrefStartsAtTheFifthUnit", "<a name=x>t", "http://e.com/", ""},
         LinkCase{"NoSpaceAfterValue", "<a href=x", "http://e.com/", ""}),
     CaseName);

@@ -325,6 +325,17 @@ TEST_F(SchedulerTest, TheBuiltSiteSearchRunsWhateverTheScopeAndPausesWhenItFails
   lines->StopAll();
 }
 
+TEST_F(SchedulerTest, TheBuiltSubscriptionCrawlerRunsWhateverTheScopeAndPausesWhenItFails) {
+  settings_.Publish(WithScope(kCustomOnly));
+  auto lines = MakeLines();
+  InstallBuiltPasses(*lines);
+  // The folder has no tables: the pass cannot read the subscribed pages and the line waits.
+  ASSERT_TRUE(lines->StartCollector(kOrderLineName));
+  ASSERT_TRUE(Eventually([&] { return lines->State(kOrderLineName) == LineState::Pausing; }));
+  EXPECT_EQ(opened_.Count("open"), 1);
+  lines->StopAll();
+}
+
 TEST_F(SchedulerTest, LinesWithoutPassStartNothing) {
   auto lines = MakeLines();
   EXPECT_FALSE(lines->StartCollector(kBbsLineName));

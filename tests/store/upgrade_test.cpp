@@ -149,6 +149,7 @@ const std::vector<IndexLayout> kIndexes = {
     {"blogstabdtime", "blogstab", {"dtime"}},
     {"blogstabdtimekey", "blogstab", {"dtime", "id", "keyid"}},
     {"blogstabkeydtime", "blogstab", {"keyid", "dtime"}},
+    {"blogstabtitle", "blogstab", {"title"}},
     {"keystringskeyword", "keystrings", {"keyword"}},
     {"keystringsclsid", "keystrings", {"clsid"}},
 };

@@ -4,6 +4,7 @@
 #include "core/collect/collector_lines.h"
 #include "core/collect/download_thread.h"
 #include "core/collect/new_key_thread.h"
+#include "core/collect/order_thread.h"
 #include "core/collect/site_search.h"
 #include "core/collect/web_thread.h"
 
@@ -14,6 +15,7 @@ void InstallBuiltPasses(CollectorLines& lines) {
   lines.SetPass(kUserDefineLineName, [](CollectorContext& context) { return RunSiteSearchPass(context); });
   lines.SetPass(kBbsLineName, [](CollectorContext& context) { return RunBbsPass(context); });
   lines.SetPass(kWebLineName, [](CollectorContext& context) { return RunWebPass(context); });
+  lines.SetPass(kOrderLineName, [](CollectorContext& context) { return RunOrderPass(context); });
   lines.SetNewKeyPass(
       [](CollectorContext& context, int keywordCount) { return RunNewKeyPass(context, keywordCount); });
 }
