@@ -342,6 +342,15 @@ TEST_F(InfoSourceWindowTest, ASourceIsEnteredByKeyboardAlone) {
         if (dialog.isVisible()) dialog.reject();
       });
   EXPECT_EQ(Stored(), (std::vector<SourceRow>{{"sina", "http://sina.com", "新闻", 1}}));
+
+  // Space ticks the current row.
+  auto* grid = In<QTableView>(*window, "grid");
+  window->show();
+  grid->setFocus();
+  grid->setCurrentIndex(window->Model().index(0, InfoSourceTableModel::Tick));
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_EQ(window->Model().TickedIds().size(), 1u);
+  window->close();
 }
 
 // The main window's commands: the window opens from the tool button and the
