@@ -132,6 +132,18 @@ TEST_F(InfoSourceWindowTest, ShowsTheSourcesNewestFirstWithTheirCount) {
   EXPECT_EQ(window->Footer().Text(InfoSourceTableModel::Name), QStringLiteral("网站数 "));
   EXPECT_EQ(window->Footer().Text(InfoSourceTableModel::Address), QStringLiteral("2"));
   EXPECT_EQ(In<QTableView>(*window, "grid")->currentIndex().row(), 0);
+
+  // The count stays under the address column when the name column widens.
+  window->show();
+  auto* grid = In<QTableView>(*window, "grid");
+  auto* count = In<QLabel>(*window, "footer2");
+  const int before = count->x();
+  grid->setColumnWidth(InfoSourceTableModel::Name, grid->columnWidth(InfoSourceTableModel::Name) + 40);
+  EXPECT_EQ(count->x(), before + 40);
+  EXPECT_EQ(count->mapTo(window.get(), QPoint()).x() - 4,
+            grid->viewport()->mapTo(window.get(), QPoint()).x() +
+                grid->columnViewportPosition(InfoSourceTableModel::Address));
+  window->close();
 }
 
 TEST_F(InfoSourceWindowTest, AddsASourceKeepingTicksAndRefusesDuplicates) {
