@@ -141,7 +141,7 @@ CatalogContext TfrmMain::MakeCatalogContext() {
                   .manageButton = toolBar_.ToolButton2,
                   .manageItem = menus_.N50,
                   .db = db,
-                  .endWebsitePass = [] {}}};
+                  .endWebsitePass = [this] { lines_->EndCurrentPass(collect::kWebLineName); }}};
 }
 
 TfrmMain::~TfrmMain() {
