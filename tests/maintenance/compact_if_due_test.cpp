@@ -210,6 +210,20 @@ TEST_F(CompactIfDueTest, NobodyElseReadsOrWritesWhileTheCopyIsMade) {
   EXPECT_EQ(WholeDatabaseDump(Db()), *dump_);
 }
 
+// A process that opened news.mdb just before the rename holds the replaced
+// file: its writes must fail there, not vanish or reach the new file.
+TEST_F(CompactIfDueTest, ConnectionOpenedBeforeTheRenameCannotWriteIntoTheReplacedFile) {
+  sqlite3* late = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(Db().c_str(), &late, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(CompactIfDue(dir_.path(), kNow, view_, true).kind, CompactionOutcome::Kind::Compacted);
+  const int rc = sqlite3_exec(late, "PRAGMA journal_mode=WAL; INSERT INTO newstab(keyword) VALUES('lost')",
+                              nullptr, nullptr, nullptr);
+  EXPECT_NE(rc, SQLITE_OK) << sqlite3_errmsg(late);
+  sqlite3_close(late);
+  EXPECT_FALSE(Exists(Db() + "-wal"));
+  EXPECT_EQ(WholeDatabaseDump(Db()), *dump_);
+}
+
 TEST_F(CompactIfDueTest, DamagedFileIsNotPackedOverItsReadableRows) {
   store::testing::DamageMiddle(Db(), store::testing::Damage::ZeroedPage);
   SetLastCompaction("2026-01-01");

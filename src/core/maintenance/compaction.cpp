@@ -16,7 +16,6 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
-#include <utility>
 
 namespace lanshan::maintenance {
 
@@ -138,21 +137,10 @@ void WriteCompactedCopy(sqlite3* db, const std::string& target, std::uintmax_t e
   SyncPath(target, O_RDONLY);
 }
 
-// A process that opened news.mdb just before the rename holds the old file and
-// waits for the lock. Spoiling the old file's header before the lock goes makes
-// it fail to read instead of writing a log that the new file would take for its own.
-void SpoilReplacedFile(int oldFd) {
-  struct stat info {};
-  if (oldFd < 0 || ::fstat(oldFd, &info) != 0 || info.st_nlink != 0) return; // still named elsewhere
-  static const char zeros[16] = {};
-  [[maybe_unused]] const auto written = ::pwrite(oldFd, zeros, sizeof zeros, 0);
-}
-
 } // namespace
 
 CompactionResult CompactDatabaseFile(const std::string& appDir, CompactionView& view) {
   CompactionResult result;
-  int oldFd = -1;
   try {
     std::error_code ec;
     // A linked news.mdb is compacted where it lies, so the rename stays on its file system.
@@ -176,7 +164,9 @@ CompactionResult CompactDatabaseFile(const std::string& appDir, CompactionView& 
     }
     view.Position(kCopyEnds);
 
-    oldFd = ::open(databasePath.c_str(), O_RDWR | O_CLOEXEC);
+    // A process that opened news.mdb before this point keeps the replaced file,
+    // which the engine then refuses to change (it checks that its file still
+    // has its name), so nothing written there is lost without a word.
     if (::rename(target.c_str(), databasePath.c_str()) != 0) {
       const int err = errno;
       std::error_code ignored;
@@ -184,14 +174,13 @@ CompactionResult CompactDatabaseFile(const std::string& appDir, CompactionView& 
       FailWithErrno(std::string(kCompactedFile) + " -> " + store::kDatabaseFile, err);
     }
     result.compacted = true;
-    // The rename itself must survive a power cut before the old file is spoilt.
+    // The new name must survive a power cut too; a folder that cannot be
+    // synced still has the rename done.
     try {
       SyncPath(folder, O_RDONLY | O_DIRECTORY);
     } catch (const Failure&) {
     }
-    SpoilReplacedFile(oldFd);
     db.reset();
-    ::close(std::exchange(oldFd, -1));
     view.Position(80);
     RemoveCompactedFile(target);
     result.bytesAfter = SizeOf(databasePath);
@@ -199,7 +188,6 @@ CompactionResult CompactDatabaseFile(const std::string& appDir, CompactionView& 
   } catch (const std::exception& e) {
     result.error = e.what();
   }
-  if (oldFd >= 0) ::close(oldFd);
   return result;
 }
 
