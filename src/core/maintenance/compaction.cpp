@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 using Connection = std::unique_ptr<sqlite3, store::ConnectionCloser>;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kBusyWaitMs = 2000;
+// Long enough for a passing lock; a program that keeps the file open is not waited out.
+constexpr int kBusyWaitMs = 1000;
 constexpr int kProgressEveryInstructions = 20000;
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 constexpr int kCopyStarts = 20;
