@@ -108,7 +108,9 @@ std::uintmax_t BytesBeside(const std::string& dir, bool withBackup) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     const std::string name = entry.path().filename().string();
-    if (name == store::kDatabaseFile || (!withBackup && name == store::kBackupFile)) continue;
+    // news.bak is written under a temporary name of its own first.
+    const bool backup = name.rfind(store::kBackupFile, 0) == 0;
+    if (name == store::kDatabaseFile || (!withBackup && backup)) continue;
     bytes += entry.file_size(ec);
   }
   return bytes;
