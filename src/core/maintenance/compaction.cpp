@@ -116,7 +116,11 @@ int ReportCopyProgress(void* context) {
   const int position = kCopyStarts + static_cast<int>((kCopyEnds - kCopyStarts) * written /
                                                       std::max<std::uintmax_t>(progress.expected, 1));
   progress.shown = std::max(progress.shown, std::min(position, kCopyEnds - 1));
-  progress.view->Position(progress.shown);
+  // Called from inside the engine: nothing may be thrown through it.
+  try {
+    progress.view->Position(progress.shown);
+  } catch (...) {
+  }
   return 0;
 }
 
