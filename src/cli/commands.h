@@ -14,5 +14,7 @@ int RunCollect(const std::vector<std::string>& args);
 int RunDaemon(const std::vector<std::string>& args);
 int RunExport(const std::vector<std::string>& args);
 int RunImport(const std::vector<std::string>& args);
+int RunPurge(const std::vector<std::string>& args);
+int RunCompact(const std::vector<std::string>& args);
 
 } // namespace lanshan::cli

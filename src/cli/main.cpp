@@ -8,29 +8,33 @@
 namespace {
 
 void PrintUsage() {
-  std::fputs("usage:\n"
-             "  lanshan-cli init DIR               create DIR/news.mdb, DIR/image and DIR/news.ini\n"
-             "  lanshan-cli upgrade FILE           bring a database up to the current layout\n"
-             "  lanshan-cli page DIR portal        build DIR/image/news.htm and print its path\n"
-             "  lanshan-cli page DIR category NAME [--page N]\n"
-             "  lanshan-cli page DIR keyword NAME [--page N]\n"
-             "                                     build the page of a category or keyword\n"
-             "  lanshan-cli page DIR forum [--page N]\n"
-             "                                     build the forum-style list, DIR/image/ansxx.htm\n"
-             "  lanshan-cli page DIR weibo | weibo-category NAME | weibo-keyword NAME [--page N]\n"
-             "                                     build DIR/image/weibo.htm (microblog pages)\n"
-             "  lanshan-cli page DIR subscriptions [--page N]\n"
-             "                                     build DIR/image/order.htm (all subscription items)\n"
-             "  lanshan-cli demo DIR               add sample categories, keywords and items\n"
-             "  lanshan-cli collect DIR --line downloadthread|bbsthread [--passes N]\n"
-             "  lanshan-cli collect DIR --line newkey [--count N]\n"
-             "                                     run collector passes in the foreground\n"
-             "  lanshan-cli daemon DIR             run every collector line until SIGINT/SIGTERM\n"
-             "  lanshan-cli export keywords|websites|favourites|sources DIR FILE [--overwrite]\n"
-             "                                     write the list to an .xlsx workbook\n"
-             "  lanshan-cli import keywords|websites|favourites|sources DIR FILE\n"
-             "                                     add the rows of an .xlsx or .xls workbook\n",
-             stderr);
+  std::fputs(
+      "usage:\n"
+      "  lanshan-cli init DIR               create DIR/news.mdb, DIR/image and DIR/news.ini\n"
+      "  lanshan-cli upgrade FILE           bring a database up to the current layout\n"
+      "  lanshan-cli page DIR portal        build DIR/image/news.htm and print its path\n"
+      "  lanshan-cli page DIR category NAME [--page N]\n"
+      "  lanshan-cli page DIR keyword NAME [--page N]\n"
+      "                                     build the page of a category or keyword\n"
+      "  lanshan-cli page DIR forum [--page N]\n"
+      "                                     build the forum-style list, DIR/image/ansxx.htm\n"
+      "  lanshan-cli page DIR weibo | weibo-category NAME | weibo-keyword NAME [--page N]\n"
+      "                                     build DIR/image/weibo.htm (microblog pages)\n"
+      "  lanshan-cli page DIR subscriptions [--page N]\n"
+      "                                     build DIR/image/order.htm (all subscription items)\n"
+      "  lanshan-cli demo DIR               add sample categories, keywords and items\n"
+      "  lanshan-cli collect DIR --line downloadthread|bbsthread [--passes N]\n"
+      "  lanshan-cli collect DIR --line userdefinethread|webthread|orderthread [--passes N]\n"
+      "  lanshan-cli collect DIR --line newkey [--count N]\n"
+      "                                     run collector passes in the foreground\n"
+      "  lanshan-cli daemon DIR             run every collector line until SIGINT/SIGTERM\n"
+      "  lanshan-cli export keywords|websites|favourites|sources DIR FILE [--overwrite]\n"
+      "                                     write the list to an .xlsx workbook\n"
+      "  lanshan-cli import keywords|websites|favourites|sources DIR FILE\n"
+      "                                     add the rows of an .xlsx or .xls workbook\n"
+      "  lanshan-cli purge DIR              the start-up clean-up; prints what each step removed\n"
+      "  lanshan-cli compact DIR [--force]  compact news.mdb when due (--force: now); prints what it did\n",
+      stderr);
 }
 
 } // namespace
@@ -51,6 +55,8 @@ int main(int argc, char** argv) {
   if (command == "daemon") return lanshan::cli::RunDaemon(args);
   if (command == "export") return lanshan::cli::RunExport(args);
   if (command == "import") return lanshan::cli::RunImport(args);
+  if (command == "purge") return lanshan::cli::RunPurge(args);
+  if (command == "compact") return lanshan::cli::RunCompact(args);
   PrintUsage();
   return 2;
 }

@@ -262,10 +262,6 @@ void TfrmMain::LoadSettingsRow() {
   settings_.Publish(std::move(loaded));
 }
 
-void TfrmMain::StartStartupPurge() {
-  // The start-up clean-up of old items runs here once data maintenance exists.
-}
-
 void TfrmMain::ApplyVisibilitySettings() {
   const settings::SettingsSnapshot s = settings_.Current();
   left_.Panel5->setVisible(s->showweb);

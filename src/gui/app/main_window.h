@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 class QTreeWidgetItem;
 class QWidget;
@@ -73,6 +74,12 @@ public:
 
   // Timers the program entry enables once InitSystem is done.
   void EnableEntryTimers();
+
+  // The start-up clean-up has opened its own connection (or failed to): from
+  // then on the unread counter may run. `ready` runs on this thread, at once
+  // when that moment has passed.
+  void WhenStartupPurgeOpened(std::function<void()> ready);
+  bool StartupPurgeOpened() const { return startupPurgeOpened_; }
 
   // The collector lines (started by tmr1's handler, stopped when the program
   // ends) and the window's side of their events.
@@ -220,6 +227,10 @@ private:
   QStringList receivedLinks_;
   QString pendingCheckReport_;
   std::jthread startupBackup_;
+  bool startupPurgeOpened_ = false;
+  std::vector<std::function<void()>> startupPurgeWaiting_;
+  // Declared after what its thread reports to, so it is stopped and joined first.
+  std::jthread startupPurge_;
 
   // Controls, in the groups the window is made of.
   MainToolBar toolBar_;

@@ -5,6 +5,7 @@
 #include "gui/app/main_window.h"
 #include "gui/app/single_instance.h"
 #include "gui/app/splash_window.h"
+#include "gui/app/startup_compaction.h"
 #include "gui/app/startup_prompts.h"
 #include "gui/app/user_prompts.h"
 #include "gui/app/version.h"
@@ -16,14 +17,6 @@
 #include <QThread>
 
 namespace lanshan::gui {
-
-namespace {
-
-// Compaction of a large, long-unpacked database belongs to data maintenance;
-// until it exists nothing is compacted.
-void CompactIfDue(const QString&) {}
-
-} // namespace
 
 int RunProgram(int argc, char** argv) {
   // WebEngine needs the pseudo-address schemes and shared contexts before the application exists.

@@ -1,0 +1,156 @@
+// The start-up clean-up and the compaction on a news.mdb of 1,000,000 items
+// (every index built; one tenth of them older than the retention window).
+//
+// BM_StartupPurge: the clean-up removes those 100,000 items while a collector
+// thread beside it stores an item every 10 ms in its own BEGIN IMMEDIATE
+// transaction. Counters: the clean-up's total seconds, the collector's longest
+// wait for the write lock (max_wait_ms, to stay far below 1000) and its commits.
+// BM_Compaction: the compaction of the file the clean-up left (forced), its
+// seconds and the most disk used beside news.mdb at any moment, with and
+// without news.bak (the backup copy made first).
+//
+// The file is made once per run in a temporary folder (a few minutes).
+//
+//   bench_maintenance
+#include "bench_support.h"
+#include "core/maintenance/compact_if_due.h"
+#include "core/maintenance/startup_purge.h"
+#include "core/store/delivered_database.h"
+#include "core/store/startup_database.h"
+#include "core/text/date_time.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+using namespace lanshan;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+constexpr int kStoredRows = 1000000;
+constexpr int kOldEvery = 10; // every tenth item is past the window
+constexpr int kDays = 15;
+
+void FillStore(const std::string& dir) {
+  store::CreateDeliveredDatabase(dir + store::kDatabaseFile);
+  auto db = store::OpenNewsDatabase(dir).db;
+  db->Execute("update sysset set days=?", kDays);
+  std::mt19937 random(7);
+  const auto now = text::ToLocalDateTime(std::chrono::system_clock::now());
+  const std::string fresh = text::FormatDateTime(text::AddDays(now, -2));
+  const std::string old = text::FormatDateTime(text::AddDays(now, -kDays - 5));
+  store::Transaction transaction(*db);
+  auto insert = db->Prepare("INSERT INTO newstab (keyword, keyid, newstype, title, bt, dtime, url, source, "
+                            "nrzy, cjdate, zt) VALUES (?, 1, ?, ?, ?, ?, ?, '新华网', ?, '2026-03-10', 1)");
+  const char* kinds[] = {"新闻", "博客", "微博", "论坛"};
+  for (int i = 0; i < kStoredRows; ++i) {
+    const std::string title = bench::RandomCjk(random, 18);
+    insert.BindAll("关键词" + std::to_string(i % 50), kinds[i % 4], title, title,
+                   i % kOldEvery == 0 ? old : fresh, "http://stored.example/" + std::to_string(i),
+                   "摘要" + title);
+    insert.Run();
+  }
+  transaction.Commit();
+  db->Checkpoint();
+}
+
+const std::string& Folder() {
+  static const bench::TempFolder folder(FillStore);
+  return folder.dir;
+}
+
+void BM_StartupPurge(benchmark::State& state) {
+  const std::string path = Folder() + store::kDatabaseFile;
+  for (auto _ : state) {
+    std::atomic<bool> done = false;
+    std::atomic<long long> maxWaitUs = 0;
+    std::atomic<int> commits = 0;
+    std::thread collector([&] {
+      store::Database db(path);
+      while (!done) {
+        const auto asked = Clock::now();
+        store::Transaction transaction(db);
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - asked).count();
+        maxWaitUs = std::max<long long>(maxWaitUs, waited);
+        db.Execute("INSERT INTO newstab (keyword, newstype, title, dtime) VALUES ('采集', '新闻', 'n', "
+                   "'2026-12-13 09:00:00')");
+        transaction.Commit();
+        ++commits;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+    const auto started = Clock::now();
+    const auto outcome = maintenance::StartupPurge(path, kDays, std::chrono::system_clock::now());
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    done = true;
+    collector.join();
+    state.SetIterationTime(seconds);
+    if (!outcome.error.empty()) state.SkipWithError(outcome.error.c_str());
+    state.counters["removed"] = static_cast<double>(outcome.counts.oldItems);
+    state.counters["total_s"] = seconds;
+    state.counters["max_wait_ms"] = static_cast<double>(maxWaitUs) / 1000.0;
+    state.counters["commits"] = commits.load();
+  }
+}
+
+std::uintmax_t BytesBeside(const std::string& dir, bool withBackup) {
+  std::uintmax_t bytes = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    // news.bak is written under a temporary name of its own first.
+    const bool backup = name.rfind(store::kBackupFile, 0) == 0;
+    if (name == store::kDatabaseFile || (!withBackup && backup)) continue;
+    bytes += entry.file_size(ec);
+  }
+  return bytes;
+}
+
+void BM_Compaction(benchmark::State& state) {
+  const std::string& dir = Folder();
+  for (auto _ : state) {
+    const double before = static_cast<double>(fs::file_size(dir + store::kDatabaseFile));
+    std::atomic<bool> done = false;
+    std::uintmax_t peak = 0;
+    std::uintmax_t peakWithBackup = 0;
+    std::thread watcher([&] {
+      while (!done) {
+        peak = std::max(peak, BytesBeside(dir, false));
+        peakWithBackup = std::max(peakWithBackup, BytesBeside(dir, true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+    maintenance::CompactionView quiet;
+    const auto started = Clock::now();
+    const auto outcome =
+        maintenance::CompactIfDue(dir, text::ToLocalDateTime(std::chrono::system_clock::now()), quiet, true);
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    done = true;
+    watcher.join();
+    state.SetIterationTime(seconds);
+    if (outcome.kind != maintenance::CompactionOutcome::Kind::Compacted)
+      state.SkipWithError(outcome.error.c_str());
+    state.counters["MB_before"] = before / 1e6;
+    state.counters["MB_after"] = static_cast<double>(outcome.bytesAfter) / 1e6;
+    state.counters["peak_beside_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["peak_with_bak_MB"] = static_cast<double>(peakWithBackup) / 1e6;
+  }
+}
+
+// The purge runs first: the compaction packs the file it left.
+BENCHMARK(BM_StartupPurge)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compaction)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

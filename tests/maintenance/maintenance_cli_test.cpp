@@ -1,0 +1,99 @@
+// lanshan-cli purge and compact, run as users and scripts run them.
+#include "maintenance_test_support.h"
+
+#include "core/settings/ini_file.h"
+#include "support/table_cases.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace lanshan::maintenance::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+class MaintenanceCliTest : public ::testing::Test {
+protected:
+  int Run(const std::string& args) {
+    const std::string command = Quote(LANSHAN_CLI_PATH) + " " + args + " >" + Quote(work_.File("out.txt")) +
+                                " 2>" + Quote(work_.File("err.txt"));
+    const int status = std::system(command.c_str());
+    out_ = ReadBytes(work_.File("out.txt"));
+    err_ = ReadBytes(work_.File("err.txt"));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Dir() const { return dir_.path(); }
+
+  TempDir work_;
+  TempDir dir_;
+  std::string out_;
+  std::string err_;
+};
+
+TEST_F(MaintenanceCliTest, PurgePrintsWhatEachStepRemoved) {
+  MakeNewsDatabase(dir_.File("news.mdb"), 3, 10);
+  {
+    store::Database db(dir_.File("news.mdb"));
+    db.Execute("UPDATE newstab SET dtime='2020-01-01 00:00:00' WHERE id<3");
+    db.Execute("INSERT INTO keystrings(keyword, clsid, isvalid) VALUES('孤儿', 999, 1)");
+  }
+  ASSERT_EQ(Run("purge " + Quote(Dir())), 0) << err_;
+  EXPECT_EQ(out_, "删除 15 天前的新闻: 2\n"
+                  "删除 15 天前的订阅新闻: 0\n"
+                  "删除分类已不存在的关键词: 1\n"
+                  "删除已停用关键词的新闻: 0\n"
+                  "补齐分类排序号: 0\n");
+  store::Database db(dir_.File("news.mdb"));
+  EXPECT_EQ(db.QueryInt("SELECT count(*) FROM newstab"), 1);
+}
+
+TEST_F(MaintenanceCliTest, CompactSaysWhyNotAndForceCompacts) {
+  MakeNewsDatabase(dir_.File("news.mdb"), 200, 1000, 2);
+  ASSERT_EQ(Run("compact " + Quote(Dir())), 0) << err_;
+  EXPECT_NE(out_.find("不需压缩"), std::string::npos) << out_;
+  EXPECT_FALSE(Exists(dir_.File("news.bak")));
+
+  ASSERT_EQ(Run("compact " + Quote(Dir()) + " --force"), 0) << err_;
+  EXPECT_NE(out_.find("已压缩"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("news.bak"), std::string::npos) << out_;
+  EXPECT_TRUE(Exists(dir_.File("news.bak")));
+  EXPECT_EQ(settings::ReadIniValue(dir_.File("news.ini"), "sys", "dbcomp").size(), 10u);
+}
+
+struct UsageCase {
+  const char* name;
+  const char* args;
+  int status;
+};
+
+const UsageCase kUsageCases[] = {
+    {"PurgeWithoutFolder", "purge", 2},
+    {"PurgeTwoFolders", "purge a b", 2},
+    {"CompactUnknownOption", "compact DIR --now", 2},
+    {"CompactWithoutFolder", "compact", 2},
+    {"PurgeMissingDatabase", "purge DIR", 1},
+    {"CompactMissingDatabase", "compact DIR --force", 1},
+};
+
+class MaintenanceCliUsageTest : public MaintenanceCliTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(MaintenanceCliUsageTest, ExitStatus) {
+  std::string args = GetParam().args;
+  if (const auto at = args.find("DIR"); at != std::string::npos) args.replace(at, 3, Quote(Dir()));
+  EXPECT_EQ(Run(args), GetParam().status) << out_ << err_;
+  EXPECT_FALSE(err_.empty());
+  EXPECT_TRUE(ListDir(Dir()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Args, MaintenanceCliUsageTest, ::testing::ValuesIn(kUsageCases),
+                         test_support::CaseName);
+
+} // namespace
+} // namespace lanshan::maintenance::testing
