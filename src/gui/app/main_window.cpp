@@ -133,7 +133,15 @@ CatalogContext TfrmMain::MakeCatalogContext() {
                     .importWebsites = menus_.N45,
                     .db = db,
                     .reloadTree = reloadTree,
-                    .reloadWebsites = reloadWebsites}};
+                    .reloadWebsites = reloadWebsites},
+      .subscriptions = {.prompts = prompts_,
+                        .window = this,
+                        .tree = left_.TreeView2,
+                        .categoriesItem = findChild<QAction*>(QStringLiteral("N106")),
+                        .pagesItem = findChild<QAction*>(QStringLiteral("N107")),
+                        .db = db,
+                        .reloadTree = [this](const QString& expand) { LoadSubscriptionTree(expand); },
+                        .endSubscriptionPass = {}}};
 }
 
 TfrmMain::~TfrmMain() {

@@ -11,6 +11,7 @@
 #include "gui/catalog/guarded.h"
 #include "gui/catalog/keyword_manager_dialog.h"
 #include "gui/catalog/keyword_tree_icons.h"
+#include "gui/catalog/subscription_commands.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QAction>
@@ -41,6 +42,7 @@ CatalogCommands::CatalogCommands(CatalogContext context)
   BuildTreeMenu();
   BuildWebsiteMenu();
   BuildFileCommands();
+  new SubscriptionCommands(std::move(context.subscriptions));
 
   tree_.categoriesButton->setEnabled(true);
   tree_.keywordsButton->setEnabled(true);

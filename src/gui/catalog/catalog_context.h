@@ -4,6 +4,7 @@
 
 #include "core/pages/view_state.h"
 #include "core/settings/settings.h"
+#include "gui/catalog/subscription_context.h"
 
 #include <QString>
 
@@ -76,6 +77,7 @@ struct CatalogContext {
   KeywordTreeContext tree;
   WebsiteListContext websites;
   WorkbookContext workbooks;
+  SubscriptionContext subscriptions;
 };
 
 } // namespace lanshan::gui
