@@ -40,7 +40,7 @@ void Click(QObject& owner, const char* button) {
 }
 
 // Runs `script` on the modal dialog `Dialog` once `open` has shown it; the
-// script must close it. Nothing runs when no such dialog opens.
+// script must close it. Nothing runs when `open` returns without one.
 template <class Dialog>
 bool WithDialog(QObject& owner, const std::function<void()>& open,
                 const std::function<void(Dialog&)>& script) {
@@ -49,7 +49,10 @@ bool WithDialog(QObject& owner, const std::function<void()>& open,
   timer.setSingleShot(true);
   QObject::connect(&timer, &QTimer::timeout, &owner, [&] {
     auto* dialog = owner.findChild<Dialog*>();
-    if (!dialog) return;
+    if (!dialog) {
+      timer.start(10); // not open yet; the timer ends with this call anyway
+      return;
+    }
     EXPECT_TRUE(dialog->isModal());
     ran = true;
     script(*dialog);
@@ -269,9 +272,19 @@ TEST_F(SubscriptionWindowsTest, EditingShowsTheRowAndStoresTheNormalisedAddress)
   AddPage("新浪", "http://finance.sina.com.cn/", "财经");
   AddPage("网易", "http://money.163.com/", "科技");
   WithPageWindow([](TfrmOrderPage& window) {
-    In<QTableView>(window, "grid")->selectRow(1);
+    auto* grid = In<QTableView>(window, "grid");
+    const QModelIndex second = grid->model()->index(1, SubscribedPageTableModel::Name);
     WithDialog<Tfrmaddweb>(
-        window, [&] { Click(window, "editButton"); },
+        window,
+        [&] {
+          // A double click on a row edits it.
+          EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+          grid->selectRow(1);
+          // The view takes a double click only on the row its press went to.
+          const QPoint at = grid->visualRect(second).center();
+          QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+          QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        },
         [](Tfrmaddweb& dialog) {
           EXPECT_EQ(dialog.windowTitle(), QStringLiteral("修改订阅网页"));
           EXPECT_EQ(In<QLabel>(dialog, "kindLabel")->text(), QStringLiteral("类  别:"));
@@ -305,7 +318,13 @@ TEST_F(SubscriptionWindowsTest, BatchCategoryNeedsTicksAndMovesTheTickedPages) {
     EXPECT_EQ(prompts_.informed, QStringList{QStringLiteral("请先勾选需要批量修改所属栏目的网页!")});
 
     SubscribedPageTableModel& model = window.Model();
-    Click(window, "tickAllButton");
+    QStringList menu;
+    for (const QAction* action : In<QMenu>(window, "gridMenu")->actions())
+      if (!action->isSeparator()) menu << action->text();
+    EXPECT_EQ(menu, QStringList({QStringLiteral("新增订阅网页&"), QStringLiteral("修改订阅网页&"),
+                                 QStringLiteral("删除订阅网页&"), QStringLiteral("全部选中&"),
+                                 QStringLiteral("取消选中&"), QStringLiteral("批改订阅栏目&")}));
+    In<QAction>(window, "tickAllItem")->trigger();
     model.setData(model.index(1, SubscribedPageTableModel::Tick), Qt::Unchecked, Qt::CheckStateRole);
     In<QTableView>(window, "grid")->selectRow(2);
     picker([](TfrmEditCJFS& dialog) { Click(dialog, "cancelButton"); });
@@ -385,6 +404,41 @@ TEST_F(SubscriptionWindowsTest, TreeMenuOpensBothWindowsAndFoldsTheTopLevel) {
       host_, [this] { In<QAction>(host_, "N109")->trigger(); },
       [](TfrmOrderPage& dialog) { dialog.reject(); }));
   EXPECT_EQ(reloads_, 2); // after the category window; the page window changed nothing
+}
+
+// Information sources use both lists of the website dialog, subscribed pages
+// only the first.
+TEST(WebsiteDialogListsTest, ListsStartHiddenAndOfferTheirChoices) {
+  ScriptedPrompts prompts;
+  Tfrmaddweb dialog(prompts);
+  dialog.show();
+  auto* kinds = In<QComboBox>(dialog, "kindList");
+  auto* modes = In<QComboBox>(dialog, "modeList");
+  EXPECT_FALSE(kinds->isVisible());
+  EXPECT_FALSE(modes->isVisible());
+  dialog.ShowLists(true, true);
+  EXPECT_TRUE(kinds->isVisible() && modes->isVisible());
+  EXPECT_EQ(ComboEntries(kinds), QStringList({QStringLiteral("新闻"), QStringLiteral("论坛")}));
+  EXPECT_EQ(ComboEntries(modes), QStringList({QStringLiteral("深度采集"), QStringLiteral("快速采集"),
+                                              QStringLiteral("极速采集")}));
+  EXPECT_EQ(dialog.ModeIndex(), 1);
+  dialog.SelectKind(QStringLiteral("论坛"));
+  dialog.SelectMode(2);
+  dialog.SelectMode(7); // out of range: kept
+  EXPECT_EQ(dialog.KindText(), QStringLiteral("论坛"));
+  EXPECT_EQ(dialog.ModeIndex(), 2);
+  const int width = kinds->width();
+  dialog.RefillKindList(QStringLiteral("栏  目"), {QStringLiteral("财经")}, 5);
+  EXPECT_EQ(kinds->width(), 2 * width);
+  EXPECT_EQ(dialog.KindText(), QStringLiteral("财经"));
+  // Enter walks past the hidden list.
+  dialog.ShowLists(true, false);
+  auto* address = In<QLineEdit>(dialog, "Edit2");
+  address->setFocus();
+  QTest::keyClick(address, Qt::Key_Return);
+  EXPECT_EQ(dialog.focusWidget(), kinds);
+  QTest::keyClick(kinds, Qt::Key_Return);
+  EXPECT_EQ(dialog.focusWidget(), In<QPushButton>(dialog, "okButton"));
 }
 
 // The real main window: both commands enabled and the tree rebuilt after the
