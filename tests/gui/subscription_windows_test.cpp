@@ -5,6 +5,7 @@
 #include "gui/app/main_window.h"
 #include "gui/catalog/add_website_dialog.h"
 #include "gui/catalog/batch_pickers.h"
+#include "gui/catalog/grid_footer.h"
 #include "gui/catalog/subscribed_page_dialog.h"
 #include "gui/catalog/subscribed_page_table_model.h"
 #include "gui/catalog/subscription_category_dialog.h"
@@ -85,6 +86,13 @@ QStringList TreeText(QTreeWidget* tree) {
     lines << category->text(0) + QLatin1Char('[') + pages.join(QLatin1Char(',')) + QLatin1Char(']');
   }
   return lines;
+}
+
+// The footer under the name and the address columns.
+QString FooterText(QWidget& window) {
+  auto* footer = In<GridFooter>(window, "gridFooter");
+  return footer->Text(SubscribedPageTableModel::Name) + QLatin1Char('|') +
+         footer->Text(SubscribedPageTableModel::Address);
 }
 
 // "name|address|category" per grid row.
@@ -257,7 +265,7 @@ TEST_F(SubscriptionWindowsTest, PagesAreAddedThroughTheWebsiteDialogAndStopTheRu
               QStringLiteral("订阅网页:http://tech.sina.com.cn/roll已经存在,不能重复添加!"));
     EXPECT_EQ(GridText(window.Model()),
               QStringList{QStringLiteral("新浪科技|http://tech.sina.com.cn/roll|科技")});
-    EXPECT_EQ(In<QLabel>(window, "countLabel")->text(), QStringLiteral("网站数 1"));
+    EXPECT_EQ(FooterText(window), QStringLiteral("网站数 |1"));
     EXPECT_TRUE(window.Changed());
     Click(window, "okButton");
   });
@@ -362,7 +370,7 @@ TEST_F(SubscriptionWindowsTest, DeletingAsksFirstAndKeepsTicksOnReload) {
     EXPECT_EQ(prompts_.asked, QStringList({QStringLiteral("删除订阅网页确认|您确定要删除订阅网页：A吗?"),
                                            QStringLiteral("删除订阅网页确认|您确定要删除订阅网页：A吗?")}));
     EXPECT_EQ(GridText(model), QStringList{QStringLiteral("B|http://b.com/|财经")});
-    EXPECT_EQ(In<QLabel>(window, "countLabel")->text(), QStringLiteral("网站数 1"));
+    EXPECT_EQ(FooterText(window), QStringLiteral("网站数 |1"));
     // A page added later keeps the tick of B.
     WithDialog<Tfrmaddweb>(
         window, [&] { Click(window, "addButton"); },

@@ -6,6 +6,7 @@
 #include "gui/catalog/add_website_dialog.h"
 #include "gui/catalog/batch_pickers.h"
 #include "gui/catalog/dialog_button.h"
+#include "gui/catalog/grid_footer.h"
 #include "gui/catalog/guarded.h"
 #include "gui/catalog/subscribed_page_table_model.h"
 #include "gui/widgets/widget_helpers.h"
@@ -59,7 +60,8 @@ TfrmOrderPage::TfrmOrderPage(store::Database& db, UserPrompts& prompts, QWidget*
                                                  QHeaderView::ResizeToContents);
   grid->horizontalHeader()->setStretchLastSection(true);
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
-  countLabel = Named(new QLabel(this), "countLabel");
+  footer_ = new GridFooter(grid, this);
+  footer_->SetText(SubscribedPageTableModel::Name, QStringLiteral("网站数 "));
 
   addButton = DialogButton(this, "addButton", QStringLiteral("新增订阅网页"));
   editButton = DialogButton(this, "editButton", QStringLiteral("修改订阅网页"));
@@ -80,7 +82,7 @@ TfrmOrderPage::TfrmOrderPage(store::Database& db, UserPrompts& prompts, QWidget*
   auto* box = new QVBoxLayout(this);
   box->addWidget(noteLabel);
   box->addWidget(grid, 1);
-  box->addWidget(countLabel);
+  box->addWidget(footer_);
   box->addLayout(buttons);
 
   gridMenu = Named(new QMenu(this), "gridMenu");
@@ -137,7 +139,7 @@ void TfrmOrderPage::SelectRow(int row) {
 }
 
 void TfrmOrderPage::ShowCount() {
-  countLabel->setText(QStringLiteral("网站数 %1").arg(model_->rowCount()));
+  footer_->SetText(SubscribedPageTableModel::Address, QString::number(model_->rowCount()));
 }
 
 QStringList TfrmOrderPage::CategoryNames() const {

@@ -19,6 +19,7 @@ class Database;
 
 namespace lanshan::gui {
 
+class GridFooter;
 class SubscribedPageTableModel;
 class UserPrompts;
 
@@ -51,7 +52,7 @@ private:
 
   QLabel* noteLabel = nullptr;
   QTableView* grid = nullptr;
-  QLabel* countLabel = nullptr;
+  GridFooter* footer_ = nullptr;
   QPushButton* addButton = nullptr;
   QPushButton* editButton = nullptr;
   QPushButton* deleteButton = nullptr;
