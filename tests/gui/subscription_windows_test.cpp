@@ -387,6 +387,29 @@ TEST_F(SubscriptionWindowsTest, DeletingAsksFirstAndKeepsTicksOnReload) {
   EXPECT_EQ(db_->QueryInt("select count(*) from orderpage"), 2);
 }
 
+TEST_F(SubscriptionWindowsTest, KeyboardTicksRowsAndEscapeCloses) {
+  AddCategories({"财经"});
+  AddPage("A", "http://a.com/", "财经");
+  AddPage("B", "http://b.com/", "财经");
+  WithPageWindow([](TfrmOrderPage& window) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* grid = In<QTableView>(window, "grid");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(window.Model().TickedIds(), std::vector<std::int64_t>{window.Model().Row(1).id});
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+  });
+  EXPECT_TRUE(WithDialog<TfrmOrderCls>(
+      host_, [this] { n106_->trigger(); },
+      [](TfrmOrderCls& dialog) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+      }));
+}
+
 TEST_F(SubscriptionWindowsTest, TreeMenuOpensBothWindowsAndFoldsTheTopLevel) {
   AddCategories({"财经", "科技"});
   AddPage("A", "http://a.com/", "财经");
