@@ -100,6 +100,14 @@ CatalogContext TfrmMain::MakeCatalogContext() {
   auto reloadTree = [this] { LoadKeywordTree(); };
   auto reloadWebsites = [this] { LoadCommonWebsites(); };
   return CatalogContext{
+      .subscriptions = {.prompts = prompts_,
+                        .window = this,
+                        .tree = left_.TreeView2,
+                        .categoriesItem = findChild<QAction*>(QStringLiteral("N106")),
+                        .pagesItem = findChild<QAction*>(QStringLiteral("N107")),
+                        .db = db,
+                        .reloadTree = [this](const QString& expand) { LoadSubscriptionTree(expand); },
+                        .endSubscriptionPass = {}},
       .tree = {.prompts = prompts_,
                .window = this,
                .tree = left_.TreeView1,
@@ -133,15 +141,7 @@ CatalogContext TfrmMain::MakeCatalogContext() {
                     .importWebsites = menus_.N45,
                     .db = db,
                     .reloadTree = reloadTree,
-                    .reloadWebsites = reloadWebsites},
-      .subscriptions = {.prompts = prompts_,
-                        .window = this,
-                        .tree = left_.TreeView2,
-                        .categoriesItem = findChild<QAction*>(QStringLiteral("N106")),
-                        .pagesItem = findChild<QAction*>(QStringLiteral("N107")),
-                        .db = db,
-                        .reloadTree = [this](const QString& expand) { LoadSubscriptionTree(expand); },
-                        .endSubscriptionPass = {}}};
+                    .reloadWebsites = reloadWebsites}};
 }
 
 TfrmMain::~TfrmMain() {

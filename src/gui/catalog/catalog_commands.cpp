@@ -42,7 +42,6 @@ CatalogCommands::CatalogCommands(CatalogContext context)
   BuildTreeMenu();
   BuildWebsiteMenu();
   BuildFileCommands();
-  new SubscriptionCommands(std::move(context.subscriptions));
 
   tree_.categoriesButton->setEnabled(true);
   tree_.keywordsButton->setEnabled(true);
@@ -55,6 +54,8 @@ CatalogCommands::CatalogCommands(CatalogContext context)
   connect(tree_.keywordsButton, &QAction::triggered, this,
           [this] { Guarded([this] { ToolButton3Click(); }); });
   connect(N28, &QAction::triggered, tree_.keywordsButton, &QAction::trigger);
+
+  new SubscriptionCommands(std::move(context.subscriptions));
 }
 
 // ---- Keyword tree ----

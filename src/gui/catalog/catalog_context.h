@@ -74,10 +74,10 @@ struct WorkbookContext {
 };
 
 struct CatalogContext {
+  SubscriptionContext subscriptions;
   KeywordTreeContext tree;
   WebsiteListContext websites;
   WorkbookContext workbooks;
-  SubscriptionContext subscriptions;
 };
 
 } // namespace lanshan::gui
