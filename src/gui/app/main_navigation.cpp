@@ -260,7 +260,7 @@ void TfrmMain::LoadKeywordTree(const QString& expand) {
   if (!tree.error.empty()) prompts_.Inform(FromStd(tree.error));
 }
 
-void TfrmMain::LoadSubscriptionTree() {
+void TfrmMain::LoadSubscriptionTree(const QString& expand) {
   static const QIcon categoryIcon = GlyphIcon(QStringLiteral("订"), QColor(0x1b, 0x8a, 0x7e), 16);
   static const QIcon pageIcon = GlyphIcon(QStringLiteral("页"), QColor(0x2f, 0x7f, 0xb8), 16);
   left_.TreeView2->setUpdatesEnabled(false);
@@ -275,6 +275,7 @@ void TfrmMain::LoadSubscriptionTree() {
       child->setIcon(0, pageIcon);
       child->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(page.id));
     }
+    if (!expand.isEmpty() && node->text(0) == expand) node->setExpanded(true);
   }
   left_.TreeView2->setUpdatesEnabled(true);
   if (!tree.error.empty()) prompts_.Inform(FromStd(tree.error));

@@ -100,6 +100,14 @@ CatalogContext TfrmMain::MakeCatalogContext() {
   auto reloadTree = [this] { LoadKeywordTree(); };
   auto reloadWebsites = [this] { LoadCommonWebsites(); };
   return CatalogContext{
+      .subscriptions = {.prompts = prompts_,
+                        .window = this,
+                        .tree = left_.TreeView2,
+                        .categoriesItem = findChild<QAction*>(QStringLiteral("N106")),
+                        .pagesItem = findChild<QAction*>(QStringLiteral("N107")),
+                        .db = db,
+                        .reloadTree = [this](const QString& expand) { LoadSubscriptionTree(expand); },
+                        .endSubscriptionPass = [this] { lines_->EndCurrentPass(collect::kOrderLineName); }},
       .tree = {.prompts = prompts_,
                .window = this,
                .tree = left_.TreeView1,

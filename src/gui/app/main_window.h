@@ -172,7 +172,7 @@ private:
   void PrepareWindow();
   void ApplyStartGeometry(const settings::Settings& s);
   void LayOutChildren();
-  void LoadSubscriptionTree();
+  void LoadSubscriptionTree(const QString& expand = QString());
   void ShowWithoutDatabase(const QString& reason);
 
   // Pages and navigation (main_navigation.cpp).

@@ -11,6 +11,7 @@
 #include "gui/catalog/guarded.h"
 #include "gui/catalog/keyword_manager_dialog.h"
 #include "gui/catalog/keyword_tree_icons.h"
+#include "gui/catalog/subscription_commands.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QAction>
@@ -54,6 +55,8 @@ CatalogCommands::CatalogCommands(CatalogContext context)
   connect(tree_.keywordsButton, &QAction::triggered, this,
           [this] { Guarded([this] { ToolButton3Click(); }); });
   connect(N28, &QAction::triggered, tree_.keywordsButton, &QAction::trigger);
+
+  new SubscriptionCommands(std::move(context.subscriptions));
 }
 
 // ---- Keyword tree ----

@@ -4,6 +4,7 @@
 
 #include "core/pages/view_state.h"
 #include "core/settings/settings.h"
+#include "gui/catalog/subscription_context.h"
 
 #include <QString>
 
@@ -86,6 +87,7 @@ struct InfoSourceContext {
 };
 
 struct CatalogContext {
+  SubscriptionContext subscriptions;
   KeywordTreeContext tree;
   WebsiteListContext websites;
   WorkbookContext workbooks;

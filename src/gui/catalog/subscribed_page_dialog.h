@@ -1,0 +1,66 @@
+#pragma once
+// TfrmOrderPage: every subscribed page in a grid with a tick per row; single
+// changes through the website dialog Tfrmaddweb, the batch change of the
+// category through the picker TfrmEditCJFS. The checks and changes are the
+// core's; the caller reads the changed flag after the modal run.
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTableView;
+
+namespace lanshan::store {
+class Database;
+}
+
+namespace lanshan::gui {
+
+class GridFooter;
+class SubscribedPageTableModel;
+class UserPrompts;
+
+class TfrmOrderPage : public QDialog {
+  Q_OBJECT
+public:
+  TfrmOrderPage(store::Database& db, UserPrompts& prompts, QWidget* parent = nullptr);
+
+  bool Changed() const { return changed_; }
+  SubscribedPageTableModel& Model() { return *model_; }
+
+  // Handlers
+  void AddClick();
+  void EditClick();
+  void DeleteClick();
+  void BatchCategoryClick();
+
+private:
+  // The grid's query again, ticks and the current row kept.
+  void Requery();
+  int CurrentRow() const;
+  void SelectRow(int row);
+  void ShowCount();
+  QStringList CategoryNames() const;
+
+  store::Database& db_;
+  UserPrompts& prompts_;
+  bool changed_ = false;
+  SubscribedPageTableModel* model_ = nullptr;
+
+  QLabel* noteLabel = nullptr;
+  QTableView* grid = nullptr;
+  GridFooter* footer_ = nullptr;
+  QPushButton* addButton = nullptr;
+  QPushButton* editButton = nullptr;
+  QPushButton* deleteButton = nullptr;
+  QPushButton* batchClsButton = nullptr;
+  QPushButton* tickAllButton = nullptr;
+  QPushButton* untickAllButton = nullptr;
+  QPushButton* okButton = nullptr;
+  QMenu* gridMenu = nullptr;
+};
+
+} // namespace lanshan::gui
