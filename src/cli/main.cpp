@@ -29,7 +29,13 @@ void PrintUsage() {
              "  lanshan-cli export keywords|websites|favourites DIR FILE [--overwrite]\n"
              "                                     write the list to an .xlsx workbook\n"
              "  lanshan-cli import keywords|websites|favourites DIR FILE\n"
-             "                                     add the rows of an .xlsx or .xls workbook\n",
+             "                                     add the rows of an .xlsx or .xls workbook\n"
+             "  lanshan-cli clear DIR --before yyyy-MM-dd [--kinds 新闻,博客,论坛,贴吧,微博,订阅新闻]\n"
+             "        [--origin 全部|非自定义信息来源网站|自定义信息来源网站]\n"
+             "        [--catalogue 关键词,关键词分类和栏目,常用网站,自定义信息源网站]\n"
+             "                                     delete chosen data, as the clear-data dialog does\n"
+             "  lanshan-cli import-old DIR FILE    replace DIR/news.mdb by an older installation's\n"
+             "                                     database (the current one is kept as a .bak)\n",
              stderr);
 }
 
@@ -51,6 +57,8 @@ int main(int argc, char** argv) {
   if (command == "daemon") return lanshan::cli::RunDaemon(args);
   if (command == "export") return lanshan::cli::RunExport(args);
   if (command == "import") return lanshan::cli::RunImport(args);
+  if (command == "clear") return lanshan::cli::RunClear(args);
+  if (command == "import-old") return lanshan::cli::RunImportOld(args);
   PrintUsage();
   return 2;
 }
