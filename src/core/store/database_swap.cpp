@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kInUse[] = "当前数据库正被其他程序使用，请先关闭它们：";
-constexpr int kExclusiveAttempts = 50;
+constexpr int kExclusiveAttempts = 30;
 constexpr int kExclusivePauseMs = 100;
 
 std::string Describe(const std::string& what, int err) {
