@@ -67,8 +67,10 @@ struct MainMenuItems {
   QAction* N37 = nullptr;
   QAction* N44 = nullptr;
   QAction* N45 = nullptr;
+  QAction* N51 = nullptr;
   QAction* N53 = nullptr;
   QAction* N60 = nullptr;
+  QAction* N66 = nullptr;
   QAction* N68 = nullptr;
   QAction* N69 = nullptr;
 };
