@@ -1,5 +1,6 @@
 // The clear-data and import windows driven through the Tools menu of the
 // main window, with scripted answers to every message box.
+#include "core/collect/collector_lines.h"
 #include "core/store/old_database_import.h"
 #include "gui/app/main_window.h"
 #include "gui/store/clear_data_dialog.h"
@@ -194,7 +195,12 @@ protected:
 };
 
 TEST_F(ImportWindowTest, AnOlderDatabaseReplacesTheCurrentOneAndTheProgramEnds) {
+  collect::CollectorLines& lines = window_->CollectorLines();
+  ASSERT_TRUE(lines.StartCollector(collect::kOrderLineName));
   ImportThroughTheDialog(QString::fromStdString(old_.File("news.mdb")));
+  // No line writes into the new file before the program ends.
+  EXPECT_FALSE(lines.Running(collect::kOrderLineName));
+  EXPECT_FALSE(lines.StartCollector(collect::kOrderLineName));
   EXPECT_EQ(prompts_.informed, QStringList{QStringLiteral("数据库引入成功,您需要重新启动程序!")});
   EXPECT_FALSE(stayedOpen_);
   EXPECT_EQ(ended_, 1);
@@ -231,9 +237,13 @@ TEST_F(ImportWindowTest, AnAccessFileOfTheWindowsProgramIsRefused) {
 }
 
 TEST_F(ImportWindowTest, ADatabaseStillInUseIsNotReplacedAndTheWindowGoesOn) {
+  collect::CollectorLines& lines = window_->CollectorLines();
+  ASSERT_TRUE(lines.StartCollector(collect::kOrderLineName));
   store::Database stillOpen(folder_.File("news.mdb"));
   stillOpen.QueryInt("select count(*) from clstab");
   ImportThroughTheDialog(QString::fromStdString(old_.File("news.mdb")));
+  EXPECT_FALSE(lines.Running(collect::kOrderLineName));       // stopped for the swap
+  EXPECT_TRUE(lines.StartCollector(collect::kOrderLineName)); // and may start again
   ASSERT_EQ(prompts_.informed.size(), 1);
   EXPECT_TRUE(prompts_.informed[0].startsWith(QStringLiteral("引入旧版数据库失败!")));
   EXPECT_TRUE(stayedOpen_);
