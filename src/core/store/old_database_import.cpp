@@ -175,10 +175,7 @@ template <class Hook> void Call(const Hook& hook) noexcept {
   }
 }
 
-} // namespace
-
-ImportOutcome ImportOldDatabase(const std::string& appDir, const std::string& source,
-                                const ImportHooks& hooks) {
+ImportOutcome Import(const std::string& appDir, const std::string& source, const ImportHooks& hooks) {
   const std::string current = appDir + kDatabaseFile;
   const std::string staged = appDir + kImportStagingFile;
 
@@ -221,7 +218,12 @@ ImportOutcome ImportOldDatabase(const std::string& appDir, const std::string& so
   }
 
   Call(hooks.stopWriters);
-  const SwapOutcome swap = SwapInDatabase(appDir, staged, NowStamp());
+  SwapOutcome swap;
+  try {
+    swap = SwapInDatabase(appDir, staged, NowStamp());
+  } catch (const std::exception& e) {
+    swap.error = e.what();
+  }
   if (!swap.swapped) {
     RemoveStaging(staged);
     Call(hooks.resumeWriters);
@@ -234,6 +236,19 @@ ImportOutcome ImportOldDatabase(const std::string& appDir, const std::string& so
     // The file passed its check as the copy; the next start reports anything else.
   }
   return {ImportOutcome::Kind::Imported, kImportDone, swap.backupFile};
+}
+
+} // namespace
+
+ImportOutcome ImportOldDatabase(const std::string& appDir, const std::string& source,
+                                const ImportHooks& hooks) {
+  try {
+    return Import(appDir, source, hooks);
+  } catch (const std::exception& e) {
+    // Only the checks and the copy run before the swap, which catches its own.
+    RemoveStaging(appDir + kImportStagingFile);
+    return {ImportOutcome::Kind::Refused, kImportFailed + std::string(e.what()), {}};
+  }
 }
 
 } // namespace lanshan::store

@@ -2,6 +2,7 @@
 
 #include "gui/app/user_prompts.h"
 #include "gui/catalog/dialog_button.h"
+#include "gui/catalog/guarded.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QApplication>
@@ -91,7 +92,7 @@ TfrmClearData::TfrmClearData(const MaintenanceContext& context, QWidget* parent)
 
   connect(Box(store::ClearObject::Keywords), &QCheckBox::clicked, this, &TfrmClearData::KeywordsClick);
   connect(Box(store::ClearObject::Categories), &QCheckBox::clicked, this, &TfrmClearData::CategoriesClick);
-  connect(Button1, &QPushButton::clicked, this, &TfrmClearData::Button1Click);
+  connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
   connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
 

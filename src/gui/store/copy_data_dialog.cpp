@@ -4,6 +4,7 @@
 #include "core/store/startup_database.h"
 #include "gui/app/user_prompts.h"
 #include "gui/catalog/dialog_button.h"
+#include "gui/catalog/guarded.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ TfrmCopyData::TfrmCopyData(const MaintenanceContext& context, QWidget* parent)
   column->addLayout(buttons);
 
   connect(SpeedButton1, &QToolButton::clicked, this, &TfrmCopyData::SpeedButton1Click);
-  connect(Button1, &QPushButton::clicked, this, &TfrmCopyData::Button1Click);
+  connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
   connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
