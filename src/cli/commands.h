@@ -16,5 +16,7 @@ int RunExport(const std::vector<std::string>& args);
 int RunImport(const std::vector<std::string>& args);
 int RunPurge(const std::vector<std::string>& args);
 int RunCompact(const std::vector<std::string>& args);
+int RunClear(const std::vector<std::string>& args);
+int RunImportOld(const std::vector<std::string>& args);
 
 } // namespace lanshan::cli

@@ -33,7 +33,13 @@ void PrintUsage() {
       "  lanshan-cli import keywords|websites|favourites|sources DIR FILE\n"
       "                                     add the rows of an .xlsx or .xls workbook\n"
       "  lanshan-cli purge DIR              the start-up clean-up; prints what each step removed\n"
-      "  lanshan-cli compact DIR [--force]  compact news.mdb when due (--force: now); prints what it did\n",
+      "  lanshan-cli compact DIR [--force]  compact news.mdb when due (--force: now); prints what it did\n"
+      "  lanshan-cli clear DIR --before yyyy-MM-dd [--kinds 新闻,博客,论坛,贴吧,微博,订阅新闻]\n"
+      "        [--origin 全部|非自定义信息来源网站|自定义信息来源网站]\n"
+      "        [--catalogue 关键词,关键词分类和栏目,常用网站,自定义信息源网站]\n"
+      "                                     delete chosen data, as the clear-data dialog does\n"
+      "  lanshan-cli import-old DIR FILE    replace DIR/news.mdb by an older installation's\n"
+      "                                     database (the current one is kept as a .bak)\n",
       stderr);
 }
 
@@ -57,6 +63,8 @@ int main(int argc, char** argv) {
   if (command == "import") return lanshan::cli::RunImport(args);
   if (command == "purge") return lanshan::cli::RunPurge(args);
   if (command == "compact") return lanshan::cli::RunCompact(args);
+  if (command == "clear") return lanshan::cli::RunClear(args);
+  if (command == "import-old") return lanshan::cli::RunImportOld(args);
   PrintUsage();
   return 2;
 }

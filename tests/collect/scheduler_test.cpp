@@ -228,6 +228,21 @@ TEST_F(SchedulerTest, ScopeChangeEndsLinesOneAndTwoWithoutComingBack) {
   lines->StopAll();
 }
 
+TEST_F(SchedulerTest, StoppedLinesStartOnlyOnceStartsAreAllowedAgain) {
+  auto lines = MakeLines();
+  lines->SetPass(kWebLineName, UntilStopped(kWebLineName));
+  ASSERT_TRUE(lines->StartCollector(kWebLineName));
+  ASSERT_TRUE(journal_.WaitForCount(kWebLineName, 1));
+  lines->StopAll();
+  EXPECT_FALSE(lines->StartCollector(kWebLineName));
+  EXPECT_FALSE(lines->Running(kWebLineName));
+
+  lines->AllowStarts();
+  ASSERT_TRUE(lines->StartCollector(kWebLineName));
+  EXPECT_TRUE(journal_.WaitForCount(kWebLineName, 2));
+  lines->StopAll();
+}
+
 TEST_F(SchedulerTest, NothingToDoPausesBeforeTheNextPass) {
   auto lines = MakeLines(1h);
   lines->SetPass(kOrderLineName, Returning(kOrderLineName, PassResult::NothingToDo));

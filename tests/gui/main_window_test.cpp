@@ -169,7 +169,7 @@ TEST_F(MainWindowTest, ControlsCarryTheirDesignNamesAndOrder) {
   EXPECT_EQ(button->defaultAction()->text(), QStringLiteral("  我的新闻  "));
   EXPECT_EQ(button->toolTip(), QStringLiteral("列出所有关键词的最新新闻和网页"));
   // Features still to come are listed but cannot be chosen.
-  EXPECT_FALSE(window->findChild<QAction*>(QStringLiteral("N51"))->isEnabled());
+  EXPECT_FALSE(window->findChild<QAction*>(QStringLiteral("N42"))->isEnabled());
 
   auto* pgc1 = window->findChild<QTabWidget*>(QStringLiteral("pgc1"));
   ASSERT_EQ(pgc1->count(), 3);
@@ -225,9 +225,9 @@ TEST_F(MainWindowTest, MenuBarKeepsItsItemsCaptionsAndOrder) {
           " 查看(&V) ,N16 我的新闻&,N20 微博话题&,|,mySubscriptionsItem 我的订阅&,|,N42 关键词分析& (off),|,"
           "N60 收藏夹&,|N34,N17 股市行情& (off),|,N30 显示工具栏&,N31 隐藏工具栏&",
           " 工具(&T) ,N25 交易软件& (off),N26 关闭交易& (off),|N37,N50 管理信息源&,|,"
-          "N68 管理分类栏目&,N28 管理关键词&,|,N51 清除历史数据& (off),|,N106 订阅栏目设置&,"
+          "N68 管理分类栏目&,N28 管理关键词&,|,N51 清除历史数据&,|,N106 订阅栏目设置&,"
           "N107 订阅网页管理&,|,N23 系统设置&,|,N90 监测主采集程序&,N64 监测自定义信息源采集&,|,"
-          "N66 引入旧版数据& (off)",
+          "N66 引入旧版数据&",
           " 帮助(&H) ,N69 帮助文件&",
       }));
 }

@@ -231,6 +231,11 @@ void CollectorLines::StopAll() {
     worker.join();
 }
 
+void CollectorLines::AllowStarts() {
+  std::lock_guard lock(mutex_);
+  stopped_ = false;
+}
+
 ConnectionOpener OpenNewsConnection(const std::string& appDir) {
   return [path = appDir + "news.mdb"] { return std::make_unique<store::Database>(path); };
 }

@@ -115,6 +115,9 @@ public:
   // Asks every line and the new-keyword collector to stop, waits for them, and
   // refuses later starts. Passes stop between entries, never inside a write.
   void StopAll();
+  // Takes starts again after StopAll, for a stop that was not the end of the
+  // program (an import that could not replace the database after all).
+  void AllowStarts();
 
 private:
   struct Line {

@@ -221,6 +221,7 @@ public:
     ItemCounter();
     FeedCounters();
     KindCounter();
+    StampLayout();
   }
 
 private:
@@ -373,6 +374,12 @@ private:
   void KindCounter() {
     if (Contains(db_.TableAndViewNames(), "newstabkindcount")) return;
     Atomically({kKindCounter});
+  }
+
+  // Never lowers the number a newer build wrote.
+  void StampLayout() {
+    static_assert(kLayoutVersion == 1, "the statement below names the layout");
+    if (db_.QueryInt("PRAGMA user_version") < kLayoutVersion) Execute("PRAGMA user_version=1");
   }
 
   Database& db_;

@@ -18,6 +18,7 @@
 #include "gui/browser/browser_window.h"
 #include "gui/catalog/catalog_commands.h"
 #include "gui/pages/browser.h"
+#include "gui/store/maintenance_commands.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QAction>
@@ -68,6 +69,7 @@ TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
   FormCreate();
   BuildNavigation();
   catalog_ = new CatalogCommands(MakeCatalogContext());
+  maintenance_ = new MaintenanceCommands(MakeMaintenanceContext());
   connect(browserColumn_.browser, &Browser::newWindowRequested, this, &TfrmMain::HandleNewWindow);
   connect(browserColumn_.browser, &Browser::refreshRequested, this, &TfrmMain::RefreshCurrentView);
   // The link under the mouse, for the pop-up menu's opening commands.

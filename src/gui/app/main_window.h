@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+class QTimer;
 class QTreeWidgetItem;
 class QWidget;
 
@@ -41,6 +42,8 @@ class Browser;
 class CollectorMonitors;
 class CatalogCommands;
 struct CatalogContext;
+class MaintenanceCommands;
+struct MaintenanceContext;
 class SearchPanel;
 class UserPrompts;
 
@@ -69,6 +72,8 @@ public:
   Browser& MainBrowser() { return *browserColumn_.browser; }
   // The keyword tree, the common websites and their windows and workbooks.
   CatalogCommands& Catalog() { return *catalog_; }
+  // The Tools menu's clearing and import of an older database.
+  MaintenanceCommands& Maintenance() { return *maintenance_; }
   // Whether the window opens maximized (decided by InitSystem).
   bool OpensMaximized() const { return opensMaximized_; }
 
@@ -197,6 +202,11 @@ private:
   void ShowOutsidePage(const std::string& address);
   CatalogContext MakeCatalogContext();
 
+  // Data maintenance (main_maintenance.cpp).
+  MaintenanceContext MakeMaintenanceContext();
+  void StopWriters();
+  void ResumeWriters();
+
   // Closing.
   void WriteZoomToIni();
   bool SaveWindowGeometry();
@@ -240,7 +250,11 @@ private:
   MainStatusBar status_;
   MainTray tray_;
   MainTimers timers_;
-  CatalogCommands* catalog_ = nullptr; // a child of the window
+  CatalogCommands* catalog_ = nullptr;         // a child of the window
+  MaintenanceCommands* maintenance_ = nullptr; // a child of the window
+  // What StopWriters stopped, for ResumeWriters.
+  std::vector<QTimer*> pausedTimers_;
+  bool linesPaused_ = false;
 
   // Navigation: the view's builders, the navigator and its host, the snapshot ring, the
   // search panel and the link copied when the pop-up menu opened.

@@ -70,8 +70,10 @@ struct MainMenuItems {
   QAction* N50 = nullptr;
   QAction* N57 = nullptr;
   QAction* N58 = nullptr;
+  QAction* N51 = nullptr;
   QAction* N53 = nullptr;
   QAction* N60 = nullptr;
+  QAction* N66 = nullptr;
   QAction* N68 = nullptr;
   QAction* N69 = nullptr;
 };

@@ -237,7 +237,7 @@ const Item kTools[] = {
     {"N68", "管理分类栏目&", false, &MainMenuItems::N68},
     {"N28", "管理关键词&", false, &MainMenuItems::N28},
     {},
-    {"N51", "清除历史数据&"},
+    {"N51", "清除历史数据&", false, &MainMenuItems::N51},
     {},
     {"N106", "订阅栏目设置&"},
     {"N107", "订阅网页管理&"},
@@ -247,7 +247,7 @@ const Item kTools[] = {
     {"N90", "监测主采集程序&"},
     {"N64", "监测自定义信息源采集&"},
     {},
-    {"N66", "引入旧版数据&"},
+    {"N66", "引入旧版数据&", false, &MainMenuItems::N66},
 };
 
 const Item kHelp[] = {
