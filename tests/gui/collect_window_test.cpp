@@ -112,5 +112,63 @@ TEST(CollectingWindow, LineTwoFillsNewstabFromTiebaAndMicroblogs) {
   EXPECT_EQ(db.QueryInt("select count(1) from newstab where newstype in ('贴吧', '微博')"), 2);
 }
 
+TEST(CollectingWindow, WebsiteCrawlerFillsNewstabFromAnInfoSource) {
+  FixtureServices web;
+  net::testing::LocalServer site;
+  site.Http().Get("/index.htm", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<body><a href=\"/a/1.htm\">新能源电池产能扩张计划公布</a><a "
+                    "href=\"/a/2.htm\">无关的文章标题</a></body>",
+                    "text/html; charset=utf-8");
+  });
+  site.Start();
+
+  ProgramFolder folder;
+  PrepareFolder(folder, web);
+  {
+    store::Database db(folder.File("news.mdb"));
+    db.Execute("update sysset set news=0, blog=0");
+    db.Execute("insert into websource (webname, website, newstype, idepth) values (?, ?, ?, 0)",
+               std::string("甲站"), site.Url("/index.htm"), std::string("新闻"));
+  }
+  ScriptedPrompts prompts;
+  TfrmMain window(folder.Path(), prompts);
+  ASSERT_NO_FATAL_FAILURE(StartWatchingTheMainMonitor(window));
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return StoredItems(folder) == 1; }, 120000));
+  store::Database db(folder.File("news.mdb"));
+  EXPECT_EQ(db.QueryInt("select count(1) from newstab where userdefine=1 and source=? and url=?",
+                        std::string("甲站"), site.Url("/a/1.htm")),
+            1);
+}
+
+TEST(CollectingWindow, SubscriptionCrawlerStoresTheNewLinksOfASubscribedPage) {
+  FixtureServices web;
+  net::testing::LocalServer site;
+  site.Http().Get("/list.htm", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<body><a href=\"/a/1.htm\">订阅页面上的一篇新文章</a></body>",
+                    "text/html; charset=utf-8");
+  });
+  site.Start();
+
+  ProgramFolder folder;
+  PrepareFolder(folder, web);
+  {
+    store::Database db(folder.File("news.mdb"));
+    db.Execute("update sysset set news=0, blog=0, OrderCjfs=?", std::string("极速采集"));
+    db.Execute("insert into OrderTop (TopName, iord) values (?, 2)", std::string("财经"));
+    db.Execute("insert into OrderPage (webname, website, topid) values (?, ?, ?)", std::string("要闻"),
+               site.Url("/list.htm"), db.LastInsertId());
+  }
+  ScriptedPrompts prompts;
+  TfrmMain window(folder.Path(), prompts);
+  ASSERT_NO_FATAL_FAILURE(StartWatchingTheMainMonitor(window));
+
+  const auto stored = [&] {
+    store::Database db(folder.File("news.mdb"));
+    return db.QueryInt("select count(1) from blogstab where source=? and zt=0", std::string("要闻"));
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return stored() == 1; }, 120000));
+}
+
 } // namespace
 } // namespace lanshan::gui::testing
