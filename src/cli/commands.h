@@ -14,5 +14,6 @@ int RunCollect(const std::vector<std::string>& args);
 int RunDaemon(const std::vector<std::string>& args);
 int RunExport(const std::vector<std::string>& args);
 int RunImport(const std::vector<std::string>& args);
+int RunUnread(const std::vector<std::string>& args);
 
 } // namespace lanshan::cli

@@ -29,7 +29,9 @@ void PrintUsage() {
              "  lanshan-cli export keywords|websites|favourites DIR FILE [--overwrite]\n"
              "                                     write the list to an .xlsx workbook\n"
              "  lanshan-cli import keywords|websites|favourites DIR FILE\n"
-             "                                     add the rows of an .xlsx or .xls workbook\n",
+             "                                     add the rows of an .xlsx or .xls workbook\n"
+             "  lanshan-cli unread DIR             print the unread count, then one line per reminder:\n"
+             "                                     caption, a tab, text\n",
              stderr);
 }
 
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
   if (command == "daemon") return lanshan::cli::RunDaemon(args);
   if (command == "export") return lanshan::cli::RunExport(args);
   if (command == "import") return lanshan::cli::RunImport(args);
+  if (command == "unread") return lanshan::cli::RunUnread(args);
   PrintUsage();
   return 2;
 }

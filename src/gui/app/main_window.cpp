@@ -17,6 +17,7 @@
 #include "gui/app/version.h"
 #include "gui/browser/browser_window.h"
 #include "gui/catalog/catalog_commands.h"
+#include "gui/notify/reminder_commands.h"
 #include "gui/pages/browser.h"
 #include "gui/widgets/widget_helpers.h"
 
@@ -68,6 +69,7 @@ TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
   FormCreate();
   BuildNavigation();
   catalog_ = new CatalogCommands(MakeCatalogContext());
+  BuildReminders();
   connect(browserColumn_.browser, &Browser::newWindowRequested, this, &TfrmMain::HandleNewWindow);
   connect(browserColumn_.browser, &Browser::refreshRequested, this, &TfrmMain::RefreshCurrentView);
   // The link under the mouse, for the pop-up menu's opening commands.
@@ -134,6 +136,29 @@ CatalogContext TfrmMain::MakeCatalogContext() {
                     .db = db,
                     .reloadTree = reloadTree,
                     .reloadWebsites = reloadWebsites}};
+}
+
+void TfrmMain::BuildReminders() {
+  auto pageItem = [this](const char* name) {
+    return browserColumn_.pMenu->findChild<QAction*>(QString::fromLatin1(name));
+  };
+  reminders_ = new ReminderCommands(ReminderContext{
+      .prompts = prompts_,
+      .window = this,
+      .statusBar = status_.StatusBar1,
+      .clock = status_.clock,
+      .Panel6 = status_.Panel6,
+      .unreadText = status_.unreadText,
+      .ProgressBar1 = status_.ProgressBar1,
+      .collectionStatus = status_.collectionStatus,
+      .collectionStatusText = [this] { return monitors_ ? monitors_->CollectionStatus() : QString(); },
+      .db = [this] { return db_.get(); },
+      .settings = settings_,
+      .openCounterConnection = collect::OpenNewsConnection(ToStd(appDir_)),
+      .openLine = [this](const notify::ReminderLine& line) { OpenReminderLine(line); },
+      .updateIcon = [this] { UpdateReminderIcon(); },
+      .pageMenuItems = {pageItem("N74"), pageItem("N75"), pageItem("N76"), pageItem("N77"),
+                        pageItem("N78")}});
 }
 
 TfrmMain::~TfrmMain() {
@@ -255,7 +280,13 @@ void TfrmMain::LoadSettingsRow() {
 }
 
 void TfrmMain::StartStartupPurge() {
-  // The start-up clean-up of old items runs here once data maintenance exists.
+  // The start-up clean-up of old items runs here once data maintenance
+  // exists; until then nothing holds the counter back.
+  StartUnreadCounter();
+}
+
+void TfrmMain::StartUnreadCounter() {
+  reminders_->StartCounter();
 }
 
 void TfrmMain::ApplyVisibilitySettings() {
@@ -269,7 +300,7 @@ void TfrmMain::ApplyVisibilitySettings() {
 }
 
 void TfrmMain::LoadReminderSound() {
-  // The reminder chime is loaded with the reminder itself.
+  reminders_->LoadReminderSound();
 }
 
 void TfrmMain::PrepareWindow() {
@@ -570,9 +601,7 @@ void TfrmMain::tmr1Timer() {
 }
 
 void TfrmMain::tmr2Timer() {
-  if (!monitors_->CollectionStatus().isEmpty())
-    status_.collectionStatus->setText(monitors_->CollectionStatus());
-  // The one-second tick (clock, unread count, reminder) arrives with the reminder.
+  reminders_->Tick();
 }
 
 void TfrmMain::tmr3Timer() {

@@ -3,6 +3,7 @@
 // pages, the side lists, the status bar and the tray icon, runs the start-up
 // routine InitSystem and the closing sequence. Decisions are taken by the core.
 
+#include "core/notify/reminder_list.h"
 #include "core/pages/view_state.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_store.h"
@@ -40,6 +41,7 @@ class Browser;
 class CollectorMonitors;
 class CatalogCommands;
 struct CatalogContext;
+class ReminderCommands;
 class SearchPanel;
 class UserPrompts;
 
@@ -68,6 +70,10 @@ public:
   Browser& MainBrowser() { return *browserColumn_.browser; }
   // The keyword tree, the common websites and their windows and workbooks.
   CatalogCommands& Catalog() { return *catalog_; }
+  // The tick, the unread counter, the reminder window, the sound and `pm2`.
+  ReminderCommands& Reminders() { return *reminders_; }
+  // Counting starts once the start-up clean-up has opened its connection.
+  void StartUnreadCounter();
   // Whether the window opens maximized (decided by InitSystem).
   bool OpensMaximized() const { return opensMaximized_; }
 
@@ -189,6 +195,8 @@ private:
   // An outside page in the main browser, taken into the back/forward list.
   void ShowOutsidePage(const std::string& address);
   CatalogContext MakeCatalogContext();
+  void BuildReminders();
+  void OpenReminderLine(const notify::ReminderLine& line);
 
   // Closing.
   void WriteZoomToIni();
@@ -229,7 +237,8 @@ private:
   MainStatusBar status_;
   MainTray tray_;
   MainTimers timers_;
-  CatalogCommands* catalog_ = nullptr; // a child of the window
+  CatalogCommands* catalog_ = nullptr;    // a child of the window
+  ReminderCommands* reminders_ = nullptr; // a child of the window
 
   // Navigation: the view's builders, the navigator and its host, the snapshot ring, the
   // search panel and the link copied when the pop-up menu opened.
