@@ -148,7 +148,7 @@ const std::vector<IndexLayout> kIndexes = {
     {"newstabunread", "newstab", {"newstype"}},
     {"blogstabdtime", "blogstab", {"dtime"}},
     {"blogstabunread", "blogstab", {"zt", "dtime", "keyid"}},
-    {"newstabunreadtime", "newstab", {"zt", "dtime"}},
+    {"newstabunreadkind", "newstab", {"zt", "newstype", "dtime", "keyword"}},
     {"blogstabdtimekey", "blogstab", {"dtime", "id", "keyid"}},
     {"blogstabkeydtime", "blogstab", {"keyid", "dtime"}},
     {"keystringskeyword", "keystrings", {"keyword"}},
@@ -181,7 +181,7 @@ TEST_F(UpgradeTest, OldestFileReachesTheCurrentLayout) {
   }
   // The unread index only holds rows still unread.
   EXPECT_EQ(db->QueryInt("SELECT partial FROM pragma_index_list('newstab') WHERE name='newstabunread'"), 1);
-  EXPECT_EQ(db->QueryInt("SELECT partial FROM pragma_index_list('newstab') WHERE name='newstabunreadtime'"),
+  EXPECT_EQ(db->QueryInt("SELECT partial FROM pragma_index_list('newstab') WHERE name='newstabunreadkind'"),
             1);
   EXPECT_EQ(db->QueryInt("SELECT partial FROM pragma_index_list('blogstab') WHERE name='blogstabunread'"), 1);
 }
