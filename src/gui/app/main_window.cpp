@@ -162,6 +162,9 @@ void TfrmMain::BuildReminders() {
 }
 
 TfrmMain::~TfrmMain() {
+  // The counter's thread reads the settings: it ends before they go.
+  delete reminders_;
+  reminders_ = nullptr;
   lines_->StopAll();
 }
 
