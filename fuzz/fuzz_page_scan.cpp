@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto anchors = ExtractAnchors(page, url);
   Check(anchors.size() <= static_cast<std::size_t>(kMaxAnchorsPerPage));
   for (const Anchor& a : anchors)
-    Check(!a.title.empty() && lanshan::text::GbkWidth(a.link) >= 10);
+    Check(!a.title.empty() && lanshan::text::GbkWidth(a.link) >= 10 && HasWebScheme(a.link));
   Check(FrameSources(base, page, kFrameTag).size() <= 20);
   Check(FrameSources(base, page, kIframeTag).size() <= 20);
   const ArticleResult r = ArticleCheckWithDefaultDate(url, page, kSubscriptionRunThreshold, "");

@@ -1,5 +1,5 @@
 // lanshan-cli collect DIR --line downloadthread|bbsthread [--passes N]
-// lanshan-cli collect DIR --line userdefinethread [--passes N]
+// lanshan-cli collect DIR --line userdefinethread|webthread|orderthread [--passes N]
 // lanshan-cli collect DIR --line newkey [--count N]
 // Runs passes of one collector in the foreground; the terminal is its monitor.
 // Each pass ends with what it asked, got answered and stored; the exit status
@@ -11,8 +11,10 @@
 #include "core/collect/collector_lines.h"
 #include "core/collect/download_thread.h"
 #include "core/collect/new_key_thread.h"
+#include "core/collect/order_thread.h"
 #include "core/collect/service_hosts.h"
 #include "core/collect/site_search.h"
+#include "core/collect/web_thread.h"
 #include "core/settings/settings_store.h"
 
 #include <cstdio>
@@ -63,7 +65,7 @@ bool Failed(collect::PassResult result) {
 
 int Usage() {
   std::fputs("usage: lanshan-cli collect DIR --line downloadthread|bbsthread [--passes N]\n"
-             "       lanshan-cli collect DIR --line userdefinethread [--passes N]\n"
+             "       lanshan-cli collect DIR --line userdefinethread|webthread|orderthread [--passes N]\n"
              "       lanshan-cli collect DIR --line newkey [--count N]\n",
              stderr);
   return 2;
@@ -100,7 +102,7 @@ int RunCollect(const std::vector<std::string>& args) {
       return Usage();
   }
   if (line != collect::kDownloadLine && line != collect::kBbsLine && line != collect::kUserDefineLineName &&
-      line != "newkey")
+      line != collect::kWebLineName && line != collect::kOrderLineName && line != "newkey")
     return Usage();
 
   const std::string appDir = AppDirOf(args[0]);
@@ -120,13 +122,15 @@ int RunCollect(const std::vector<std::string>& args) {
   int status = 0;
   for (int pass = 1; pass <= passes; ++pass) {
     ctx.counts = {};
-    const auto result = line == collect::kBbsLine        ? collect::RunBbsPass(ctx)
-                        : line == collect::kDownloadLine ? collect::RunDownloadPass(ctx)
-                                                         : collect::RunSiteSearchPass(ctx);
+    const auto result = line == collect::kBbsLine         ? collect::RunBbsPass(ctx)
+                        : line == collect::kDownloadLine  ? collect::RunDownloadPass(ctx)
+                        : line == collect::kWebLineName   ? collect::RunWebPass(ctx)
+                        : line == collect::kOrderLineName ? collect::RunOrderPass(ctx)
+                                                          : collect::RunSiteSearchPass(ctx);
     PrintPass("pass " + std::to_string(pass), result, ctx.counts);
     if (result == collect::PassResult::ConnectionFailed) return 1;
     if (Failed(result)) status = 1;
-    // Without a keyword (or website) the next pass would find none either.
+    // Without a keyword (website, page) the next pass would find none either.
     if (result == collect::PassResult::NothingToDo) break;
   }
   return status;

@@ -1,4 +1,4 @@
-// Export and import of the keyword, common-website and favourite lists as
+// Export and import of the keyword, common-website, favourite and info-source lists as
 // workbooks, printing the same completion or error text the program shows.
 #include "cli/cli_install.h"
 #include "cli/commands.h"
@@ -14,13 +14,15 @@ namespace lanshan::cli {
 
 namespace {
 
-constexpr char kUsage[] = "usage: lanshan-cli export keywords|websites|favourites DIR FILE [--overwrite]\n"
-                          "       lanshan-cli import keywords|websites|favourites DIR FILE\n";
+constexpr char kUsage[] =
+    "usage: lanshan-cli export keywords|websites|favourites|sources DIR FILE [--overwrite]\n"
+    "       lanshan-cli import keywords|websites|favourites|sources DIR FILE\n";
 
 const catalog::ExcelList* ListNamed(const std::string& name) {
   if (name == "keywords") return &catalog::KeywordExcelList();
   if (name == "websites") return &catalog::CommonWebsiteExcelList();
   if (name == "favourites") return &catalog::FavouriteExcelList();
+  if (name == "sources") return &catalog::InfoSourceExcelList();
   return nullptr;
 }
 

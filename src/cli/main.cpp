@@ -26,9 +26,9 @@ void PrintUsage() {
              "  lanshan-cli collect DIR --line newkey [--count N]\n"
              "                                     run collector passes in the foreground\n"
              "  lanshan-cli daemon DIR             run every collector line until SIGINT/SIGTERM\n"
-             "  lanshan-cli export keywords|websites|favourites DIR FILE [--overwrite]\n"
+             "  lanshan-cli export keywords|websites|favourites|sources DIR FILE [--overwrite]\n"
              "                                     write the list to an .xlsx workbook\n"
-             "  lanshan-cli import keywords|websites|favourites DIR FILE\n"
+             "  lanshan-cli import keywords|websites|favourites|sources DIR FILE\n"
              "                                     add the rows of an .xlsx or .xls workbook\n"
              "  lanshan-cli unread DIR             print the unread count, then one line per reminder:\n"
              "                                     caption, a tab, text\n",

@@ -225,8 +225,9 @@ TEST(DaemonTest, RunsTheSiteSearchOfTheInformationSources) {
     db.Execute("INSERT INTO clstab (cls) VALUES (?)", "期货");
     db.Execute("INSERT INTO keystrings (keyword, clsid, isvalid, source) VALUES (?, ?, 1, ?)", "甲醇",
                db.LastInsertId(), "新浪");
+    // The website crawler runs beside it: the website is on the local server, which answers it with nothing.
     db.Execute("INSERT INTO websource (webname, website, newstype, idepth) VALUES (?, ?, ?, 0)", "甲网",
-               "http://www.jia.com/", "新闻");
+               services.Url("/jia/"), "新闻");
   }
 
   int output = -1;
@@ -246,11 +247,137 @@ TEST(DaemonTest, RunsTheSiteSearchOfTheInformationSources) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(reached) << seen;
   EXPECT_NE(seen.find("userdefinethread"), std::string::npos) << seen;
-  EXPECT_EQ(firstQuery, "\"甲醇\" site:(jia.com)");
+  EXPECT_EQ(firstQuery, "\"甲醇\" site:(127.0.0.1:" + std::to_string(services.Port()) + ")");
   lanshan::store::Database db(dir + "/news.mdb");
   EXPECT_EQ(db.QueryInt("SELECT count(*) FROM newstab WHERE userdefine=1 AND source=? AND newstype=?", "甲网",
                         "新闻"),
             1);
+}
+
+// The info-source website crawler runs in the daemon whatever the scope: the
+// request for the website's article comes only after its start page was
+// read, and the article is stored before the pass goes on.
+TEST(DaemonTest, RunsTheWebsiteCrawler) {
+  TempDir work;
+  const std::string dir = work.File("app");
+  const std::string init = Quote(LANSHAN_CLI_PATH) + " init " + Quote(dir) + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(init.c_str()), 0);
+  std::mutex mutex;
+  std::condition_variable asked;
+  int articleRequests = 0;
+  bool afterArticle = false;
+  lanshan::net::testing::LocalServer site;
+  site.Http().Get(".*", [&](const httplib::Request& r, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    if (r.path == "/site/index.htm") {
+      res.set_content("<body><a href=\"a.htm\">甲醇装置检修今日全面完成</a><a "
+                      "href=\"b.htm\">另一篇与此无关的文章</a></body>",
+                      "text/html; charset=utf-8");
+    } else if (r.path == "/site/a.htm") {
+      ++articleRequests;
+      res.set_content("<body><p>检修</p></body>", "text/html; charset=utf-8");
+    } else if (r.path == "/site/b.htm") {
+      afterArticle = articleRequests > 0; // a.htm has been stored by now
+      asked.notify_all();
+      res.set_content("<body><p>无关</p></body>", "text/html; charset=utf-8");
+    }
+  });
+  site.Start();
+  {
+    std::ofstream ini(dir + "/news.ini", std::ios::binary | std::ios::trunc);
+    ini << "[sys]\n[hosts]\n";
+    for (const char* key :
+         {"news360", "baidunews", "sinasearch", "sogou", "tieba", "baidu", "google", "bing"})
+      ini << key << "=http://127.0.0.1:9\n";
+  }
+  {
+    lanshan::store::Database db(dir + "/news.mdb");
+    db.Execute("UPDATE sysset SET bk0=?, days=3, simnum=98", "自定义信息源");
+    db.Execute("INSERT INTO clstab (cls) VALUES (?)", "期货");
+    db.Execute("INSERT INTO keystrings (keyword, clsid, isvalid, source) VALUES (?, ?, 1, ?)", "甲醇",
+               db.LastInsertId(), "全部");
+    db.Execute("INSERT INTO websource (webname, website, newstype, idepth) VALUES (?, ?, ?, 1)", "甲站",
+               site.Url("/site/index.htm"), "论坛");
+  }
+
+  int output = -1;
+  const pid_t child = StartDaemon(dir, output);
+  ASSERT_GT(child, 0);
+  bool reached = false;
+  {
+    Watchdog watchdog(child);
+    std::unique_lock lock(mutex);
+    reached = asked.wait_for(lock, std::chrono::seconds(60), [&] { return afterArticle; });
+  }
+  ::kill(child, SIGTERM);
+  std::string seen;
+  ReadUntil(output, "\x01", seen);
+  ::close(output);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(reached) << seen;
+  EXPECT_NE(seen.find("[启动] webthread"), std::string::npos) << seen;
+  lanshan::store::Database db(dir + "/news.mdb");
+  EXPECT_EQ(
+      db.QueryInt("SELECT count(*) FROM newstab WHERE userdefine=1 AND source=? AND newstype=? AND url=?",
+                  "甲站", "论坛", site.Url("/site/a.htm")),
+      1);
+}
+
+// The subscription line runs in the daemon: a second request for the
+// subscribed page belongs to the next pass, so the first one has stored its item.
+TEST(DaemonTest, RunsTheSubscriptionCrawler) {
+  TempDir work;
+  const std::string dir = work.File("app");
+  const std::string init = Quote(LANSHAN_CLI_PATH) + " init " + Quote(dir) + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(init.c_str()), 0);
+  std::mutex mutex;
+  std::condition_variable asked;
+  int pageRequests = 0;
+  lanshan::net::testing::LocalServer site;
+  site.Http().Get("/list.html", [&](const httplib::Request&, httplib::Response& res) {
+    {
+      std::lock_guard lock(mutex);
+      ++pageRequests;
+    }
+    asked.notify_all();
+    res.set_content("<body><a href=\"/a/1.html\">订阅页面上的新文章</a></body>", "text/html; charset=utf-8");
+  });
+  site.Start();
+  {
+    std::ofstream ini(dir + "/news.ini", std::ios::binary | std::ios::trunc);
+    ini << "[sys]\n[hosts]\n";
+    for (const char* key :
+         {"news360", "baidunews", "sinasearch", "sogou", "tieba", "baidu", "google", "bing"})
+      ini << key << "=http://127.0.0.1:9\n";
+  }
+  {
+    lanshan::store::Database db(dir + "/news.mdb");
+    db.Execute("UPDATE sysset SET days=3, OrderCjfs=?", "极速采集");
+    db.Execute("INSERT INTO OrderTop (TopName, iord) VALUES (?, 2)", "财经");
+    db.Execute("INSERT INTO OrderPage (webname, website, topid) VALUES (?, ?, ?)", "要闻",
+               site.Url("/list.html"), db.LastInsertId());
+  }
+
+  int output = -1;
+  const pid_t child = StartDaemon(dir, output);
+  ASSERT_GT(child, 0);
+  bool reached = false;
+  {
+    Watchdog watchdog(child);
+    std::unique_lock lock(mutex);
+    reached = asked.wait_for(lock, std::chrono::seconds(60), [&] { return pageRequests >= 2; });
+  }
+  ::kill(child, SIGTERM);
+  std::string seen;
+  ReadUntil(output, "\x01", seen);
+  ::close(output);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(reached) << seen;
+  EXPECT_NE(seen.find("[启动] orderthread"), std::string::npos) << seen;
+  lanshan::store::Database db(dir + "/news.mdb");
+  EXPECT_EQ(db.QueryInt("SELECT count(*) FROM blogstab WHERE source=? AND zt=0", "要闻"), 1);
 }
 
 TEST(DaemonTest, RefusesAFolderWithoutDatabase) {

@@ -161,3 +161,34 @@ TEST(LinkPathsBadInputTest, HugeAndBrokenAddresses) {
 
 } // namespace
 } // namespace lanshan::collect
+
+namespace lanshan::collect {
+namespace {
+
+TEST(HasOtherSchemeTest, OnlySchemesOtherThanTheWebs) {
+  struct Case {
+    std::string link;
+    bool other;
+  };
+  const Case cases[] = {
+      {"file:///etc/passwd", true},
+      {"FILE://localhost/home/u/.ssh/id_rsa", true},
+      {"data:text/html,<b>x</b>", true},
+      {"about:blank", true},
+      {"ftp://e.com/a.htm", true},
+      {"C:\\Windows\\win.ini", true},
+      {" tel:10086", true},
+      {"http://e.com/a.htm", false},
+      {"HTTPS://e.com/a.htm", false},
+      {"a.htm", false},
+      {"/news/a.htm?t=1:2", false},
+      {"../a:b.htm", false},
+      {"2026:a.htm", false},
+      {"", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(HasOtherScheme(c.link), c.other) << c.link;
+}
+
+} // namespace
+} // namespace lanshan::collect

@@ -121,6 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"Javascript", "<a href=\"JavaScript:void(0)\">t", "http://e.com/", ""},
         LinkCase{"Mailto", "<a href=mailto:a@b.cn>t", "http://e.com/", ""},
         LinkCase{"Hash", "<a href=\"#\">t", "http://e.com/", ""},
+        LinkCase{"DataAddress", "<a href=\"data:text/html,x\">t", "http://e.com/", ""},
+        LinkCase{"FileAddress", "<a href=\"FILE:///etc/passwd\">t", "http://e.com/", ""},
+        LinkCase{"FtpAddress", "<a href=ftp://x.cn/a.html>t", "http://e.com/", ""},
+        LinkCase{"ColonAfterASlashIsAPath", "<a href=\"a/b:c.html\">t", "http://e.com/",
+                 "http://e.com/a/b:c.html"},
+        LinkCase{"ColonAfterAQueryIsAPath", "<a href=\"list.php?t=a:b\">t", "http://e.com/",
+                 "http://e.com/list.php?t=a:b"},
         LinkCase{"NoHrefStartsAtTheFifthUnit", "<a name=x>t", "http://e.com/", ""},
         LinkCase{"NoSpaceAfterValue", "<a href=x", "http://e.com/", ""}),
     CaseName);
@@ -157,6 +164,21 @@ INSTANTIATE_TEST_SUITE_P(
         // A tag without src gives what follows its fifth unit, as it always has.
         FrameCase{"NoSrc", "<iframe name=x>", std::string(kIframeTag), {"http://e.com/a/ame"}}),
     CaseName);
+
+TEST(FrameSourcesTest, OtherSchemesAreLeftOut) {
+  const std::string page =
+      "<iframe src=\"about:blank\"><iframe src=file:///etc/passwd><iframe src=\"data:text/html,x\">"
+      "<iframe src=\"in.html\">";
+  EXPECT_EQ(FrameSources("http://e.com/", page, kIframeTag),
+            (std::vector<std::string>{"http://e.com/in.html"}));
+}
+
+TEST(AnchorLinkTest, OtherSchemesGiveNoLink) {
+  for (const char* href : {"file:///etc/passwd", "data:text/html;base64,PGI+", "ftp://e.com/a.htm",
+                           "C:\\Users\\a.htm", "about:blank", "mailto:a@e.com", "JavaScript:void(0)"})
+    EXPECT_EQ(AnchorLink(std::string("<a href=\"") + href + "\">", "http://e.com/a/"), "") << href;
+  EXPECT_EQ(AnchorLink("<a href=\"b.htm\">", "http://e.com/a/"), "http://e.com/a/b.htm");
+}
 
 TEST(FrameSourcesTest, AtMostTwentyTags) {
   const std::string page = Repeat("<iframe src=\"f.html\">", 25);

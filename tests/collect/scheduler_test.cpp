@@ -325,6 +325,17 @@ TEST_F(SchedulerTest, TheBuiltSiteSearchRunsWhateverTheScopeAndPausesWhenItFails
   lines->StopAll();
 }
 
+TEST_F(SchedulerTest, TheBuiltSubscriptionCrawlerRunsWhateverTheScopeAndPausesWhenItFails) {
+  settings_.Publish(WithScope(kCustomOnly));
+  auto lines = MakeLines();
+  InstallBuiltPasses(*lines);
+  // The folder has no tables: the pass cannot read the subscribed pages and the line waits.
+  ASSERT_TRUE(lines->StartCollector(kOrderLineName));
+  ASSERT_TRUE(Eventually([&] { return lines->State(kOrderLineName) == LineState::Pausing; }));
+  EXPECT_EQ(opened_.Count("open"), 1);
+  lines->StopAll();
+}
+
 TEST_F(SchedulerTest, LinesWithoutPassStartNothing) {
   auto lines = MakeLines();
   EXPECT_FALSE(lines->StartCollector(kBbsLineName));
@@ -481,6 +492,98 @@ TEST_F(SchedulerTest, SettingsSavedElsewhereReachTheNextPass) {
   ASSERT_TRUE(Eventually([&] { return !lines.Running(kDownloadLineName); }));
   EXPECT_EQ(shared.Current()->bk0, kCustomOnly);
   lines.StopAll();
+}
+
+} // namespace
+} // namespace lanshan::collect
+
+namespace lanshan::collect {
+namespace {
+
+// Ending a line's pass early because its list changed: the next pass starts
+// at once (the hour-long pause never comes), and only that line is touched.
+class EndCurrentPassTest : public SchedulerTest {
+protected:
+  // A pass that notes whether it was ended for a change (1) or not (0) once
+  // it is asked to stop.
+  PassFunction NotingHowItEnded(const std::string& line) {
+    return [this, line](CollectorContext& context) {
+      journal_.Note(line + ":start");
+      gate_.WaitOpen(context.stop);
+      journal_.Note(line, context.endPass.stop_requested() ? 1 : 0);
+      return PassResult::Stopped;
+    };
+  }
+};
+
+TEST_F(EndCurrentPassTest, TheRunningPassEndsAndTheNextStartsAtOnce) {
+  auto lines = MakeLines(1h);
+  lines->SetPass(kWebLineName, NotingHowItEnded(kWebLineName));
+  lines->SetPass(kOrderLineName, NotingHowItEnded(kOrderLineName));
+  ASSERT_TRUE(lines->StartCollector(kWebLineName));
+  ASSERT_TRUE(lines->StartCollector(kOrderLineName));
+  ASSERT_TRUE(journal_.WaitForCount("webthread:start", 1));
+  ASSERT_TRUE(journal_.WaitForCount("orderthread:start", 1));
+
+  EXPECT_TRUE(lines->EndCurrentPass(kWebLineName));
+  ASSERT_TRUE(journal_.WaitForCount("webthread:start", 2));
+  EXPECT_EQ(journal_.Values(kWebLineName), std::vector<int>{1});
+  EXPECT_EQ(opened_.Count("open"), 3);          // the next pass has its own connection
+  EXPECT_EQ(journal_.Count(kOrderLineName), 0); // the other line goes on
+
+  lines->StopAll();
+  EXPECT_EQ(journal_.Values(kWebLineName), (std::vector<int>{1, 0})); // stopping for good is no change
+  EXPECT_EQ(journal_.Values(kOrderLineName), std::vector<int>{0});
+  EXPECT_EQ(journal_.Count("webthread:start"), 2);
+}
+
+TEST_F(EndCurrentPassTest, APausingLineStartsItsNextPassAtOnce) {
+  auto lines = MakeLines(1h);
+  lines->SetPass(kOrderLineName, Returning(kOrderLineName, PassResult::NothingToDo));
+  ASSERT_TRUE(lines->StartCollector(kOrderLineName));
+  ASSERT_TRUE(Eventually([&] { return lines->State(kOrderLineName) == LineState::Pausing; }));
+  EXPECT_TRUE(lines->EndCurrentPass(kOrderLineName));
+  ASSERT_TRUE(journal_.WaitForCount(kOrderLineName, 2));
+  ASSERT_TRUE(Eventually([&] { return lines->State(kOrderLineName) == LineState::Pausing; }));
+  lines->StopAll();
+  EXPECT_EQ(journal_.Count(kOrderLineName), 2);
+}
+
+TEST_F(EndCurrentPassTest, AnIdleLineStaysIdle) {
+  auto lines = MakeLines(1h);
+  lines->SetPass(kWebLineName, NotingHowItEnded(kWebLineName));
+  EXPECT_FALSE(lines->EndCurrentPass(kWebLineName));
+  EXPECT_THROW(lines->EndCurrentPass("nosuchthread"), std::invalid_argument);
+  // A request made before the line started does not end its first pass.
+  ASSERT_TRUE(lines->StartCollector(kWebLineName));
+  ASSERT_TRUE(journal_.WaitForCount("webthread:start", 1));
+  lines->StopAll();
+  EXPECT_EQ(journal_.Values(kWebLineName), std::vector<int>{0});
+  EXPECT_EQ(opened_.Count("open"), 1);
+}
+
+TEST_F(EndCurrentPassTest, LineOneTooGoesStraightToItsNextPass) {
+  auto lines = MakeLines(1h);
+  lines->SetPass(kDownloadLineName, NotingHowItEnded(kDownloadLineName));
+  ASSERT_TRUE(lines->StartCollector(kDownloadLineName));
+  ASSERT_TRUE(journal_.WaitForCount("downloadthread:start", 1));
+  EXPECT_TRUE(lines->EndCurrentPass(kDownloadLineName));
+  ASSERT_TRUE(journal_.WaitForCount("downloadthread:start", 2));
+  lines->StopAll();
+}
+
+TEST_F(EndCurrentPassTest, TheBuiltWebCrawlerIsInstalledAndRunsWhateverTheScope) {
+  settings_.Publish(WithScope(kCustomOnly));
+  auto lines = MakeLines();
+  InstallBuiltPasses(*lines);
+  // The folder has no tables: the pass cannot read its lists and the line waits.
+  ASSERT_TRUE(lines->StartCollector(kWebLineName));
+  ASSERT_TRUE(Eventually([&] { return lines->State(kWebLineName) == LineState::Pausing; }));
+  EXPECT_EQ(opened_.Count("open"), 1);
+  // A change wakes it: the next pass opens its connection at once.
+  EXPECT_TRUE(lines->EndCurrentPass(kWebLineName));
+  ASSERT_TRUE(opened_.WaitForCount("open", 2));
+  lines->StopAll();
 }
 
 } // namespace

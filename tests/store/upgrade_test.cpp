@@ -151,6 +151,7 @@ const std::vector<IndexLayout> kIndexes = {
     {"newstabunreadkind", "newstab", {"zt", "newstype", "dtime", "keyword"}},
     {"blogstabdtimekey", "blogstab", {"dtime", "id", "keyid"}},
     {"blogstabkeydtime", "blogstab", {"keyid", "dtime"}},
+    {"blogstabtitle", "blogstab", {"title"}},
     {"keystringskeyword", "keystrings", {"keyword"}},
     {"keystringsclsid", "keystrings", {"clsid"}},
 };

@@ -42,6 +42,7 @@ struct ExcelList {
 const ExcelList& KeywordExcelList();
 const ExcelList& CommonWebsiteExcelList();
 const ExcelList& FavouriteExcelList();
+const ExcelList& InfoSourceExcelList();
 
 // The name an export is written under: ".xlsx" at the end, in place of a
 // typed ".xls" (the content is .xlsx whatever the name says).

@@ -56,6 +56,9 @@ struct CollectorContext {
   std::map<std::string, std::string> hosts; // news.ini [hosts]: service key -> scheme://host[:port]
   std::stop_token stop;
   PassCounts counts{}; // what this pass did so far
+  // Set when the line was asked to end this pass because the list it works
+  // through changed (CollectorLines::EndCurrentPass); `stop` is set with it.
+  std::stop_token endPass{};
 };
 
 } // namespace lanshan::collect

@@ -117,21 +117,43 @@ void CollectorLines::RunLine(std::stop_token stop, Line& line, PassFunction pass
   LowerOwnPriority();
   while (!stop.stop_requested()) {
     line.state.store(LineState::Passing, std::memory_order_release);
+    // A new round before the lists are read: a change made before it is seen
+    // by this pass, a change made after it ends this pass.
+    const Round round = BeginRound(line);
+    const std::stop_callback forward(stop, [source = round.stop]() mutable { source.request_stop(); });
     std::unique_ptr<store::Database> db = OpenPassConnection();
     // A change of bk0 takes effect here, between passes.
     if (line.everyWebsiteOnly && !GateOpen()) break;
-    const PassResult result = RunOnePass(stop, db.get(), pass);
+    const PassResult result = RunOnePass(round.stop.get_token(), db.get(), pass, round.ended.get_token());
     db.reset();
-    if (result == PassResult::Stopped || stop.stop_requested()) break;
+    if (stop.stop_requested()) break;
+    if (round.ended.stop_requested()) continue; // the changed list is read at once
+    if (result == PassResult::Stopped) break;
     if (result == PassResult::NothingToDo && line.endsWhenNothingToDo) break;
     if (result == PassResult::Worked) {
       std::this_thread::yield();
     } else {
       line.state.store(LineState::Pausing, std::memory_order_release);
-      Pause(stop);
+      Pause(round.stop.get_token());
     }
   }
   line.state.store(LineState::Idle, std::memory_order_release);
+}
+
+CollectorLines::Round CollectorLines::BeginRound(Line& line) {
+  std::lock_guard lock(line.roundMutex);
+  line.round = std::stop_source();
+  line.ended = std::stop_source();
+  return {line.round, line.ended};
+}
+
+bool CollectorLines::EndCurrentPass(const std::string& lineName) {
+  Line* line = Find(lineName);
+  if (!line) throw std::invalid_argument("unknown collector line: " + lineName);
+  std::lock_guard lock(line->roundMutex);
+  line->ended.request_stop();
+  line->round.request_stop();
+  return line->state.load(std::memory_order_acquire) != LineState::Idle;
 }
 
 std::unique_ptr<store::Database> CollectorLines::OpenPassConnection() {
@@ -151,9 +173,10 @@ std::unique_ptr<store::Database> CollectorLines::OpenPassConnection() {
   return db;
 }
 
-PassResult CollectorLines::RunOnePass(std::stop_token stop, store::Database* db, const PassFunction& pass) {
+PassResult CollectorLines::RunOnePass(std::stop_token stop, store::Database* db, const PassFunction& pass,
+                                      std::stop_token endPass) {
   if (!db) return PassResult::ConnectionFailed;
-  CollectorContext context{*db, settings_, events_, options_.hosts, std::move(stop)};
+  CollectorContext context{*db, settings_, events_, options_.hosts, std::move(stop), {}, std::move(endPass)};
   try {
     return pass(context);
   } catch (const std::exception&) {

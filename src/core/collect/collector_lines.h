@@ -105,6 +105,13 @@ public:
   bool StartNewKeyCollector(int keywordCount);
   NewKeyState CollectorState() const { return newKeyState_.load(std::memory_order_acquire); }
 
+  // Makes the line's running pass end at its next entry (a page, an anchor, a
+  // keyword) and the next pass start at once, reading the lists afresh; a line
+  // in its pause starts its next pass at once. Nothing happens to an idle line.
+  // Returns whether the line was running. Callable from any thread, also from
+  // inside a pass. Throws std::invalid_argument for an unknown line name.
+  bool EndCurrentPass(const std::string& lineName);
+
   // Asks every line and the new-keyword collector to stop, waits for them, and
   // refuses later starts. Passes stop between entries, never inside a write.
   void StopAll();
@@ -117,6 +124,16 @@ private:
     PassFunction pass;
     std::jthread worker;
     std::atomic<LineState> state{LineState::Idle};
+    // One pass and the pause after it: `round` stops both (StopAll forwards
+    // to it), `ended` tells the pass it was ended for a changed list.
+    std::mutex roundMutex;
+    std::stop_source round;
+    std::stop_source ended;
+  };
+
+  struct Round {
+    std::stop_source stop;
+    std::stop_source ended;
   };
 
   Line* Find(const std::string& lineName);
@@ -124,7 +141,9 @@ private:
   bool GateOpen() const;
   void RunLine(std::stop_token stop, Line& line, PassFunction pass);
   std::unique_ptr<store::Database> OpenPassConnection();
-  PassResult RunOnePass(std::stop_token stop, store::Database* db, const PassFunction& pass);
+  Round BeginRound(Line& line);
+  PassResult RunOnePass(std::stop_token stop, store::Database* db, const PassFunction& pass,
+                        std::stop_token endPass = {});
   std::jthread StartWorker(std::function<void(std::stop_token)> body);
   void ReportNoThread(const std::string& lineName);
   void Pause(std::stop_token stop);

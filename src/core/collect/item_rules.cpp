@@ -114,6 +114,11 @@ namespace {
 bool ExactDuplicate(store::Database& db, const NewItem& item, const std::string& bare,
                     const DuplicateRules& rules) {
   if (rules.exact == ExactTest::UrlOnly) {
+    if (rules.exactLimitedToKeyword) {
+      auto query = db.Prepare("SELECT id FROM newstab WHERE +keyword=? AND url=? AND newstype<>? LIMIT 1");
+      query.BindAll(item.keyword, item.url, kKindMicroblog);
+      return query.Step();
+    }
     auto query = db.Prepare("SELECT id FROM newstab WHERE url=? LIMIT 1");
     query.BindAll(item.url);
     return query.Step();

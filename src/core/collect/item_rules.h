@@ -63,8 +63,8 @@ std::string TimeText(const text::LocalDateTime& now);
 // Which stored rows a new item is compared with.
 enum class ExactTest {
   UrlTitleOrBareTitle, // url, title or bt equal
-  UrlOnly,
-  TitleOnly, // title equal
+  UrlOnly,             // limited to the keyword: among its rows other than microblogs
+  TitleOnly,           // title equal
 };
 enum class SimilarityFamily {
   News,                   // newstype = 新闻

@@ -64,6 +64,18 @@ bool HasWebScheme(std::string_view link) {
   return text::StartsWithNoCase(link, kHttp) || text::StartsWithNoCase(link, kHttps);
 }
 
+bool HasOtherScheme(std::string_view link) {
+  link = text::TrimBlanks(link);
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (link.empty() || !letter(link[0])) return false;
+  for (std::size_t i = 1; i < link.size(); ++i) {
+    const char c = link[i];
+    if (c == ':') return !HasWebScheme(link);
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
+  }
+  return false;
+}
+
 std::string BaseDirectory(std::string_view url) {
   const SchemeSplit split = SplitScheme(text::TrimBlanks(url));
   const std::string_view rest = split.rest;

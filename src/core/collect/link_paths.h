@@ -11,6 +11,11 @@ namespace lanshan::collect {
 // True when the text begins with "http://" or "https://" (any case).
 bool HasWebScheme(std::string_view link);
 
+// True when the text begins with a scheme other than those two ("file:",
+// "data:", "about:", "ftp:", a drive letter "C:"): such a link names no page
+// of the web, and resolving it as a relative path would invent one.
+bool HasOtherScheme(std::string_view link);
+
 // The directory a relative link on this page is resolved against, ending in
 // "/". A last segment without "." or "?" is taken as a directory.
 std::string BaseDirectory(std::string_view url);

@@ -112,7 +112,7 @@ std::string AnchorLink(std::string_view fragment, std::string_view pageUrl) {
   const std::size_t begin = href == kNotFound ? text::CutToGbkWidth(s, 4).size() : 5;
   std::string value = Without(text::TrimBlanks(ValueBeforeSpace(s, begin)), "\"'");
   if (value.empty() || value == "#" || text::ContainsNoCase(value, "javascript") ||
-      text::ContainsNoCase(value, "mailto:"))
+      text::ContainsNoCase(value, "mailto:") || HasOtherScheme(value))
     return {};
   if (!HasWebScheme(value)) value = ResolveLink(BaseDirectory(pageUrl), value);
   if (text::GbkWidth(value) < 3) return {};
@@ -133,7 +133,7 @@ std::vector<std::string> FrameSources(std::string_view base, std::string_view te
     if (src != kNotFound) tagText.erase(0, src);
     const std::size_t begin = text::CutToGbkWidth(tagText, 4).size();
     std::string value(text::TrimBlanks(Without(ValueBeforeSpace(tagText, begin), "\"'\\")));
-    if (!value.empty()) {
+    if (!value.empty() && !HasOtherScheme(value)) {
       if (!HasWebScheme(value)) value = ResolveLink(base, value);
       sources.push_back(std::move(value));
     }

@@ -29,14 +29,15 @@ std::string AnchorText(std::string_view fragment);
 std::string TitleAttribute(std::string_view fragment);
 
 // The absolute address of the anchor's href, or "" for script and mail links,
-// "#", and values shorter than 3 width units.
+// other schemes than http(s) (HasOtherScheme), "#", and values shorter than 3
+// width units.
 std::string AnchorLink(std::string_view fragment, std::string_view pageUrl);
 
 inline constexpr std::string_view kFrameTag = "<frame ";
 inline constexpr std::string_view kIframeTag = "<iframe ";
 
 // The src addresses of the first 20 tags `tag` (kFrameTag or kIframeTag), in
-// page order, resolved against `base`.
+// page order, resolved against `base`; sources of other schemes are left out.
 std::vector<std::string> FrameSources(std::string_view base, std::string_view text, std::string_view tag);
 
 struct Anchor {

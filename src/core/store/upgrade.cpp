@@ -127,6 +127,8 @@ constexpr std::string_view kIndexes[] = {
     // skipped rows of a later page are never read; and one page's items.
     "CREATE INDEX IF NOT EXISTS blogstabdtimekey ON blogstab(dtime, id, keyid)",
     "CREATE INDEX IF NOT EXISTS blogstabkeydtime ON blogstab(keyid, dtime)",
+    // The subscription crawler's duplicate test asks for a title or an address.
+    "CREATE INDEX IF NOT EXISTS blogstabtitle ON blogstab(title)",
     "CREATE INDEX IF NOT EXISTS keystringskeyword ON keystrings(keyword)",
     "CREATE INDEX IF NOT EXISTS keystringsclsid ON keystrings(clsid)",
 };

@@ -133,9 +133,17 @@ CatalogContext TfrmMain::MakeCatalogContext() {
                     .importKeywords = menus_.N13,
                     .exportWebsites = menus_.N44,
                     .importWebsites = menus_.N45,
+                    .exportSources = menus_.N57,
+                    .importSources = menus_.N58,
                     .db = db,
                     .reloadTree = reloadTree,
-                    .reloadWebsites = reloadWebsites}};
+                    .reloadWebsites = reloadWebsites},
+      .sources = {.prompts = prompts_,
+                  .window = this,
+                  .manageButton = toolBar_.ToolButton2,
+                  .manageItem = menus_.N50,
+                  .db = db,
+                  .endWebsitePass = [this] { lines_->EndCurrentPass(collect::kWebLineName); }}};
 }
 
 void TfrmMain::BuildReminders() {

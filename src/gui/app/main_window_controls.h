@@ -67,6 +67,9 @@ struct MainMenuItems {
   QAction* N37 = nullptr;
   QAction* N44 = nullptr;
   QAction* N45 = nullptr;
+  QAction* N50 = nullptr;
+  QAction* N57 = nullptr;
+  QAction* N58 = nullptr;
   QAction* N53 = nullptr;
   QAction* N60 = nullptr;
   QAction* N68 = nullptr;

@@ -5,13 +5,34 @@
 #include "gui/app/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lanshan::gui {
+
+namespace {
+
+constexpr int kListWidth = 110;
+constexpr int kKindRow = 2;
+constexpr int kModeRow = 3;
+
+// A list at its own width, not stretched over the row.
+QHBoxLayout* Unstretched(QComboBox* list) {
+  list->setFixedWidth(kListWidth);
+  auto* row = new QHBoxLayout;
+  row->addWidget(list);
+  row->addStretch(1);
+  return row;
+}
+
+} // namespace
 
 Tfrmaddweb::Tfrmaddweb(UserPrompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
   setObjectName(QStringLiteral("frmaddweb"));
@@ -30,9 +51,21 @@ Tfrmaddweb::Tfrmaddweb(UserPrompts& prompts, QWidget* parent) : QDialog(parent),
   for (QPushButton* button : {okButton, cancelButton})
     button->setAutoDefault(false);
 
+  kindList = Named(new QComboBox(this), "kindList");
+  kindList->addItems({QStringLiteral("新闻"), QStringLiteral("论坛")});
+  modeList = Named(new QComboBox(this), "modeList");
+  modeList->addItems({QStringLiteral("深度采集"), QStringLiteral("快速采集"), QStringLiteral("极速采集")});
+  modeList->setCurrentIndex(1);
+  kindLabel = Named(new QLabel(QStringLiteral("类  别:"), this), "kindLabel");
+
   auto* fields = new QFormLayout;
+  fields_ = fields;
   fields->addRow(QStringLiteral("网 站 名:"), Edit1);
   fields->addRow(QStringLiteral("网     址:"), Edit2);
+  fields->addRow(kindLabel, Unstretched(kindList));
+  fields->addRow(QStringLiteral("采集方式:"), Unstretched(modeList));
+  fields->setRowVisible(kKindRow, false);
+  fields->setRowVisible(kModeRow, false);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(okButton);
@@ -44,7 +77,7 @@ Tfrmaddweb::Tfrmaddweb(UserPrompts& prompts, QWidget* parent) : QDialog(parent),
 
   // Enter in a field moves to the next control (the key itself is swallowed);
   // on a button it presses the button.
-  new EnterKeyWalk({Edit1, Edit2, okButton, cancelButton}, this);
+  new EnterKeyWalk({Edit1, Edit2, kindList, modeList, okButton, cancelButton}, this);
   connect(okButton, &QPushButton::clicked, this, [this] { Guarded([this] { OkClick(); }); });
   connect(cancelButton, &QPushButton::clicked, this, [this] {
     result_ = {};
@@ -56,6 +89,38 @@ void Tfrmaddweb::PrepareEdit(const QString& name, const QString& address) {
   setWindowTitle(QStringLiteral("编辑常用网站信息"));
   Edit1->setText(name);
   Edit2->setText(address);
+}
+
+void Tfrmaddweb::ShowLists(bool kind, bool mode) {
+  fields_->setRowVisible(kKindRow, kind);
+  fields_->setRowVisible(kModeRow, mode);
+  // Taller by the rows shown, never narrower.
+  setFixedSize(343, 187 + 30 * ((kind ? 1 : 0) + (mode ? 1 : 0)));
+}
+
+void Tfrmaddweb::RefillKindList(const QString& label, const QStringList& entries, int current) {
+  kindLabel->setText(label);
+  kindList->clear();
+  kindList->addItems(entries);
+  kindList->setCurrentIndex(entries.isEmpty() ? -1 : std::clamp(current, 0, int(entries.size()) - 1));
+  kindList->setFixedWidth(2 * kListWidth);
+}
+
+void Tfrmaddweb::SelectKind(const QString& text) {
+  const int at = kindList->findText(text);
+  if (at >= 0) kindList->setCurrentIndex(at);
+}
+
+void Tfrmaddweb::SelectMode(int index) {
+  if (index >= 0 && index < modeList->count()) modeList->setCurrentIndex(index);
+}
+
+QString Tfrmaddweb::KindText() const {
+  return kindList->currentText();
+}
+
+int Tfrmaddweb::ModeIndex() const {
+  return modeList->currentIndex();
 }
 
 void Tfrmaddweb::OkClick() {

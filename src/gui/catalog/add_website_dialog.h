@@ -1,11 +1,16 @@
 #pragma once
 // Tfrmaddweb: a common website's name and address, checked by the core in
-// the order the dialog has always checked them.
+// the order the dialog has always checked them. Information sources and
+// subscribed pages reuse it with its two lists: a kind list (which the
+// subscription page window refills with its categories) and a mode list.
 
 #include "core/catalog/website_address.h"
 
 #include <QDialog>
 
+class QComboBox;
+class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -23,6 +28,16 @@ public:
   // The checked name and address; `ok` false when cancelled.
   const catalog::WebsiteInput& Result() const { return result_; }
 
+  // Both lists start hidden; the kind list holds "新闻", "论坛" under
+  // "类  别:", the mode list the three collection modes with "快速采集" chosen.
+  void ShowLists(bool kindList, bool modeList);
+  // New entries under a new label, the list twice as wide; `current` chosen.
+  void RefillKindList(const QString& label, const QStringList& entries, int current);
+  void SelectKind(const QString& text);
+  void SelectMode(int index);
+  QString KindText() const;
+  int ModeIndex() const;
+
   // Handlers
   void OkClick();
 
@@ -32,6 +47,10 @@ private:
 
   QLineEdit* Edit1 = nullptr;
   QLineEdit* Edit2 = nullptr;
+  QFormLayout* fields_ = nullptr;
+  QLabel* kindLabel = nullptr;
+  QComboBox* kindList = nullptr;
+  QComboBox* modeList = nullptr;
   QPushButton* okButton = nullptr;
   QPushButton* cancelButton = nullptr;
 };

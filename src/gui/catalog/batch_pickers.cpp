@@ -21,7 +21,8 @@ BatchPicker::BatchPicker(const char* name, const QString& caption, const QString
   cancelButton = Named(new QPushButton(QStringLiteral("取　消"), this), "cancelButton");
   control->setParent(this);
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(label, this));
+  pickerLabel = Named(new QLabel(label, this), "pickerLabel");
+  row->addWidget(pickerLabel);
   row->addWidget(control, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -72,6 +73,31 @@ TfrmeditSource::TfrmeditSource(QWidget* parent)
 
 QString TfrmeditSource::Source() const {
   return sourceList->currentText();
+}
+
+TfrmEditCJFS::TfrmEditCJFS(QWidget* parent)
+    : BatchPicker("frmEditCJFS", QStringLiteral("批量修改采集方式"), QStringLiteral("采集方式:"),
+                  Named(new QComboBox, "cjfsList"), parent) {
+  cjfsList = findChild<QComboBox*>(QStringLiteral("cjfsList"));
+  cjfsList->addItems({QStringLiteral("深度采集"), QStringLiteral("快速采集"), QStringLiteral("极速采集")});
+  cjfsList->setCurrentIndex(1);
+}
+
+void TfrmEditCJFS::Reuse(const QString& caption, const QString& label, const QStringList& entries) {
+  setWindowTitle(caption);
+  pickerLabel->setText(label);
+  cjfsList->clear();
+  cjfsList->addItems(entries);
+  cjfsList->setCurrentIndex(entries.isEmpty() ? -1 : 0);
+  setFixedSize(sizeHint().expandedTo(size()));
+}
+
+QString TfrmEditCJFS::Choice() const {
+  return cjfsList->currentText();
+}
+
+int TfrmEditCJFS::ChoiceIndex() const {
+  return cjfsList->currentIndex();
 }
 
 } // namespace lanshan::gui

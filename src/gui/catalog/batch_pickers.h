@@ -1,6 +1,7 @@
 #pragma once
-// The keyword manager's three batch pickers: the new enabled state, the new
-// category and the new source for every ticked keyword.
+// The batch pickers: the keyword manager's new enabled state, category and
+// source for every ticked keyword, and the collection mode picker that the
+// subscription page window reuses for its categories.
 
 #include <QDialog>
 #include <QString>
@@ -11,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 
 namespace lanshan::gui {
@@ -24,6 +26,7 @@ protected:
 
   QPushButton* okButton = nullptr;
   QPushButton* cancelButton = nullptr;
+  QLabel* pickerLabel = nullptr;
 };
 
 class TfrmeditQYZT : public BatchPicker {
@@ -60,6 +63,20 @@ public:
 
 private:
   QComboBox* sourceList = nullptr;
+};
+
+// TfrmEditCJFS: the collection mode, "快速采集" preset. Reused with another
+// caption, label and list (the first entry chosen).
+class TfrmEditCJFS : public BatchPicker {
+  Q_OBJECT
+public:
+  explicit TfrmEditCJFS(QWidget* parent = nullptr);
+  void Reuse(const QString& caption, const QString& label, const QStringList& entries);
+  QString Choice() const;
+  int ChoiceIndex() const;
+
+private:
+  QComboBox* cjfsList = nullptr;
 };
 
 } // namespace lanshan::gui

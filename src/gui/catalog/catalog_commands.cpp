@@ -36,11 +36,12 @@ bool IsKeyword(const QTreeWidgetItem* node) {
 
 CatalogCommands::CatalogCommands(CatalogContext context)
     : QObject(context.tree.window), tree_(std::move(context.tree)), websites_(std::move(context.websites)),
-      workbooks_(std::move(context.workbooks)) {
+      workbooks_(std::move(context.workbooks)), sources_(std::move(context.sources)) {
   setObjectName(QStringLiteral("catalogCommands"));
   BuildTreeMenu();
   BuildWebsiteMenu();
   BuildFileCommands();
+  BuildInfoSourceCommands();
 
   tree_.categoriesButton->setEnabled(true);
   tree_.keywordsButton->setEnabled(true);

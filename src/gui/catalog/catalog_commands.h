@@ -1,7 +1,8 @@
 #pragma once
 // The main window's catalogue commands: the keyword tree with its pop-up menu
 // `pm1`, the category and keyword windows, the common-website list with its
-// pop-up menu `PopupMenu1`, and the File menu's workbook export and import.
+// pop-up menu `PopupMenu1`, the File menu's workbook export and import, and
+// the information-source window.
 // What each command means is the core's; this only connects gestures.
 
 #include "core/catalog/excel_lists.h"
@@ -59,6 +60,11 @@ public:
   void N13Click();
   void N44Click();
   void N45Click();
+  void N57Click(); // 导出信息源网站
+  void N58Click(); // 导入信息源网站
+
+  // Information sources.
+  void ToolButton2Click();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,6 +73,7 @@ private:
   void BuildTreeMenu();
   void BuildWebsiteMenu();
   void BuildFileCommands();
+  void BuildInfoSourceCommands();
   QTreeWidgetItem* SelectedNode() const;
   QListWidgetItem* SelectedWebsite() const;
   void ExpandAll(bool expanded);
@@ -80,6 +87,7 @@ private:
   KeywordTreeContext tree_;
   WebsiteListContext websites_;
   WorkbookContext workbooks_;
+  InfoSourceContext sources_;
   FileChooser chooseFile_;
 
   QMenu* pm1 = nullptr;

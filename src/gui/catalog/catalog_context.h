@@ -67,15 +67,29 @@ struct WorkbookContext {
   QAction* importKeywords;
   QAction* exportWebsites;
   QAction* importWebsites;
+  QAction* exportSources; // N57
+  QAction* importSources; // N58
   DatabaseSource db;
   std::function<void()> reloadTree;
   std::function<void()> reloadWebsites;
+};
+
+// The information-source window (ToolButton2, N50).
+struct InfoSourceContext {
+  UserPrompts& prompts;
+  QWidget* window;
+  QAction* manageButton;
+  QAction* manageItem;
+  DatabaseSource db;
+  // Ends the website crawler's running pass, so its next pass reads the changed list.
+  std::function<void()> endWebsitePass;
 };
 
 struct CatalogContext {
   KeywordTreeContext tree;
   WebsiteListContext websites;
   WorkbookContext workbooks;
+  InfoSourceContext sources;
 };
 
 } // namespace lanshan::gui

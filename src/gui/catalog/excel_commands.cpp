@@ -1,4 +1,5 @@
-// The File menu's workbook export and import of keywords and common websites.
+// The File menu's workbook export and import of keywords, common websites
+// and information sources.
 #include "gui/app/user_prompts.h"
 #include "gui/catalog/catalog_commands.h"
 #include "gui/catalog/excel_file_dialog.h"
@@ -16,6 +17,8 @@ void CatalogCommands::BuildFileCommands() {
       {workbooks_.importKeywords, &CatalogCommands::N13Click},
       {workbooks_.exportWebsites, &CatalogCommands::N44Click},
       {workbooks_.importWebsites, &CatalogCommands::N45Click},
+      {workbooks_.exportSources, &CatalogCommands::N57Click},
+      {workbooks_.importSources, &CatalogCommands::N58Click},
   };
   for (const auto& [action, handler] : commands) {
     action->setEnabled(true);
@@ -64,6 +67,15 @@ void CatalogCommands::N44Click() {
 
 void CatalogCommands::N45Click() {
   ImportList(catalog::CommonWebsiteExcelList(), workbooks_.reloadWebsites);
+}
+
+void CatalogCommands::N57Click() {
+  ExportList(catalog::InfoSourceExcelList());
+}
+
+// No view shows the sources; the crawlers take new rows in their next pass.
+void CatalogCommands::N58Click() {
+  ImportList(catalog::InfoSourceExcelList(), [] {});
 }
 
 } // namespace lanshan::gui

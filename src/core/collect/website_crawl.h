@@ -1,0 +1,71 @@
+#pragma once
+// One website's crawl within a pass of the info-source website crawler: its
+// own visited list, page counter and domain key. Pages of level 0 are the
+// website's address and its same-site frames; mode 2 also enters the
+// same-site pages they link to that are not articles (level 1).
+
+#include "core/collect/page_scan.h"
+#include "core/collect/pass_work.h"
+#include "core/collect/site_item_store.h"
+#include "core/collect/visited_list.h"
+#include "core/collect/web_thread.h"
+
+#include <cstdint>
+#include <string>
+
+namespace lanshan::collect {
+
+struct WebsiteRow {
+  std::int64_t id = 0;
+  std::string webname;
+  std::string website;
+  std::string newstype;
+  int mode = 0; // idepth
+};
+
+class WebsiteCrawl {
+public:
+  WebsiteCrawl(PassWork& work, SiteItemStore& store, const WebsiteRow& site, const WebCrawlOptions& options);
+
+  // Crawls from the website's address. Throws what the fetch of the address
+  // or of one of its frames throws: that ends the website's crawl.
+  void Run();
+
+  const std::string& DomainKey() const { return domainKey_; }
+  // webname and mode label, the head of the monitor lines.
+  const std::string& Name() const { return name_; }
+  int PagesEntered() const { return pages_; }
+  // A stop request was honoured before the crawl ran out of work.
+  bool Interrupted() const { return interrupted_; }
+
+private:
+  struct FetchedPage {
+    std::string text;
+    std::string finalUrl;
+  };
+
+  bool Stopping();
+  void NoteStoppedPage();
+  bool Enters(const std::string& url, int level, bool preMarked) const;
+  bool OnSite(const std::string& url) const;
+  std::string Fetch(const std::string& url, std::string& finalUrl);
+  void CrawlPage(const std::string& url, int level, bool frameCall, bool preMarked,
+                 FetchedPage* fetched = nullptr);
+  void CrawlFrames(const std::string& base, const std::string& text);
+  void HandleAnchors(const std::string& pageUrl, std::string text, int level);
+  void HandleLink(const Anchor& anchor, int level);
+  std::string Today() const;
+
+  PassWork& work_;
+  SiteItemStore& store_;
+  const WebsiteRow& site_;
+  const WebCrawlOptions& options_;
+  ItemSite itemSite_;
+  std::string domainKey_; // lower case
+  std::string name_;
+  VisitedList visited_;
+  int pages_ = 0;
+  bool interrupted_ = false;
+};
+
+} // namespace lanshan::collect

@@ -1,0 +1,76 @@
+#pragma once
+// TfrmWebSource: the information-source websites in a grid with a tick per
+// row; single changes through Tfrmaddweb, batch changes through the pickers.
+// The queries and changes are the core's.
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QTableView;
+
+namespace lanshan::store {
+class Database;
+}
+
+namespace lanshan::gui {
+
+class GridFooter;
+class InfoSourceTableModel;
+class UserPrompts;
+
+class TfrmWebSource : public QDialog {
+  Q_OBJECT
+public:
+  // `endWebsitePass` is called once when the window closes after a change,
+  // so the crawler's next pass reads the changed list.
+  TfrmWebSource(store::Database& db, UserPrompts& prompts, std::function<void()> endWebsitePass,
+                QWidget* parent = nullptr);
+
+  bool Changed() const { return changed_; }
+  InfoSourceTableModel& Model() { return *model_; }
+  const GridFooter& Footer() const { return *footer_; }
+
+  // Handlers
+  void AddClick();
+  void EditClick();
+  void DeleteClick();
+  void BatchModeClick();
+  void BatchKindClick();
+
+  void done(int result) override;
+
+private:
+  void BuildGridMenu();
+  // The grid's query again, ticks kept; the current row returns to `id`.
+  void Requery(std::int64_t id);
+  int CurrentRow() const;
+  void ShowCount();
+  // A batch on the ticked rows: a reminder when none is ticked, else the
+  // picker's answer applied; database errors end it without a message.
+  template <class Apply> void Batch(const char* tickReminder, Apply apply);
+
+  store::Database& db_;
+  UserPrompts& prompts_;
+  std::function<void()> endWebsitePass_;
+  bool changed_ = false;
+  InfoSourceTableModel* model_ = nullptr;
+
+  QTableView* grid = nullptr;
+  GridFooter* footer_ = nullptr;
+  QMenu* gridMenu = nullptr;
+  QPushButton* tickAllButton = nullptr;
+  QPushButton* untickAllButton = nullptr;
+  QPushButton* addButton = nullptr;
+  QPushButton* editButton = nullptr;
+  QPushButton* deleteButton = nullptr;
+  QPushButton* batchModeButton = nullptr;
+  QPushButton* batchKindButton = nullptr;
+  QPushButton* okButton = nullptr;
+};
+
+} // namespace lanshan::gui

@@ -1,0 +1,103 @@
+// lanshan-cli collect --line webthread as a child process against a fixture
+// site: the terminal is the info-source monitor, each pass tells its counts,
+// and a second pass stores nothing again.
+#include "core/text/date_time.h"
+#include "fixture_services.h"
+#include "fixture_site.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+
+extern char** environ;
+
+namespace lanshan::collect {
+namespace {
+
+using testing::FixtureSite;
+using testing::NewsFolder;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string output;
+  std::string errors;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Outcome RunCli(const std::vector<std::string>& arguments, const std::string& folder) {
+  const std::string outFile = folder + "out.txt", errFile = folder + "err.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<std::string> args = {LANSHAN_CLI_PATH};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  Outcome outcome;
+  const int rc = posix_spawn(&pid, LANSHAN_CLI_PATH, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return outcome;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  outcome.output = ReadFile(outFile);
+  outcome.errors = ReadFile(errFile);
+  return outcome;
+}
+
+TEST(WebCrawlerCliTest, TwoPassesStoreEachArticleOnce) {
+  FixtureSite site;
+  NewsFolder folder;
+  folder.Db().Execute("UPDATE sysset SET days=3, simnum=75, multiKey=?, wbuser=?, wbpwd=?", "只采集一次",
+                      "模糊匹配", "标题匹配");
+  folder.Db().Execute("INSERT INTO websource (webname, website, newstype, idepth) VALUES (?, ?, ?, ?)",
+                      "甲站", site.Url("/s/index.htm"), "新闻", 1);
+  folder.AddKeyword("降准");
+  site.Page("/s/index.htm",
+            "<body><a href=\"a1.htm\">央行宣布全面降准</a><a href=\"a2.htm\">降准之后楼市怎么走</a>"
+            "<a href=\"a3.htm\">今日天气晴朗无风</a></body>");
+  const std::string today = text::FormatDate(text::ToLocalDateTime(std::chrono::system_clock::now()));
+  for (const char* path : {"/s/a1.htm", "/s/a2.htm", "/s/a3.htm"})
+    site.Page(path, testing::ArticlePage(today));
+
+  const auto outcome =
+      RunCli({"collect", folder.Path(), "--line", "webthread", "--passes", "2"}, folder.Path());
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+  EXPECT_NE(outcome.errors.find("pass 1: worked (asked 4, answered 4, stored 2)\n"), std::string::npos)
+      << outcome.errors;
+  EXPECT_NE(outcome.errors.find("pass 2: worked (asked 4, answered 4, stored 0)\n"), std::string::npos)
+      << outcome.errors;
+  EXPECT_NE(outcome.output.find("开始采集 甲站(快速采集):127.0.0.1:" + std::to_string(site.Port())),
+            std::string::npos)
+      << outcome.output;
+  EXPECT_NE(outcome.output.find("完成一轮所有网站采集"), std::string::npos);
+  auto db = folder.Open();
+  EXPECT_EQ(db->QueryInt("SELECT count(*) FROM newstab WHERE userdefine=1 AND source='甲站'"), 2);
+  EXPECT_EQ(db->QueryInt("SELECT count(*) FROM websource WHERE cjdt IS NULL OR cjdt=''"), 0);
+}
+
+TEST(WebCrawlerCliTest, NoKeywordEndsAfterOnePass) {
+  NewsFolder folder;
+  const auto outcome =
+      RunCli({"collect", folder.Path(), "--line", "webthread", "--passes", "3"}, folder.Path());
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+  EXPECT_NE(outcome.output.find("没有可用的关键词  "), std::string::npos) << outcome.output;
+  EXPECT_NE(outcome.errors.find("pass 1: nothing to do"), std::string::npos) << outcome.errors;
+  EXPECT_EQ(outcome.errors.find("pass 2"), std::string::npos) << outcome.errors;
+}
+
+} // namespace
+} // namespace lanshan::collect
