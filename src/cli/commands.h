@@ -18,5 +18,6 @@ int RunPurge(const std::vector<std::string>& args);
 int RunCompact(const std::vector<std::string>& args);
 int RunClear(const std::vector<std::string>& args);
 int RunImportOld(const std::vector<std::string>& args);
+int RunUnread(const std::vector<std::string>& args);
 
 } // namespace lanshan::cli

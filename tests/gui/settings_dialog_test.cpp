@@ -181,13 +181,19 @@ TEST_F(SettingsDialogTest, ChooseBrowserOnlyForTheChosenBrowser) {
   }
 }
 
-TEST_F(SettingsDialogTest, ListenShowsOnlyForTheSoundReminderAndWaitsForTheSound) {
+TEST_F(SettingsDialogTest, ListenShowsOnlyForTheSoundReminderAndPlaysIt) {
   QComboBox* kind = List("newstyleList");
   QPushButton* listen = Button("listenButton");
   EXPECT_TRUE(listen->isHidden());
   kind->setCurrentIndex(1);
   EXPECT_FALSE(listen->isHidden());
+  // Nothing to play yet: the button waits for the sound.
   EXPECT_FALSE(listen->isEnabled());
+  int played = 0;
+  dialog_.SetListenAction([&] { ++played; });
+  EXPECT_TRUE(listen->isEnabled());
+  listen->click();
+  EXPECT_EQ(played, 1);
   kind->setCurrentIndex(0);
   EXPECT_TRUE(listen->isHidden());
 }

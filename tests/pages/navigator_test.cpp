@@ -574,3 +574,51 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CancelSearchTest,
 
 } // namespace
 } // namespace lanshan::pages
+
+namespace lanshan::pages {
+namespace {
+
+struct UnreadPageCase {
+  const char* name;
+  Navigator::UnreadPage page;
+  const char* call;
+  int viewKind;
+  bool weiboMode;
+};
+
+class UnreadItemsTest : public ::testing::TestWithParam<UnreadPageCase> {};
+
+TEST_P(UnreadItemsTest, OpensTheNewItemsOnlyFromPageOneWithoutThePagingPanel) {
+  const UnreadPageCase& c = GetParam();
+  testing::NavigatorRig rig;
+  rig.view.pageNo = 4;
+  rig.view.forumKind = "网页";
+  rig.view.weiboMode = !c.weiboMode;
+  rig.view.filterClause = SearchFilter{" and instr(source, ?)<>0", {"新浪"}, false};
+  rig.host.panelVisible = true;
+  rig.navigator.OpenUnreadItems(c.page, "O'Neil");
+  EXPECT_EQ(rig.builders.calls, (std::vector<std::string>{c.call}));
+  EXPECT_TRUE(rig.view.filterClause.unreadOnly);
+  EXPECT_TRUE(rig.view.filterClause.conditions.empty());
+  EXPECT_TRUE(rig.view.filterClause.parameters.empty());
+  EXPECT_FALSE(rig.host.panelVisible);
+  EXPECT_EQ(rig.view.pageNo, 1);
+  EXPECT_EQ(rig.view.forumKind, "新闻网页");
+  EXPECT_EQ(rig.host.pageLabel, "第1页");
+  EXPECT_EQ(rig.view.viewKind, c.viewKind);
+  EXPECT_EQ(rig.view.subject, "O'Neil");
+  EXPECT_EQ(rig.view.weiboMode, c.weiboMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, UnreadItemsTest,
+    ::testing::Values(UnreadPageCase{"KeywordNews", Navigator::UnreadPage::KeywordNews, "Keyword:O'Neil",
+                                     ViewState::Keyword, false},
+                      UnreadPageCase{"SubscriptionCategory", Navigator::UnreadPage::SubscriptionCategory,
+                                     "Subscriptions", ViewState::SubscriptionCategory, false},
+                      UnreadPageCase{"WeiboKeyword", Navigator::UnreadPage::WeiboKeyword,
+                                     "WeiboKeyword:O'Neil", ViewState::Keyword, true}),
+    test_support::CaseName);
+
+} // namespace
+} // namespace lanshan::pages

@@ -147,6 +147,8 @@ const std::vector<IndexLayout> kIndexes = {
     {"newstabdtime", "newstab", {"dtime"}},
     {"newstabunread", "newstab", {"newstype"}},
     {"blogstabdtime", "blogstab", {"dtime"}},
+    {"blogstabunread", "blogstab", {"zt", "dtime", "keyid"}},
+    {"newstabunreadkind", "newstab", {"zt", "newstype", "dtime", "keyword"}},
     {"blogstabdtimekey", "blogstab", {"dtime", "id", "keyid"}},
     {"blogstabkeydtime", "blogstab", {"keyid", "dtime"}},
     {"blogstabtitle", "blogstab", {"title"}},
@@ -180,6 +182,9 @@ TEST_F(UpgradeTest, OldestFileReachesTheCurrentLayout) {
   }
   // The unread index only holds rows still unread.
   EXPECT_EQ(db->QueryInt("SELECT partial FROM pragma_index_list('newstab') WHERE name='newstabunread'"), 1);
+  EXPECT_EQ(db->QueryInt("SELECT partial FROM pragma_index_list('newstab') WHERE name='newstabunreadkind'"),
+            1);
+  EXPECT_EQ(db->QueryInt("SELECT partial FROM pragma_index_list('blogstab') WHERE name='blogstabunread'"), 1);
 }
 
 TEST_F(UpgradeTest, NewColumnsTakeTheAffinityOfTheirKind) {

@@ -2,6 +2,7 @@
 
 #include "core/pages/history_list.h"
 #include "core/pages/hover_link.h"
+#include "core/settings/reminder_switches.h"
 
 namespace lanshan::pages {
 
@@ -57,16 +58,11 @@ ContextMenuState MenuRules(const ViewState& view, const settings::Settings& sett
   menu.N100 = {layoutSwitch, !view.forumStyle};
   menu.N101 = {layoutSwitch, view.forumStyle};
 
-  if (settings.newinfo == "打开") {
-    menu.N75.enabled = true;
-    menu.N76.enabled = false;
-  } else if (settings.newinfo == "关闭") {
-    menu.N75.enabled = false;
-    menu.N76.enabled = true;
-  }
-  const bool popup = settings.newstyle == "自动弹窗";
-  menu.N77.enabled = !popup;
-  menu.N78.enabled = popup;
+  const settings::ReminderSwitchStates reminder = settings::ReminderSwitches(settings);
+  menu.N75.enabled = reminder.turnOff;
+  menu.N76.enabled = reminder.turnOn;
+  menu.N77.enabled = reminder.toPopup;
+  menu.N78.enabled = reminder.toSound;
   return menu;
 }
 

@@ -340,6 +340,30 @@ void Navigator::OpenSubscriptionTreeNode(bool topLevel, const std::string& text)
   BuildSubscriptions();
 }
 
+void Navigator::OpenUnreadItems(UnreadPage page, const std::string& subject) {
+  view_.filterClause = SearchFilter{.conditions = {}, .parameters = {}, .unreadOnly = true};
+  host_.SetPagingPanelVisible(false);
+  view_.pageNo = 1;
+  view_.forumKind = "新闻网页";
+  host_.SetPageLabel(PageNumberLabel(1));
+  switch (page) {
+  case UnreadPage::KeywordNews:
+    view_.weiboMode = false;
+    BuildNews(false, [&] { builders_.Keyword(subject); });
+    break;
+  case UnreadPage::SubscriptionCategory:
+    view_.viewKind = ViewState::SubscriptionCategory;
+    view_.subject = subject;
+    view_.weiboMode = false;
+    BuildSubscriptions();
+    break;
+  case UnreadPage::WeiboKeyword:
+    view_.weiboMode = true;
+    Build([&] { builders_.WeiboKeyword(subject); });
+    break;
+  }
+}
+
 // ---- Search panel ----
 
 SearchOutcome Navigator::RunSearch(const SearchRequest& request) {

@@ -85,6 +85,12 @@ public:
   void OpenKeywordTreeNode(bool topLevel, const std::string& text);
   void OpenSubscriptionTreeNode(bool topLevel, const std::string& text);
 
+  // A line of the reminder window: the new items of a keyword's news pages,
+  // of a subscription category or of a microblog keyword, from page 1
+  // without the paging panel.
+  enum class UnreadPage { KeywordNews, SubscriptionCategory, WeiboKeyword };
+  void OpenUnreadItems(UnreadPage page, const std::string& subject);
+
   // `BitBtn1` and `BitBtn2`; the window disables the button meanwhile. The
   // title words take the form of the mode shown before the search, whatever
   // request.weiboMode says.

@@ -118,6 +118,11 @@ constexpr std::string_view kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS newstabdtime ON newstab(dtime)",
     "CREATE INDEX IF NOT EXISTS newstabunread ON newstab(newstype) WHERE zt=0",
     "CREATE INDEX IF NOT EXISTS blogstabdtime ON blogstab(dtime)",
+    // The unread items, few among many, with what the unread counter and the
+    // reminder list ask of them: they never walk the read items, nor the
+    // table's rows.
+    "CREATE INDEX IF NOT EXISTS blogstabunread ON blogstab(zt, dtime, keyid) WHERE zt=0",
+    "CREATE INDEX IF NOT EXISTS newstabunreadkind ON newstab(zt, newstype, dtime, keyword) WHERE zt=0",
     // The subscription list in page order with each row's page at hand, so
     // skipped rows of a later page are never read; and one page's items.
     "CREATE INDEX IF NOT EXISTS blogstabdtimekey ON blogstab(dtime, id, keyid)",

@@ -172,4 +172,18 @@ QPixmap PopupWindowPicture() {
   return pixmap;
 }
 
+QPixmap ClosePicture() {
+  QPixmap pixmap(25, 25);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::white, 1.5));
+  painter.setBrush(QColor(0xb0, 0x20, 0x20));
+  painter.drawEllipse(QRectF(1.5, 1.5, 22, 22));
+  painter.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
+  painter.drawLine(QPointF(8, 8), QPointF(17, 17));
+  painter.drawLine(QPointF(17, 8), QPointF(8, 17));
+  return pixmap;
+}
+
 } // namespace lanshan::gui

@@ -22,4 +22,7 @@ QPixmap SpeakerPicture();      // sound reminder
 QPixmap PopupWindowPicture();  // popup reminder
 QPixmap MutedSpeakerPicture(); // reminder off
 
+// The reminder window's close picture, 25 × 25.
+QPixmap ClosePicture();
+
 } // namespace lanshan::gui

@@ -4,6 +4,7 @@
 
 #include "core/collect/collector_lines.h"
 #include "core/store/startup_database.h"
+#include "gui/notify/reminder_commands.h"
 #include "gui/pages/browser.h"
 #include "gui/store/maintenance_context.h"
 #include "gui/widgets/widget_helpers.h"
@@ -41,6 +42,11 @@ void TfrmMain::StopWriters() {
     linesPaused_ = linesPaused_ || lines_->Running(name);
   // Each line stops between two entries, so no write is cut in half.
   lines_->StopAll();
+  // The counter's and the clean-up's connections go too; the clean-up stops
+  // between two of its short batches.
+  counterPaused_ = reminders_->CounterStarted();
+  reminders_->PauseCounter();
+  startupPurge_ = std::jthread();
   db_.reset();
 }
 
@@ -52,6 +58,7 @@ void TfrmMain::ResumeWriters() {
   }
   db_ = std::move(reopened.db);
   lines_->AllowStarts();
+  if (counterPaused_) reminders_->StartCounter();
   for (QTimer* timer : pausedTimers_)
     timer->start();
   // The lines come back the way they first came: through tmr3.

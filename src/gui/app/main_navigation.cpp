@@ -41,9 +41,6 @@ namespace {
 
 constexpr int kZoomStep = 5;
 
-// Items of the reminder that arrive with the reminder window.
-constexpr const char* kReminderItems[] = {"N75", "N76", "N77", "N78"};
-
 } // namespace
 
 // ---- Set-up ----
@@ -146,10 +143,13 @@ void TfrmMain::BuildContextMenu() {
   item("N72", QStringLiteral("全选&"), [this] { browserColumn_.browser->SelectAll(); });
   item("N73", QStringLiteral("复制&"), [this] { browserColumn_.browser->Copy(); });
   browserColumn_.pMenu->addSeparator();
-  item("N75", QStringLiteral("关闭提醒功能&"), [] {});
-  item("N76", QStringLiteral("打开提醒功能&"), [] {});
-  item("N77", QStringLiteral("切换为弹窗提醒&"), [] {});
-  item("N78", QStringLiteral("切换为声音提醒&"), [] {});
+  // The reminder commands of `pm2`, each of these clicking its twin there;
+  // the two style switches are hidden here by design.
+  AddNamedAction(browserColumn_.pMenu, "N74", QStringLiteral("打开新消息窗口&"));
+  AddNamedAction(browserColumn_.pMenu, "N75", QStringLiteral("关闭提醒功能&"));
+  AddNamedAction(browserColumn_.pMenu, "N76", QStringLiteral("打开提醒功能&"));
+  AddNamedAction(browserColumn_.pMenu, "N77", QStringLiteral("切换为弹窗提醒&"))->setVisible(false);
+  AddNamedAction(browserColumn_.pMenu, "N78", QStringLiteral("切换为声音提醒&"))->setVisible(false);
   connect(browserColumn_.browser, &Browser::contextMenuRequested, this, &TfrmMain::ShowContextMenu);
 }
 
@@ -167,9 +167,24 @@ void TfrmMain::ShowContextMenu(const QPoint& at) {
     if (rule.visible) action->setVisible(*rule.visible);
     if (rule.enabled) action->setEnabled(*rule.enabled);
   }
-  for (const char* name : kReminderItems)
-    browserColumn_.pMenu->findChild<QAction*>(QString::fromLatin1(name))->setEnabled(false);
   browserColumn_.pMenu->popup(at);
+}
+
+// ---- Reminder lines ----
+
+void TfrmMain::OpenReminderLine(const notify::ReminderLine& line) {
+  using Page = pages::Navigator::UnreadPage;
+  switch (notify::TargetOfLine(line.text)) {
+  case notify::ReminderTarget::KeywordNews:
+    navigator_->OpenUnreadItems(Page::KeywordNews, line.caption);
+    break;
+  case notify::ReminderTarget::SubscriptionCategory:
+    navigator_->OpenUnreadItems(Page::SubscriptionCategory, line.caption);
+    break;
+  case notify::ReminderTarget::WeiboKeyword:
+    navigator_->OpenUnreadItems(Page::WeiboKeyword, line.caption);
+    break;
+  }
 }
 
 // ---- Pages ----

@@ -17,6 +17,7 @@
 #include "gui/app/version.h"
 #include "gui/browser/browser_window.h"
 #include "gui/catalog/catalog_commands.h"
+#include "gui/notify/reminder_commands.h"
 #include "gui/pages/browser.h"
 #include "gui/store/maintenance_commands.h"
 #include "gui/widgets/widget_helpers.h"
@@ -70,6 +71,7 @@ TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
   BuildNavigation();
   catalog_ = new CatalogCommands(MakeCatalogContext());
   maintenance_ = new MaintenanceCommands(MakeMaintenanceContext());
+  BuildReminders();
   connect(browserColumn_.browser, &Browser::newWindowRequested, this, &TfrmMain::HandleNewWindow);
   connect(browserColumn_.browser, &Browser::refreshRequested, this, &TfrmMain::RefreshCurrentView);
   // The link under the mouse, for the pop-up menu's opening commands.
@@ -154,7 +156,33 @@ CatalogContext TfrmMain::MakeCatalogContext() {
                   .endWebsitePass = [this] { lines_->EndCurrentPass(collect::kWebLineName); }}};
 }
 
+void TfrmMain::BuildReminders() {
+  auto pageItem = [this](const char* name) {
+    return browserColumn_.pMenu->findChild<QAction*>(QString::fromLatin1(name));
+  };
+  reminders_ = new ReminderCommands(ReminderContext{
+      .prompts = prompts_,
+      .window = this,
+      .statusBar = status_.StatusBar1,
+      .clock = status_.clock,
+      .Panel6 = status_.Panel6,
+      .unreadText = status_.unreadText,
+      .ProgressBar1 = status_.ProgressBar1,
+      .collectionStatus = status_.collectionStatus,
+      .collectionStatusText = [this] { return monitors_ ? monitors_->CollectionStatus() : QString(); },
+      .db = [this] { return db_.get(); },
+      .settings = settings_,
+      .openCounterConnection = collect::OpenNewsConnection(ToStd(appDir_)),
+      .openLine = [this](const notify::ReminderLine& line) { OpenReminderLine(line); },
+      .updateIcon = [this] { UpdateReminderIcon(); },
+      .pageMenuItems = {pageItem("N74"), pageItem("N75"), pageItem("N76"), pageItem("N77"),
+                        pageItem("N78")}});
+}
+
 TfrmMain::~TfrmMain() {
+  // The counter's thread reads the settings: it ends before they go.
+  delete reminders_;
+  reminders_ = nullptr;
   lines_->StopAll();
 }
 
@@ -184,6 +212,7 @@ TfrmMain::StartState TfrmMain::InitSystem() {
   LoadSettingsRow();
   timers_.tmr1->setInterval(settings::Tmr1IntervalMs(settings_.Current()->autorefreshtime));
   StartStartupPurge();
+  WhenStartupPurgeOpened([this] { StartUnreadCounter(); });
   timers_.tmr3->start();
   ApplyVisibilitySettings();
   LoadReminderSound();
@@ -272,6 +301,10 @@ void TfrmMain::LoadSettingsRow() {
   settings_.Publish(std::move(loaded));
 }
 
+void TfrmMain::StartUnreadCounter() {
+  reminders_->StartCounter();
+}
+
 void TfrmMain::ApplyVisibilitySettings() {
   const settings::SettingsSnapshot s = settings_.Current();
   left_.Panel5->setVisible(s->showweb);
@@ -283,7 +316,7 @@ void TfrmMain::ApplyVisibilitySettings() {
 }
 
 void TfrmMain::LoadReminderSound() {
-  // The reminder chime is loaded with the reminder itself.
+  reminders_->LoadReminderSound();
 }
 
 void TfrmMain::PrepareWindow() {
@@ -584,9 +617,7 @@ void TfrmMain::tmr1Timer() {
 }
 
 void TfrmMain::tmr2Timer() {
-  if (!monitors_->CollectionStatus().isEmpty())
-    status_.collectionStatus->setText(monitors_->CollectionStatus());
-  // The one-second tick (clock, unread count, reminder) arrives with the reminder.
+  reminders_->Tick();
 }
 
 void TfrmMain::tmr3Timer() {

@@ -3,6 +3,7 @@
 // pages, the side lists, the status bar and the tray icon, runs the start-up
 // routine InitSystem and the closing sequence. Decisions are taken by the core.
 
+#include "core/notify/reminder_list.h"
 #include "core/pages/view_state.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_store.h"
@@ -44,6 +45,7 @@ class CatalogCommands;
 struct CatalogContext;
 class MaintenanceCommands;
 struct MaintenanceContext;
+class ReminderCommands;
 class SearchPanel;
 class UserPrompts;
 
@@ -74,6 +76,10 @@ public:
   CatalogCommands& Catalog() { return *catalog_; }
   // The Tools menu's clearing and import of an older database.
   MaintenanceCommands& Maintenance() { return *maintenance_; }
+  // The tick, the unread counter, the reminder window, the sound and `pm2`.
+  ReminderCommands& Reminders() { return *reminders_; }
+  // Counting starts once the start-up clean-up has opened its connection.
+  void StartUnreadCounter();
   // Whether the window opens maximized (decided by InitSystem).
   bool OpensMaximized() const { return opensMaximized_; }
 
@@ -201,6 +207,8 @@ private:
   // An outside page in the main browser, taken into the back/forward list.
   void ShowOutsidePage(const std::string& address);
   CatalogContext MakeCatalogContext();
+  void BuildReminders();
+  void OpenReminderLine(const notify::ReminderLine& line);
 
   // Data maintenance (main_maintenance.cpp).
   MaintenanceContext MakeMaintenanceContext();
@@ -255,6 +263,8 @@ private:
   // What StopWriters stopped, for ResumeWriters.
   std::vector<QTimer*> pausedTimers_;
   bool linesPaused_ = false;
+  bool counterPaused_ = false;
+  ReminderCommands* reminders_ = nullptr; // a child of the window
 
   // Navigation: the view's builders, the navigator and its host, the snapshot ring, the
   // search panel and the link copied when the pop-up menu opened.

@@ -8,6 +8,7 @@
 #include "gui/app/artwork.h"
 #include "gui/app/main_window.h"
 #include "gui/app/user_prompts.h"
+#include "gui/notify/reminder_commands.h"
 #include "gui/settings/settings_dialog.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,7 @@ void TfrmMain::ToolButton7Click() {
   bool accepted = false;
   {
     TfrmSysset dialog(settings::FormFromSettings(edited, std::move(quoteSites)), prompts_, this);
+    dialog.SetListenAction([this] { reminders_->PlayReminderSound(); });
     accepted = dialog.exec() == QDialog::Accepted;
     QCoreApplication::processEvents();
     if (accepted) settings::ApplyForm(dialog.Form(), edited);

@@ -160,6 +160,9 @@ TfrmSysset::TfrmSysset(const settings::SyssetForm& form, UserPrompts& prompts, Q
   connect(bproxCheck, &QCheckBox::toggled, this, &TfrmSysset::UpdateDependentControls);
   connect(pageopenstyleList, &QComboBox::currentIndexChanged, this, &TfrmSysset::UpdateDependentControls);
   connect(newstyleList, &QComboBox::currentIndexChanged, this, &TfrmSysset::UpdateDependentControls);
+  connect(listenButton, &QPushButton::clicked, this, [this] {
+    if (listen_) listen_();
+  });
 
   ShowForm(form);
   pages->setCurrentIndex(0);
@@ -231,7 +234,6 @@ void TfrmSysset::BuildDisplayPage(QWidget* page) {
   Row(column, {Text(page, QStringLiteral("新消息提醒：")), newinfoList});
   newstyleList = List(page, "newstyleList", settings::ReminderKindItems());
   listenButton = Named(new QPushButton(QStringLiteral("试听"), page), "listenButton");
-  // The reminder chime arrives with the reminders themselves.
   listenButton->setEnabled(false);
   Row(column, {Text(page, QStringLiteral("新消息提醒方式：")), newstyleList, listenButton});
   showwebCheck = Named(new QCheckBox(QStringLiteral("显示常用网址："), page), "showwebCheck");
@@ -346,6 +348,11 @@ settings::SyssetForm TfrmSysset::Form() const {
   f.stockweb = Shown(stockwebList);
   f.quoteSites = quoteSites_;
   return f;
+}
+
+void TfrmSysset::SetListenAction(std::function<void()> listen) {
+  listen_ = std::move(listen);
+  listenButton->setEnabled(static_cast<bool>(listen_));
 }
 
 void TfrmSysset::UpdateDependentControls() {

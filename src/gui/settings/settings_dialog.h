@@ -34,6 +34,9 @@ public:
   // Tests answer the file dialog themselves.
   void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
 
+  // What "试听" plays; the button stays disabled without it.
+  void SetListenAction(std::function<void()> listen);
+
   // Handlers
   void OkClick();
   void BrowseTradingProgramClick();
@@ -49,6 +52,7 @@ private:
 
   UserPrompts& prompts_;
   FileChooser chooseFile_;
+  std::function<void()> listen_;
   settings::ItemList quoteSites_;
 
   QTabWidget* pages = nullptr;
