@@ -2,151 +2,48 @@
 
 #include "core/catalog/catalog_messages.h"
 #include "core/catalog/categories.h"
-#include "gui/app/user_prompts.h"
-#include "gui/catalog/dialog_button.h"
-#include "gui/catalog/guarded.h"
-#include "gui/widgets/widget_helpers.h"
-
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QToolButton>
-#include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace lanshan::gui {
 
-namespace msg = catalog::messages;
-
 namespace {
 
-QToolButton* Arrow(QWidget* parent, const char* name, Qt::ArrowType arrow, const QString& hint) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setArrowType(arrow);
-  button->setToolTip(hint);
-  return button;
+namespace msg = catalog::messages;
+
+OrderedList Categories(store::Database& db) {
+  return {
+      .objectName = QStringLiteral("frmCls"),
+      .title = QStringLiteral("管理分类栏目"),
+      .column = QStringLiteral("分类栏目"),
+      .positionColumn = QStringLiteral("顺序号"),
+      .addPrompt = msg::kDialogAddCategoryPrompt,
+      .addCaption = msg::kDialogAddCategoryCaption,
+      .renamePrompt = msg::kDialogRenameCategoryPrompt,
+      .renameCaption = msg::kDialogRenameCategoryCaption,
+      .load =
+          [&db] {
+            std::vector<OrderedListRow> rows;
+            for (const catalog::Category& category : catalog::LoadCategories(db))
+              rows.push_back({category.clsid, category.name, category.iord});
+            return rows;
+          },
+      .add = [&db](const std::string& name) { return catalog::AddCategory(db, name); },
+      .rename =
+          [&db](std::int64_t id, const std::string& name) {
+            return catalog::RenameCategory(db, id, name, catalog::CategoryWindow::Dialog);
+          },
+      .remove =
+          [&db](std::int64_t id) { return catalog::DeleteCategory(db, id, catalog::CategoryWindow::Dialog); },
+      .move =
+          [&db](std::int64_t id, bool up) {
+            return catalog::MoveCategory(db, id,
+                                         up ? catalog::MoveDirection::Up : catalog::MoveDirection::Down);
+          },
+  };
 }
 
 } // namespace
 
 TfrmCls::TfrmCls(store::Database& db, UserPrompts& prompts, QWidget* parent)
-    : QDialog(parent), db_(db), prompts_(prompts) {
-  setObjectName(QStringLiteral("frmCls"));
-  setWindowTitle(QStringLiteral("管理分类栏目"));
-  resize(348, 334);
-
-  grid = new QTableWidget(0, 2, this);
-  grid->setObjectName(QStringLiteral("grid"));
-  grid->setHorizontalHeaderLabels({QStringLiteral("分类栏目"), QStringLiteral("顺序号")});
-  grid->setColumnHidden(1, true);
-  grid->horizontalHeader()->setStretchLastSection(true);
-  grid->verticalHeader()->hide();
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-
-  addButton = DialogButton(this, "addButton", QStringLiteral("新增"));
-  deleteButton = DialogButton(this, "deleteButton", QStringLiteral("删除"));
-  editButton = DialogButton(this, "editButton", QStringLiteral("修改"));
-  okButton = DialogButton(this, "okButton", QStringLiteral("确定"));
-  upButton = Arrow(this, "upButton", Qt::UpArrow, QStringLiteral("向上调整"));
-  downButton = Arrow(this, "downButton", Qt::DownArrow, QStringLiteral("向下调整"));
-
-  auto* arrows = new QVBoxLayout;
-  arrows->addStretch(1);
-  arrows->addWidget(upButton);
-  arrows->addWidget(downButton);
-  arrows->addStretch(1);
-  auto* top = new QHBoxLayout;
-  top->addWidget(grid, 1);
-  top->addLayout(arrows);
-  auto* buttons = new QHBoxLayout;
-  for (QPushButton* button : {addButton, deleteButton, editButton, okButton})
-    buttons->addWidget(button);
-  auto* box = new QVBoxLayout(this);
-  box->addLayout(top, 1);
-  box->addLayout(buttons);
-
-  connect(addButton, &QPushButton::clicked, this, [this] { Guarded([this] { AddClick(); }); });
-  connect(editButton, &QPushButton::clicked, this, [this] { Guarded([this] { EditClick(); }); });
-  connect(deleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { DeleteClick(); }); });
-  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(upButton, &QToolButton::clicked, this, [this] { Guarded([this] { MoveClick(true); }); });
-  connect(downButton, &QToolButton::clicked, this, [this] { Guarded([this] { MoveClick(false); }); });
-  Requery(0);
-}
-
-void TfrmCls::Requery(std::int64_t selectClsid) {
-  grid->setRowCount(0);
-  int current = 0;
-  for (const catalog::Category& category : catalog::LoadCategories(db_)) {
-    const int row = grid->rowCount();
-    grid->insertRow(row);
-    auto* name = new QTableWidgetItem(FromStd(category.name));
-    name->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(category.clsid));
-    grid->setItem(row, 0, name);
-    grid->setItem(row, 1, new QTableWidgetItem(QString::number(category.iord)));
-    if (category.clsid == selectClsid) current = row;
-  }
-  if (grid->rowCount() > 0) grid->setCurrentCell(current, 0);
-}
-
-std::int64_t TfrmCls::CurrentClsid() const {
-  const QTableWidgetItem* item = grid->currentRow() < 0 ? nullptr : grid->item(grid->currentRow(), 0);
-  return item ? item->data(Qt::UserRole).toLongLong() : 0;
-}
-
-void TfrmCls::AddClick() {
-  QString typed;
-  if (!prompts_.AskText(QString::fromUtf8(msg::kDialogAddCategoryPrompt),
-                        QString::fromUtf8(msg::kDialogAddCategoryCaption), typed))
-    return;
-  const catalog::Outcome outcome = catalog::AddCategory(db_, ToStd(typed));
-  if (!outcome.message.empty()) prompts_.Inform(FromStd(outcome.message));
-  if (!outcome.changed) return;
-  changed_ = true;
-  Requery(outcome.id);
-}
-
-void TfrmCls::EditClick() {
-  const std::int64_t clsid = CurrentClsid();
-  if (clsid == 0) return;
-  QString typed = grid->item(grid->currentRow(), 0)->text();
-  if (!prompts_.AskText(QString::fromUtf8(msg::kDialogRenameCategoryPrompt),
-                        QString::fromUtf8(msg::kDialogRenameCategoryCaption), typed))
-    return;
-  const catalog::Outcome outcome =
-      catalog::RenameCategory(db_, clsid, ToStd(typed), catalog::CategoryWindow::Dialog);
-  if (!outcome.message.empty()) prompts_.Inform(FromStd(outcome.message));
-  if (!outcome.changed) return;
-  changed_ = true;
-  Requery(clsid);
-}
-
-void TfrmCls::DeleteClick() {
-  const std::int64_t clsid = CurrentClsid();
-  if (clsid == 0) return;
-  const int row = grid->currentRow();
-  const catalog::Outcome outcome = catalog::DeleteCategory(db_, clsid, catalog::CategoryWindow::Dialog);
-  if (!outcome.message.empty()) prompts_.Inform(FromStd(outcome.message));
-  if (!outcome.changed) return;
-  changed_ = true;
-  Requery(0);
-  if (grid->rowCount() > 0) grid->setCurrentCell(std::min(row, grid->rowCount() - 1), 0);
-}
-
-void TfrmCls::MoveClick(bool up) {
-  const std::int64_t clsid = CurrentClsid();
-  if (clsid == 0) return;
-  const catalog::Outcome outcome =
-      catalog::MoveCategory(db_, clsid, up ? catalog::MoveDirection::Up : catalog::MoveDirection::Down);
-  if (!outcome.message.empty()) prompts_.Inform(FromStd(outcome.message));
-  if (!outcome.changed) return;
-  changed_ = true;
-  Requery(clsid);
-}
+    : OrderedListDialog(Categories(db), prompts, parent) {}
 
 } // namespace lanshan::gui

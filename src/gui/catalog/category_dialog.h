@@ -1,14 +1,7 @@
 #pragma once
-// TfrmCls: the category list with add, rename, delete and reordering. Every
-// check and message is the core's.
+// TfrmCls: the category list with add, rename, delete and reordering.
 
-#include <QDialog>
-
-#include <cstdint>
-
-class QPushButton;
-class QTableWidget;
-class QToolButton;
+#include "gui/catalog/ordered_list_dialog.h"
 
 namespace lanshan::store {
 class Database;
@@ -16,37 +9,10 @@ class Database;
 
 namespace lanshan::gui {
 
-class UserPrompts;
-
-class TfrmCls : public QDialog {
+class TfrmCls : public OrderedListDialog {
   Q_OBJECT
 public:
   TfrmCls(store::Database& db, UserPrompts& prompts, QWidget* parent = nullptr);
-
-  bool Changed() const { return changed_; }
-
-  // Handlers
-  void AddClick();
-  void EditClick();
-  void DeleteClick();
-  void MoveClick(bool up);
-
-private:
-  // Rows by position; the current row returns to `selectClsid` when listed.
-  void Requery(std::int64_t selectClsid);
-  std::int64_t CurrentClsid() const;
-
-  store::Database& db_;
-  UserPrompts& prompts_;
-  bool changed_ = false;
-
-  QTableWidget* grid = nullptr;
-  QPushButton* addButton = nullptr;
-  QPushButton* deleteButton = nullptr;
-  QPushButton* editButton = nullptr;
-  QPushButton* okButton = nullptr;
-  QToolButton* upButton = nullptr;
-  QToolButton* downButton = nullptr;
 };
 
 } // namespace lanshan::gui

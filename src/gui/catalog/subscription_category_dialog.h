@@ -1,14 +1,8 @@
 #pragma once
 // TfrmOrderCls: the subscription categories with add, rename, delete and
-// reordering. Every check and message is the core's.
+// reordering.
 
-#include <QDialog>
-
-#include <cstdint>
-
-class QPushButton;
-class QTableWidget;
-class QToolButton;
+#include "gui/catalog/ordered_list_dialog.h"
 
 namespace lanshan::store {
 class Database;
@@ -16,37 +10,10 @@ class Database;
 
 namespace lanshan::gui {
 
-class UserPrompts;
-
-class TfrmOrderCls : public QDialog {
+class TfrmOrderCls : public OrderedListDialog {
   Q_OBJECT
 public:
   TfrmOrderCls(store::Database& db, UserPrompts& prompts, QWidget* parent = nullptr);
-
-  bool Changed() const { return changed_; }
-
-  // Handlers
-  void AddClick();
-  void EditClick();
-  void DeleteClick();
-  void MoveClick(bool up);
-
-private:
-  // Rows by position; the current row returns to `selectId` when listed.
-  void Requery(std::int64_t selectId);
-  std::int64_t CurrentId() const;
-
-  store::Database& db_;
-  UserPrompts& prompts_;
-  bool changed_ = false;
-
-  QTableWidget* grid = nullptr;
-  QPushButton* addButton = nullptr;
-  QPushButton* deleteButton = nullptr;
-  QPushButton* editButton = nullptr;
-  QPushButton* okButton = nullptr;
-  QToolButton* upButton = nullptr;
-  QToolButton* downButton = nullptr;
 };
 
 } // namespace lanshan::gui
