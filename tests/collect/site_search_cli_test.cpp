@@ -1,20 +1,14 @@
 // lanshan-cli collect --line userdefinethread as a child process against the
 // fake 360 News service: each pass tells its counts, and a second pass stores
 // nothing again.
+#include "cli_child.h"
 #include "core/text/date_time.h"
 #include "fixture_services.h"
 #include "site_search_pages.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <fstream>
-#include <iterator>
-
-extern char** environ;
 
 namespace lanshan::collect {
 namespace {
@@ -22,34 +16,7 @@ namespace {
 using testing::FixtureServices;
 using testing::NewsFolder;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string errors;
-};
-
-Outcome RunCli(const std::vector<std::string>& arguments, const std::string& errorFile) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> args = {LANSHAN_CLI_PATH};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& a : args)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  Outcome outcome;
-  const int rc = posix_spawn(&pid, LANSHAN_CLI_PATH, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return outcome;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(errorFile);
-  outcome.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return outcome;
-}
+using testing::RunCli;
 
 TEST(SiteSearchCliTest, TwoPassesStoreEachItemOnce) {
   FixtureServices web;
@@ -69,9 +36,8 @@ TEST(SiteSearchCliTest, TwoPassesStoreEachItemOnce) {
     }
     web.Set("360", page, testing::SitePage(entries));
   }
-  const std::string errors = folder.Path() + "errors.txt";
   const auto outcome =
-      RunCli({"collect", folder.Path(), "--line", "userdefinethread", "--passes", "2"}, errors);
+      RunCli({"collect", folder.Path(), "--line", "userdefinethread", "--passes", "2"}, folder.Path());
   EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
   EXPECT_NE(outcome.errors.find("pass 1: worked (asked 2, answered 2, stored 6)\n"), std::string::npos)
       << outcome.errors;
@@ -83,11 +49,9 @@ TEST(SiteSearchCliTest, TwoPassesStoreEachItemOnce) {
 }
 
 TEST(SiteSearchCliTest, AFolderThatCannotBeOpenedExitsWithOne) {
-  const std::string errors =
-      (std::filesystem::temp_directory_path() / "lanshan-site-cli-errors.txt").string();
+  NewsFolder scratch;
   const auto outcome =
-      RunCli({"collect", "/nonexistent/lanshan-folder/", "--line", "userdefinethread"}, errors);
-  std::filesystem::remove(errors);
+      RunCli({"collect", "/nonexistent/lanshan-folder/", "--line", "userdefinethread"}, scratch.Path());
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_FALSE(outcome.errors.empty());
 }

@@ -1,20 +1,12 @@
 // lanshan-cli collect --line webthread as a child process against a fixture
 // site: the terminal is the info-source monitor, each pass tells its counts,
 // and a second pass stores nothing again.
+#include "cli_child.h"
 #include "core/text/date_time.h"
 #include "fixture_services.h"
 #include "fixture_site.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fstream>
-#include <iterator>
-
-extern char** environ;
 
 namespace lanshan::collect {
 namespace {
@@ -22,41 +14,7 @@ namespace {
 using testing::FixtureSite;
 using testing::NewsFolder;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string output;
-  std::string errors;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Outcome RunCli(const std::vector<std::string>& arguments, const std::string& folder) {
-  const std::string outFile = folder + "out.txt", errFile = folder + "err.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> args = {LANSHAN_CLI_PATH};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& a : args)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  Outcome outcome;
-  const int rc = posix_spawn(&pid, LANSHAN_CLI_PATH, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return outcome;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  outcome.output = ReadFile(outFile);
-  outcome.errors = ReadFile(errFile);
-  return outcome;
-}
+using testing::RunCli;
 
 TEST(WebCrawlerCliTest, TwoPassesStoreEachArticleOnce) {
   FixtureSite site;
