@@ -7,6 +7,8 @@
 #include "core/notify/reminder_rules.h"
 
 #include <QPoint>
+#include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -17,7 +19,6 @@ class QMenu;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class QVariantAnimation;
 
 namespace lanshan::gui {
 
@@ -73,7 +74,8 @@ private:
   QLabel* Image1 = nullptr;
   QPushButton* stopButton_ = nullptr;
   QMenu* menu_ = nullptr;
-  QVariantAnimation* entranceAnimation_ = nullptr;
+  // Deletes itself when it stops: the pointer goes null with it.
+  QPointer<QVariantAnimation> entranceAnimation_;
   notify::Entrance entrance_ = notify::Entrance::Plain;
   bool closing_ = false;
   bool fadedOut_ = false;
