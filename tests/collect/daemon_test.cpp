@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -129,6 +130,35 @@ private:
   std::jthread thread_;
 };
 
+// What a daemon run until a moment printed, and whether the moment came.
+struct DaemonRun {
+  bool reached = false;
+  bool ended = false; // the daemon was waited for after SIGTERM
+  std::string printed;
+};
+
+// Runs the daemon on `dir` until `moment` holds (checked under `mutex` each
+// time `changed` is notified; a watchdog ends a run that never gets there),
+// then ends it with SIGTERM.
+DaemonRun RunDaemonUntil(const std::string& dir, std::mutex& mutex, std::condition_variable& changed,
+                         const std::function<bool()>& moment) {
+  DaemonRun run;
+  int output = -1;
+  const pid_t child = StartDaemon(dir, output);
+  if (child <= 0) return run;
+  {
+    Watchdog watchdog(child);
+    std::unique_lock lock(mutex);
+    run.reached = changed.wait_for(lock, std::chrono::seconds(60), moment);
+  }
+  ::kill(child, SIGTERM);
+  ReadUntil(output, "\x01", run.printed);
+  ::close(output);
+  int status = 0;
+  run.ended = ::waitpid(child, &status, 0) == child;
+  return run;
+}
+
 TEST(DaemonTest, FollowsSettingsSavedWhileItRuns) {
   TempDir work;
   const std::string dir = work.File("app");
@@ -230,22 +260,10 @@ TEST(DaemonTest, RunsTheSiteSearchOfTheInformationSources) {
                services.Url("/jia/"), "新闻");
   }
 
-  int output = -1;
-  const pid_t child = StartDaemon(dir, output);
-  ASSERT_GT(child, 0);
-  bool reached = false;
-  {
-    Watchdog watchdog(child);
-    std::unique_lock lock(mutex);
-    reached = asked.wait_for(lock, std::chrono::seconds(60), [&] { return secondPage; });
-  }
-  ::kill(child, SIGTERM);
-  std::string seen;
-  ReadUntil(output, "\x01", seen);
-  ::close(output);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(reached) << seen;
+  const DaemonRun run = RunDaemonUntil(dir, mutex, asked, [&] { return secondPage; });
+  ASSERT_TRUE(run.ended) << run.printed;
+  ASSERT_TRUE(run.reached) << run.printed;
+  const std::string& seen = run.printed;
   EXPECT_NE(seen.find("userdefinethread"), std::string::npos) << seen;
   EXPECT_EQ(firstQuery, "\"甲醇\" site:(127.0.0.1:" + std::to_string(services.Port()) + ")");
   lanshan::store::Database db(dir + "/news.mdb");
@@ -300,22 +318,10 @@ TEST(DaemonTest, RunsTheWebsiteCrawler) {
                site.Url("/site/index.htm"), "论坛");
   }
 
-  int output = -1;
-  const pid_t child = StartDaemon(dir, output);
-  ASSERT_GT(child, 0);
-  bool reached = false;
-  {
-    Watchdog watchdog(child);
-    std::unique_lock lock(mutex);
-    reached = asked.wait_for(lock, std::chrono::seconds(60), [&] { return afterArticle; });
-  }
-  ::kill(child, SIGTERM);
-  std::string seen;
-  ReadUntil(output, "\x01", seen);
-  ::close(output);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(reached) << seen;
+  const DaemonRun run = RunDaemonUntil(dir, mutex, asked, [&] { return afterArticle; });
+  ASSERT_TRUE(run.ended) << run.printed;
+  ASSERT_TRUE(run.reached) << run.printed;
+  const std::string& seen = run.printed;
   EXPECT_NE(seen.find("[启动] webthread"), std::string::npos) << seen;
   lanshan::store::Database db(dir + "/news.mdb");
   EXPECT_EQ(
@@ -359,22 +365,10 @@ TEST(DaemonTest, RunsTheSubscriptionCrawler) {
                site.Url("/list.html"), db.LastInsertId());
   }
 
-  int output = -1;
-  const pid_t child = StartDaemon(dir, output);
-  ASSERT_GT(child, 0);
-  bool reached = false;
-  {
-    Watchdog watchdog(child);
-    std::unique_lock lock(mutex);
-    reached = asked.wait_for(lock, std::chrono::seconds(60), [&] { return pageRequests >= 2; });
-  }
-  ::kill(child, SIGTERM);
-  std::string seen;
-  ReadUntil(output, "\x01", seen);
-  ::close(output);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(reached) << seen;
+  const DaemonRun run = RunDaemonUntil(dir, mutex, asked, [&] { return pageRequests >= 2; });
+  ASSERT_TRUE(run.ended) << run.printed;
+  ASSERT_TRUE(run.reached) << run.printed;
+  const std::string& seen = run.printed;
   EXPECT_NE(seen.find("[启动] orderthread"), std::string::npos) << seen;
   lanshan::store::Database db(dir + "/news.mdb");
   EXPECT_EQ(db.QueryInt("SELECT count(*) FROM blogstab WHERE source=? AND zt=0", "要闻"), 1);
