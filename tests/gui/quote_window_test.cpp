@@ -10,6 +10,7 @@
 #include "net/local_server.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -19,6 +20,8 @@
 #include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+
+#include <atomic>
 
 namespace lanshan::gui::testing {
 namespace {
@@ -35,11 +38,20 @@ QStringList Captions(TfrmStock* window) {
 class QuoteWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (const char* path : {"/a", "/b", "/c"}) {
+    for (const char* path : {"/a", "/c"}) {
       const std::string body = std::string("<html><body>page") + path + "</body></html>";
       server_.Http().Get(
           path, [body](const httplib::Request&, httplib::Response& res) { res.set_content(body, kHtml); });
     }
+    server_.Http().Get("/b", [this](const httplib::Request&, httplib::Response& res) {
+      ++requestsOfB_;
+      res.set_content("<html><body>page/b</body></html>", kHtml);
+    });
+    server_.Http().Get("/links", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html><body>links<a id=web target=_blank href='" + server_.Url("/c") +
+                          "'>c</a></body></html>",
+                      kHtml);
+    });
     server_.Start();
     db_ = folder_.CreateDatabase();
     db_->Execute("delete from stockview");
@@ -112,6 +124,7 @@ protected:
   std::unique_ptr<store::Database> db_;
   settings::SettingsStore settings_;
   QWidget owner_;
+  std::atomic<int> requestsOfB_ = 0;
 };
 
 TEST_F(QuoteWindowTest, OpensThePreferredSiteInOneTabAboveItsOwner) {
@@ -202,6 +215,27 @@ TEST_F(QuoteWindowTest, ANewTabTakesTheActivePlace) {
   db_->Execute("delete from stockview where hqweb='乙'");
   AddTab(window, "乙");
   EXPECT_EQ(window->PageControl1->count(), 3);
+}
+
+TEST_F(QuoteWindowTest, RefreshReloadsTheActiveTab) {
+  TfrmStock* window = OpenWindow();
+  AddTab(window, "乙");
+  ASSERT_TRUE(Shows(window, 0, "/b"));
+  EXPECT_EQ(requestsOfB_.load(), 1);
+  window->BitBtn1->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return requestsOfB_.load() == 2; }, kPageTimeoutMs));
+}
+
+TEST_F(QuoteWindowTest, ALinkForANewWindowOpensInItsOwnTab) {
+  db_->Execute("update stockview set hqsite=? where hqweb='甲'", server_.Url("/links"));
+  TfrmStock* window = OpenWindow();
+  QWebEnginePage* page = PageOf(window, 0);
+  ASSERT_TRUE(WaitForBodyText(page, QStringLiteral("links")));
+  const int windowsBefore = static_cast<int>(QApplication::topLevelWidgets().size());
+  RunScript(page, QStringLiteral("document.getElementById('web').click()"));
+  EXPECT_TRUE(Shows(window, 0, "/c"));
+  EXPECT_EQ(window->PageControl1->count(), 1);
+  EXPECT_EQ(static_cast<int>(QApplication::topLevelWidgets().size()), windowsBefore);
 }
 
 TEST_F(QuoteWindowTest, ClosingATabNeverTakesTheLastOne) {
