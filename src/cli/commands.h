@@ -20,5 +20,6 @@ int RunClear(const std::vector<std::string>& args);
 int RunImportOld(const std::vector<std::string>& args);
 int RunUnread(const std::vector<std::string>& args);
 int RunStats(const std::vector<std::string>& args);
+int RunQuotes(const std::vector<std::string>& args);
 
 } // namespace lanshan::cli

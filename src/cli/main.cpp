@@ -37,6 +37,8 @@ void PrintUsage() {
       "                                     keyword counts of the day (keyword, news, microblog,\n"
       "                                     other, total, ↑ on an unusual day; tab-separated)\n"
       "  lanshan-cli stats DIR --keyword K  the keyword's daily counts of the last `days` days\n"
+      "  lanshan-cli quotes DIR             the quote sites (name, address; the chosen one marked *),\n"
+      "                                     then the page the quote window opens\n"
       "  lanshan-cli purge DIR              the start-up clean-up; prints what each step removed\n"
       "  lanshan-cli compact DIR [--force]  compact news.mdb when due (--force: now); prints what it did\n"
       "  lanshan-cli clear DIR --before yyyy-MM-dd [--kinds 新闻,博客,论坛,贴吧,微博,订阅新闻]\n"
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
   if (command == "import-old") return lanshan::cli::RunImportOld(args);
   if (command == "unread") return lanshan::cli::RunUnread(args);
   if (command == "stats") return lanshan::cli::RunStats(args);
+  if (command == "quotes") return lanshan::cli::RunQuotes(args);
   PrintUsage();
   return 2;
 }

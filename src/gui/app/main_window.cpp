@@ -71,6 +71,7 @@ TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
   BuildNavigation();
   catalog_ = new CatalogCommands(MakeCatalogContext());
   maintenance_ = new MaintenanceCommands(MakeMaintenanceContext());
+  BuildQuoteCommands();
   BuildReminders();
   connect(browserColumn_.browser, &Browser::newWindowRequested, this, &TfrmMain::HandleNewWindow);
   connect(browserColumn_.browser, &Browser::refreshRequested, this, &TfrmMain::RefreshCurrentView);

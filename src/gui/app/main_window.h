@@ -45,6 +45,7 @@ class CatalogCommands;
 struct CatalogContext;
 class MaintenanceCommands;
 struct MaintenanceContext;
+struct QuoteContext;
 class ReminderCommands;
 class SearchPanel;
 class UserPrompts;
@@ -214,6 +215,10 @@ private:
   MaintenanceContext MakeMaintenanceContext();
   void StopWriters();
   void ResumeWriters();
+
+  // The quote window (main_quotes.cpp).
+  QuoteContext MakeQuoteContext();
+  void BuildQuoteCommands();
 
   // Closing.
   void WriteZoomToIni();
