@@ -68,8 +68,9 @@ inline std::vector<pid_t> PidsNamed(const std::string& name) {
 }
 
 // Polls until `done` holds or a generous limit passes; returns whether it held.
-inline bool WaitFor(const std::function<bool()>& done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+inline bool WaitFor(const std::function<bool()>& done,
+                    std::chrono::seconds within = std::chrono::seconds(20)) {
+  const auto limit = std::chrono::steady_clock::now() + within;
   while (!done()) {
     if (std::chrono::steady_clock::now() > limit) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
