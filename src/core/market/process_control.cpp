@@ -82,7 +82,9 @@ StartedProgram StartDetached(const std::string& program, const std::vector<std::
   }
   if (middle == 0) {
     ::close(report[0]);
-    const pid_t grandchild = ::fork();
+    // Single-threaded now, but the fork handlers of libraries may wait for
+    // locks that threads of the parent held: _Fork runs none.
+    const pid_t grandchild = ::_Fork();
     if (grandchild == 0) RunGrandchild(report[1], argv.data());
     const Report started = grandchild < 0 ? Report{Report::Error, errno} : Report{Report::Pid, grandchild};
     WriteAll(report[1], &started, sizeof started);
