@@ -3,7 +3,9 @@
 #include "core/market/trading_program.h"
 #include "gui/app/main_window.h"
 #include "gui/market/trading_commands.h"
+#include "gui/market/x11_top_level_windows.h"
 #include "gui_test_support.h"
+#include "market/market_test_support.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -11,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 
 namespace lanshan::gui::testing {
@@ -50,7 +53,8 @@ private:
 class TradingWindowTest : public ::testing::Test {
 protected:
   std::unique_ptr<TfrmMain> StartWindow(const std::string& jysoft, bool showstock = true,
-                                        const std::function<void(store::Database&)>& prepare = {}) {
+                                        const std::function<void(store::Database&)>& prepare = {},
+                                        bool standIns = true) {
     {
       auto db = folder_.CreateDatabase();
       db->Execute("update sysset set jysoft=?, showstock=?", jysoft, showstock ? 1 : 0);
@@ -60,6 +64,7 @@ protected:
     window->SetProgramEnder([] {});
     window->SetLinkOpener([](const QString&, const QString&) {});
     EXPECT_EQ(window->InitSystem(), TfrmMain::StartState::Running);
+    if (!standIns) return window;
     window->Trading().SetProcessTable(processes_);
     window->Trading().SetWindowsOpener([this]() -> std::unique_ptr<market::TopLevelWindows> {
       return std::make_unique<FakeWindows>(shown_, activated_);
@@ -174,6 +179,32 @@ TEST_F(TradingWindowTest, ClosingFromAnOutsidePageFirstShowsMyNews) {
   Command(*window, "N26")->trigger();
   EXPECT_EQ(window->View().viewKind, pages::ViewState::Portal);
   EXPECT_EQ(processes_.killed, std::vector<pid_t>{77});
+}
+
+// The machine's processes and the X display the test runs on: a stand-in
+// program with a window, under a name no other process has.
+TEST_F(TradingWindowTest, RealProgramIsStartedOnceThenClosed) {
+  using market::testing::PidsNamed;
+  using market::testing::WaitFor;
+  const std::string name = market::testing::UniqueProgramName();
+  market::testing::CopiesCleanup cleanup(name);
+  const std::string program = folder_.File(name.c_str());
+  std::filesystem::copy_file(TRADING_WINDOW_PROGRAM, program);
+  auto window = StartWindow(program, true, {}, false);
+  Focus(*window);
+
+  QTest::keyClick(window.get(), Qt::Key_F1);
+  ASSERT_TRUE(WaitFor([&] { return PidsNamed(name).size() == 1; }));
+  const pid_t copy = PidsNamed(name)[0];
+  auto windows = X11TopLevelWindows::Open();
+  ASSERT_NE(windows, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return windows->FindShownWindow(copy) != 0; }));
+
+  Command(*window, "N25")->trigger();
+  EXPECT_EQ(PidsNamed(name), std::vector<pid_t>{copy});
+  Command(*window, "N26")->trigger();
+  EXPECT_TRUE(WaitFor([&] { return PidsNamed(name).empty(); }));
+  EXPECT_TRUE(prompts_.informed.isEmpty());
 }
 
 } // namespace
