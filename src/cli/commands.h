@@ -21,5 +21,6 @@ int RunImportOld(const std::vector<std::string>& args);
 int RunUnread(const std::vector<std::string>& args);
 int RunStats(const std::vector<std::string>& args);
 int RunQuotes(const std::vector<std::string>& args);
+int RunTrading(const std::vector<std::string>& args);
 
 } // namespace lanshan::cli

@@ -45,6 +45,9 @@ void PrintUsage() {
       "        [--origin 全部|非自定义信息来源网站|自定义信息来源网站]\n"
       "        [--catalogue 关键词,关键词分类和栏目,常用网站,自定义信息源网站]\n"
       "                                     delete chosen data, as the clear-data dialog does\n"
+      "  lanshan-cli trading DIR start      start the trading program set in DIR unless a copy runs;\n"
+      "                                     prints the running copies' pids or the new one's\n"
+      "  lanshan-cli trading DIR close      end every running copy of it; prints how many\n"
       "  lanshan-cli import-old DIR FILE    replace DIR/news.mdb by an older installation's\n"
       "                                     database (the current one is kept as a .bak)\n",
       stderr);
@@ -75,6 +78,7 @@ int main(int argc, char** argv) {
   if (command == "unread") return lanshan::cli::RunUnread(args);
   if (command == "stats") return lanshan::cli::RunStats(args);
   if (command == "quotes") return lanshan::cli::RunQuotes(args);
+  if (command == "trading") return lanshan::cli::RunTrading(args);
   PrintUsage();
   return 2;
 }

@@ -17,6 +17,7 @@
 #include "gui/app/version.h"
 #include "gui/browser/browser_window.h"
 #include "gui/catalog/catalog_commands.h"
+#include "gui/market/trading_commands.h"
 #include "gui/notify/reminder_commands.h"
 #include "gui/pages/browser.h"
 #include "gui/store/maintenance_commands.h"
@@ -72,6 +73,7 @@ TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
   catalog_ = new CatalogCommands(MakeCatalogContext());
   maintenance_ = new MaintenanceCommands(MakeMaintenanceContext());
   BuildQuoteCommands();
+  trading_ = new TradingCommands(MakeTradingContext());
   BuildReminders();
   connect(browserColumn_.browser, &Browser::newWindowRequested, this, &TfrmMain::HandleNewWindow);
   connect(browserColumn_.browser, &Browser::refreshRequested, this, &TfrmMain::RefreshCurrentView);

@@ -48,6 +48,8 @@ struct MaintenanceContext;
 struct QuoteContext;
 class ReminderCommands;
 class SearchPanel;
+class TradingCommands;
+struct TradingContext;
 class UserPrompts;
 
 class TfrmMain : public QMainWindow, public pages::PageDisplay {
@@ -77,6 +79,8 @@ public:
   CatalogCommands& Catalog() { return *catalog_; }
   // The Tools menu's clearing and import of an older database.
   MaintenanceCommands& Maintenance() { return *maintenance_; }
+  // The trading-program keys (ToolButton12/N25/F1, ToolButton14/N26/F12).
+  TradingCommands& Trading() { return *trading_; }
   // The tick, the unread counter, the reminder window, the sound and `pm2`.
   ReminderCommands& Reminders() { return *reminders_; }
   // Counting starts once the start-up clean-up has opened its connection.
@@ -219,6 +223,8 @@ private:
   // The quote window (main_quotes.cpp).
   QuoteContext MakeQuoteContext();
   void BuildQuoteCommands();
+  // The trading-program keys (main_trading.cpp).
+  TradingContext MakeTradingContext();
 
   // Closing.
   void WriteZoomToIni();
@@ -265,6 +271,7 @@ private:
   MainTimers timers_;
   CatalogCommands* catalog_ = nullptr;         // a child of the window
   MaintenanceCommands* maintenance_ = nullptr; // a child of the window
+  TradingCommands* trading_ = nullptr;         // a child of the window
   // What StopWriters stopped, for ResumeWriters.
   std::vector<QTimer*> pausedTimers_;
   bool linesPaused_ = false;
