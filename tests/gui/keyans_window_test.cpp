@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineSeries>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScatterSeries>
 #include <QStandardItemModel>
@@ -432,8 +433,18 @@ TEST_F(KeyAnsCommandsTest, TheMenuItemOpensTheStatisticsAndItemsOpenBySettings) 
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(browser->isVisible());
     EXPECT_TRUE(WaitForBodyText(browser->View()->page(), QStringLiteral("微博正文")));
+    // The page is for reading now, not once the statistics close: the window takes clicks.
+    const bool favourites = browser->FavouritesVisible();
+    QPushButton* favouritesButton = In<QPushButton>(*browser, "BitBtn1");
+    // Through the window system's path, where a modal window holds clicks back.
+    QTest::mouseClick(browser->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      favouritesButton->mapTo(browser, favouritesButton->rect().center()));
+    EXPECT_NE(browser->FavouritesVisible(), favourites);
   }));
   EXPECT_EQ(links_.size(), 1);
+  // The browser window outlives the statistics.
+  ASSERT_NE(Tfrmbrowser::Existing(), nullptr);
+  EXPECT_TRUE(Tfrmbrowser::Existing()->isVisible());
 }
 
 } // namespace

@@ -9,10 +9,25 @@
 #include "gui/widgets/widget_helpers.h"
 
 #include <QApplication>
+#include <QWindow>
 
 #include <chrono>
 
 namespace lanshan::gui {
+
+namespace {
+
+// Opened from the modal statistics, the browser window would take no input
+// until they close; standing over them as their transient window, it is not
+// held back. The tie goes with the statistics.
+void KeepUsableOverModal(Tfrmbrowser* window) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!window || !window->isVisible() || !modal || modal == window) return;
+  if (window->windowHandle() && modal->windowHandle())
+    window->windowHandle()->setTransientParent(modal->windowHandle());
+}
+
+} // namespace
 
 AnalysisContext TfrmMain::MakeAnalysisContext() {
   return AnalysisContext{
@@ -22,7 +37,11 @@ AnalysisContext TfrmMain::MakeAnalysisContext() {
                  .db = [this] { return db_.get(); },
                  .settings = [this] { return settings_.Current(); },
                  .appDir = ToStd(appDir_),
-                 .openLink = [this](const std::string& address) { navigator_->OpenLink(address); },
+                 .openLink =
+                     [this](const std::string& address) {
+                       navigator_->OpenLink(address);
+                       KeepUsableOverModal(Tfrmbrowser::Existing());
+                     },
                  .showHtml = [this](const QString& html) { ShowTextInBrowserWindow(html); },
                  .now = [] { return std::chrono::system_clock::now(); }},
   };
@@ -40,11 +59,13 @@ void TfrmMain::ShowTextInBrowserWindow(const QString& html) {
     QApplication::processEvents();
     window->show();
     if (window->isMinimized()) window->showNormal();
+    KeepUsableOverModal(window);
     return;
   }
   Tfrmbrowser* window = Tfrmbrowser::Create(*db_, settings_, prompts_, this);
   window->ShowWindow();
   window->WindowBrowser().LoadHtml(html, base);
+  KeepUsableOverModal(window);
 }
 
 } // namespace lanshan::gui
