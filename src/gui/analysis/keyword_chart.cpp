@@ -66,6 +66,8 @@ KeywordChart::KeywordChart(QWidget* parent) : QChartView(parent) {
   Series3_ = Named(new QLineSeries, "Series3");
   Series3_->setName(QStringLiteral("总计数量"));
   Series3_->setColor(kTotalColour);
+  Series3_->setPointsVisible(true);
+  Series3_->setMarkerSize(8);
   Series3_->setLightMarker(SquareMarker(kTotalColour));
   chart->addSeries(Series3_);
 
@@ -115,6 +117,7 @@ void KeywordChart::Show(const std::string& title, const std::vector<analysis::Da
   daysAxis_->setCategories(days);
   // Room above the highest point for the star.
   countAxis_->setRange(0, std::max(1, static_cast<int>(std::ceil(top * 1.1))));
+  countAxis_->applyNiceNumbers(); // whole counts on the ticks
 }
 
 QString KeywordChart::Title() const {
