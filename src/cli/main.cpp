@@ -33,6 +33,10 @@ void PrintUsage() {
       "  lanshan-cli import keywords|websites|favourites|sources DIR FILE\n"
       "                                     add the rows of an .xlsx or .xls workbook\n"
       "  lanshan-cli unread DIR             the unread count, then the reminder list (caption, tab, text)\n"
+      "  lanshan-cli stats DIR [--date yyyy-MM-dd] [--sort 总计数量|新闻数量|微博数量|其它数量]\n"
+      "                                     keyword counts of the day (keyword, news, microblog,\n"
+      "                                     other, total, ↑ on an unusual day; tab-separated)\n"
+      "  lanshan-cli stats DIR --keyword K  the keyword's daily counts of the last `days` days\n"
       "  lanshan-cli purge DIR              the start-up clean-up; prints what each step removed\n"
       "  lanshan-cli compact DIR [--force]  compact news.mdb when due (--force: now); prints what it did\n"
       "  lanshan-cli clear DIR --before yyyy-MM-dd [--kinds 新闻,博客,论坛,贴吧,微博,订阅新闻]\n"
@@ -67,6 +71,7 @@ int main(int argc, char** argv) {
   if (command == "clear") return lanshan::cli::RunClear(args);
   if (command == "import-old") return lanshan::cli::RunImportOld(args);
   if (command == "unread") return lanshan::cli::RunUnread(args);
+  if (command == "stats") return lanshan::cli::RunStats(args);
   PrintUsage();
   return 2;
 }

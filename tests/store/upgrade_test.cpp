@@ -145,6 +145,7 @@ const std::vector<IndexLayout> kIndexes = {
     {"newstabkeyid", "newstab", {"keyword", "newstype", "id"}},
     {"newstabkeynewest", "newstab", {"keyword", "id", "newstype"}},
     {"newstabdtime", "newstab", {"dtime"}},
+    {"newstabkeydtime", "newstab", {"keyword", "dtime", "newstype"}},
     {"newstabunread", "newstab", {"newstype"}},
     {"blogstabdtime", "blogstab", {"dtime"}},
     {"blogstabunread", "blogstab", {"zt", "dtime", "keyid"}},

@@ -1,7 +1,7 @@
 #include "core/analysis/keyword_counts.h"
 
 #include "core/analysis/day_range.h"
-#include "core/analysis/kind_sums.h"
+#include "core/analysis/stats_queries.h"
 #include "core/analysis/surge_rule.h"
 
 #include <algorithm>
@@ -36,12 +36,7 @@ std::unordered_map<std::string, std::vector<int>> PreviousTotals(store::Database
   for (int i = 0; i < days; ++i)
     dayIndex.emplace(text::FormatDate(text::AddDays(first, i)), i);
 
-  const DayRange window = DaysFrom(first, days);
-  auto rows =
-      store::SqlText("select keyword,substr(dtime,1,10),count(*) from newstab where dtime>=? and dtime<? "
-                     "group by keyword,substr(dtime,1,10)",
-                     window.from, window.until)
-          .Prepare(db);
+  auto rows = DailyTotalsSql(DaysFrom(first, days)).Prepare(db);
   std::unordered_map<std::string, std::vector<int>> totals;
   while (rows.Step()) {
     const auto at = dayIndex.find(rows.Text(1));
@@ -57,11 +52,7 @@ std::unordered_map<std::string, std::vector<int>> PreviousTotals(store::Database
 
 std::vector<KeywordCount> CountKeywords(store::Database& db, const text::LocalDateTime& day, KeywordSort sort,
                                         int days) {
-  const DayRange range = DaysFrom(day);
-  auto rows = store::SqlText("select keyword,")
-                  .Add(KindSums())
-                  .Add(" from newstab where dtime>=? and dtime<? group by keyword", range.from, range.until)
-                  .Prepare(db);
+  auto rows = KeywordCountsSql(DaysFrom(day)).Prepare(db);
   std::vector<KeywordCount> counts;
   while (rows.Step()) {
     KeywordCount count;

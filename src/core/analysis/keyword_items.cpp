@@ -1,18 +1,14 @@
 #include "core/analysis/keyword_items.h"
 
 #include "core/analysis/day_range.h"
-#include "core/store/sql_text.h"
+#include "core/analysis/stats_queries.h"
 #include "core/text/tag_removal.h"
 
 namespace lanshan::analysis {
 
 std::vector<KeywordItem> ItemsOfKeyword(store::Database& db, std::string_view keyword,
                                         const text::LocalDateTime& day) {
-  const DayRange range = DaysFrom(day);
-  auto rows = store::SqlText("select id,title,dtime,url,source,nrzy,newstype from newstab "
-                             "where keyword=? and dtime>=? and dtime<? order by dtime desc,id desc",
-                             keyword, range.from, range.until)
-                  .Prepare(db);
+  auto rows = KeywordItemsSql(keyword, DaysFrom(day)).Prepare(db);
   std::vector<KeywordItem> items;
   while (rows.Step()) {
     KeywordItem item;

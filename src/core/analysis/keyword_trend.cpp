@@ -1,7 +1,7 @@
 #include "core/analysis/keyword_trend.h"
 
 #include "core/analysis/day_range.h"
-#include "core/analysis/kind_sums.h"
+#include "core/analysis/stats_queries.h"
 #include "core/analysis/surge_rule.h"
 
 #include <map>
@@ -19,12 +19,7 @@ std::vector<DayPoint> KeywordTrend(store::Database& db, std::string_view keyword
     dayIndex.emplace(text::FormatDate(points[static_cast<std::size_t>(i)].day), static_cast<std::size_t>(i));
   }
 
-  const DayRange window = DaysFrom(first, days);
-  auto rows = store::SqlText("select substr(dtime,1,10),")
-                  .Add(KindSums())
-                  .Add(" from newstab where keyword=? and dtime>=? and dtime<? group by substr(dtime,1,10)",
-                       keyword, window.from, window.until)
-                  .Prepare(db);
+  auto rows = KeywordDaysSql(keyword, DaysFrom(first, days)).Prepare(db);
   while (rows.Step()) {
     const auto at = dayIndex.find(rows.Text(0));
     if (at == dayIndex.end()) continue;

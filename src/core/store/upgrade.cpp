@@ -116,6 +116,9 @@ constexpr std::string_view kIndexes[] = {
     // without sorting all of the keyword's rows first.
     "CREATE INDEX IF NOT EXISTS newstabkeynewest ON newstab(keyword, id, newstype)",
     "CREATE INDEX IF NOT EXISTS newstabdtime ON newstab(dtime)",
+    // One keyword's days, for its chart and its items of a day: a range of
+    // dtime right after the keyword, instead of all of the keyword's rows.
+    "CREATE INDEX IF NOT EXISTS newstabkeydtime ON newstab(keyword, dtime, newstype)",
     "CREATE INDEX IF NOT EXISTS newstabunread ON newstab(newstype) WHERE zt=0",
     "CREATE INDEX IF NOT EXISTS blogstabdtime ON blogstab(dtime)",
     // The unread items, few among many, with what the unread counter and the

@@ -1,0 +1,74 @@
+#pragma once
+// A program folder in a temporary directory with an upgraded delivered
+// database, and items added by keyword, kind and time.
+
+#include "core/store/database.h"
+#include "core/store/delivered_database.h"
+#include "core/store/upgrade.h"
+#include "core/text/date_time.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+namespace lanshan::analysis::testing {
+
+class AnalysisFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::random_device device;
+    dir_ = std::filesystem::temp_directory_path() / ("lanshan-analysis-" + std::to_string(device()));
+    std::filesystem::create_directories(dir_);
+    const std::string path = (dir_ / "news.mdb").string();
+    store::CreateDeliveredDatabase(path);
+    db_ = std::make_unique<store::Database>(path);
+    std::string error;
+    ASSERT_TRUE(store::UpgradeDatabase(*db_, &error)) << error;
+  }
+
+  void TearDown() override {
+    db_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::string AppDir() const { return dir_.string() + "/"; }
+
+  // A kind of nullopt stores NULL.
+  std::int64_t Add(const std::string& keyword, const std::optional<std::string>& kind,
+                   const std::string& dtime, const std::string& title = "标题") {
+    if (kind)
+      db_->Execute("insert into newstab(keyword, title, dtime, url, source, newstype, nrzy) "
+                   "values(?, ?, ?, 'http://news.example.com/a', '来源', ?, '摘要')",
+                   keyword, title, dtime, *kind);
+    else
+      db_->Execute("insert into newstab(keyword, title, dtime, url, source, newstype) "
+                   "values(?, ?, ?, 'http://news.example.com/a', '来源', null)",
+                   keyword, title, dtime);
+    return db_->LastInsertId();
+  }
+  // `count` items of one keyword and kind at `dtime`.
+  void AddMany(const std::string& keyword, const std::string& kind, const std::string& dtime, int count) {
+    store::Transaction transaction(*db_);
+    for (int i = 0; i < count; ++i)
+      Add(keyword, kind, dtime);
+    transaction.Commit();
+  }
+
+  // `days` after 2024-06-15 (negative: before), at the given time of day.
+  static text::LocalDateTime Day(int days = 0) {
+    return text::AddDays(text::LocalDateTime{2024, 6, 15}, days);
+  }
+  static std::string At(int days, const std::string& time = "12:00:00") {
+    return text::FormatDate(Day(days)) + " " + time;
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<store::Database> db_;
+};
+
+} // namespace lanshan::analysis::testing

@@ -1,0 +1,103 @@
+// Runs the real lanshan-cli binary, as users and scripts do.
+#include "analysis_fixture.h"
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace lanshan::analysis {
+namespace {
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+class StatsCliTest : public testing::AnalysisFixture {
+protected:
+  int Run(const std::string& args) {
+    const std::string out = AppDir() + "out.txt";
+    const std::string err = AppDir() + "err.txt";
+    const std::string command =
+        Quote(LANSHAN_CLI_PATH) + " stats " + args + " >" + Quote(out) + " 2>" + Quote(err);
+    const int status = std::system(command.c_str());
+    out_ = ReadAll(out);
+    err_ = ReadAll(err);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // Noon of `days` after today, so a run near midnight keeps its day.
+  static std::string Noon(int days) {
+    return text::FormatDate(text::AddDays(text::ToLocalDateTime(std::chrono::system_clock::now()), days)) +
+           " 12:00:00";
+  }
+  static std::string DayText(int days) { return Noon(days).substr(0, 10); }
+  std::string Dir() const { return Quote(AppDir()); }
+
+  std::string out_;
+  std::string err_;
+};
+
+TEST_F(StatsCliTest, PrintsTheDaysCountsInTheChosenOrder) {
+  db_->Execute("update sysset set days=3");
+  for (int day = -3; day <= -1; ++day)
+    AddMany("平安", "新闻", Noon(day), 4);
+  AddMany("平安", "新闻", Noon(0), 4);
+  AddMany("平安", "论坛", Noon(0), 1);
+  AddMany("茅台", "微博", Noon(0), 3);
+  AddMany("茅台", "微博", Noon(-5), 7);
+
+  ASSERT_EQ(Run(Dir()), 0) << err_;
+  EXPECT_EQ(out_, "平安\t4\t0\t1\t5\t↑\n"
+                  "茅台\t0\t3\t0\t3\t↑\n");
+  ASSERT_EQ(Run(Dir() + " --sort 微博数量"), 0) << err_;
+  EXPECT_EQ(out_, "茅台\t0\t3\t0\t3\t↑\n"
+                  "平安\t4\t0\t1\t5\t↑\n");
+  ASSERT_EQ(Run(Dir() + " --date " + DayText(-1) + " --sort 新闻数量"), 0) << err_;
+  EXPECT_EQ(out_, "平安\t4\t0\t0\t4\t\n");
+  ASSERT_EQ(Run(Dir() + " --date " + DayText(-4)), 0) << err_;
+  EXPECT_EQ(out_, "");
+}
+
+TEST_F(StatsCliTest, PrintsTheKeywordsPointsEndingToday) {
+  db_->Execute("update sysset set days=3");
+  AddMany("a'b%", "新闻", Noon(0), 3);
+  AddMany("a'b%", "微博", Noon(-2), 1);
+  AddMany("a'b%", "博客", Noon(-3), 5);
+  const std::string expected =
+      DayText(-2) + "\t0\t1\t0\t1\t\n" + DayText(-1) + "\t0\t0\t0\t0\t\n" + DayText(0) + "\t3\t0\t0\t3\t↑\n";
+  ASSERT_EQ(Run(Dir() + " --keyword " + Quote("a'b%")), 0) << err_;
+  EXPECT_EQ(out_, expected);
+  // The chart does not follow the picked day.
+  ASSERT_EQ(Run(Dir() + " --keyword " + Quote("a'b%") + " --date 2020-01-01"), 0) << err_;
+  EXPECT_EQ(out_, expected);
+}
+
+TEST_F(StatsCliTest, BadArgumentsPrintTheUsage) {
+  for (const std::string& args :
+       {std::string(), std::string("--date 2024-01-01"), Dir() + " --date", Dir() + " --date 2024-02-30",
+        Dir() + " --date 2024-1-5", Dir() + " --date '2024-01-01 10:00:00'", Dir() + " --sort 微博",
+        Dir() + " --keyword ''", Dir() + " --keyword K --sort 总计数量", Dir() + " --other x"}) {
+    EXPECT_EQ(Run(args), 2) << args;
+    EXPECT_NE(err_.find("usage: lanshan-cli stats DIR"), std::string::npos) << args << ": " << err_;
+    EXPECT_EQ(out_, "") << args;
+  }
+  const std::string empty = AppDir() + "empty";
+  std::filesystem::create_directories(empty);
+  EXPECT_EQ(Run(Quote(empty)), 1);
+  EXPECT_FALSE(std::filesystem::exists(empty + "/news.mdb"));
+}
+
+} // namespace
+} // namespace lanshan::analysis
