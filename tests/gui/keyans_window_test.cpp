@@ -15,6 +15,7 @@
 #include <QBarSet>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
@@ -445,6 +446,30 @@ TEST_F(KeyAnsCommandsTest, TheMenuItemOpensTheStatisticsAndItemsOpenBySettings) 
   // The browser window outlives the statistics.
   ASSERT_NE(Tfrmbrowser::Existing(), nullptr);
   EXPECT_TRUE(Tfrmbrowser::Existing()->isVisible());
+}
+
+TEST_F(KeyAnsCommandsTest, InsideTheProgramAnItemOpensInTheBrowserWindowThatTakesClicks) {
+  const std::string now =
+      QDateTime::currentDateTime().addSecs(-60).toString("yyyy-MM-dd hh:mm:ss").toStdString();
+  auto window = StartWindow([&](store::Database& db) {
+    db.Execute("update sysset set pageopenstyle='系统内部'");
+    db.Execute("insert into newstab(keyword, title, bt, dtime, url, source, zt, newstype, userdefine, nrzy) "
+               "values('甲', '新闻一', '新闻一', ?, 'http://127.0.0.1:1/item', '来源', 0, '新闻', 0, '')",
+               now);
+  });
+  EXPECT_TRUE(WithStatistics(*window, [&](TfrmKeyAns& statistics) {
+    ASSERT_EQ(statistics.Items().rowCount(), 1);
+    Q_EMIT In<QTableView>(statistics, "DBGridEh1")->doubleClicked(statistics.Items().index(0, 0));
+    Tfrmbrowser* browser = Tfrmbrowser::Existing();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(In<QLineEdit>(*browser, "Edit1")->text(), QStringLiteral("http://127.0.0.1:1/item"));
+    QPushButton* favouritesButton = In<QPushButton>(*browser, "BitBtn1");
+    const bool favourites = browser->FavouritesVisible();
+    QTest::mouseClick(browser->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      favouritesButton->mapTo(browser, favouritesButton->rect().center()));
+    EXPECT_NE(browser->FavouritesVisible(), favourites);
+  }));
+  EXPECT_TRUE(links_.isEmpty());
 }
 
 } // namespace
