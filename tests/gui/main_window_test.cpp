@@ -168,8 +168,8 @@ TEST_F(MainWindowTest, ControlsCarryTheirDesignNamesAndOrder) {
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->defaultAction()->text(), QStringLiteral("  我的新闻  "));
   EXPECT_EQ(button->toolTip(), QStringLiteral("列出所有关键词的最新新闻和网页"));
-  // Features still to come are listed but cannot be chosen.
-  EXPECT_FALSE(window->findChild<QAction*>(QStringLiteral("N42"))->isEnabled());
+  // The statistics are reached through the menu while their button stays hidden.
+  EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("N42"))->isEnabled());
 
   auto* pgc1 = window->findChild<QTabWidget*>(QStringLiteral("pgc1"));
   ASSERT_EQ(pgc1->count(), 3);
@@ -216,20 +216,19 @@ TEST_F(MainWindowTest, MenuBarKeepsItsItemsCaptionsAndOrder) {
                                           (item->isEnabled() ? QString() : QStringLiteral(" (off)")));
     menus << items.join(QLatin1Char(','));
   }
-  EXPECT_EQ(
-      menus,
-      QStringList({
-          " 文件(&F) ,N11 保存页面&,N14 打印页面&,N27 刷新页面&,|,N12 导出关键词&,N13 导入关键词&,"
-          "N44 导出常用网址&,N45 导入常用网址&,|,N57 导出信息源网站&,N58 导入信息源网站&,|,"
-          "N53 退出系统&",
-          " 查看(&V) ,N16 我的新闻&,N20 微博话题&,|,mySubscriptionsItem 我的订阅&,|,N42 关键词分析& (off),|,"
-          "N60 收藏夹&,|N34,N17 股市行情&,|,N30 显示工具栏&,N31 隐藏工具栏&",
-          " 工具(&T) ,N25 交易软件&,N26 关闭交易&,|N37,N50 管理信息源&,|,"
-          "N68 管理分类栏目&,N28 管理关键词&,|,N51 清除历史数据&,|,N106 订阅栏目设置&,"
-          "N107 订阅网页管理&,|,N23 系统设置&,|,N90 监测主采集程序&,N64 监测自定义信息源采集&,|,"
-          "N66 引入旧版数据&",
-          " 帮助(&H) ,N69 帮助文件&",
-      }));
+  EXPECT_EQ(menus,
+            QStringList({
+                " 文件(&F) ,N11 保存页面&,N14 打印页面&,N27 刷新页面&,|,N12 导出关键词&,N13 导入关键词&,"
+                "N44 导出常用网址&,N45 导入常用网址&,|,N57 导出信息源网站&,N58 导入信息源网站&,|,"
+                "N53 退出系统&",
+                " 查看(&V) ,N16 我的新闻&,N20 微博话题&,|,mySubscriptionsItem 我的订阅&,|,N42 关键词分析&,|,"
+                "N60 收藏夹&,|N34,N17 股市行情&,|,N30 显示工具栏&,N31 隐藏工具栏&",
+                " 工具(&T) ,N25 交易软件&,N26 关闭交易&,|N37,N50 管理信息源&,|,"
+                "N68 管理分类栏目&,N28 管理关键词&,|,N51 清除历史数据&,|,N106 订阅栏目设置&,"
+                "N107 订阅网页管理&,|,N23 系统设置&,|,N90 监测主采集程序&,N64 监测自定义信息源采集&,|,"
+                "N66 引入旧版数据&",
+                " 帮助(&H) ,N69 帮助文件&",
+            }));
 }
 
 TEST_F(MainWindowTest, ClosingWritesZoomAndAsksThenStoresTheGeometry) {

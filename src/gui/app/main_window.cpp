@@ -10,6 +10,7 @@
 #include "core/settings/startup_rules.h"
 #include "core/store/startup_database.h"
 #include "core/store/upgrade.h"
+#include "gui/analysis/analysis_commands.h"
 #include "gui/app/artwork.h"
 #include "gui/app/collector_monitors.h"
 #include "gui/app/search_panel.h"
@@ -74,6 +75,7 @@ TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
   maintenance_ = new MaintenanceCommands(MakeMaintenanceContext());
   BuildQuoteCommands();
   trading_ = new TradingCommands(MakeTradingContext());
+  analysis_ = new AnalysisCommands(MakeAnalysisContext());
   BuildReminders();
   connect(browserColumn_.browser, &Browser::newWindowRequested, this, &TfrmMain::HandleNewWindow);
   connect(browserColumn_.browser, &Browser::refreshRequested, this, &TfrmMain::RefreshCurrentView);

@@ -39,6 +39,8 @@ class CollectorLines;
 
 namespace lanshan::gui {
 
+class AnalysisCommands;
+struct AnalysisContext;
 class Browser;
 class CollectorMonitors;
 class CatalogCommands;
@@ -81,6 +83,8 @@ public:
   MaintenanceCommands& Maintenance() { return *maintenance_; }
   // The trading-program keys (ToolButton12/N25/F1, ToolButton14/N26/F12).
   TradingCommands& Trading() { return *trading_; }
+  // The keyword statistics behind btn10 and N42.
+  AnalysisCommands& Analysis() { return *analysis_; }
   // The tick, the unread counter, the reminder window, the sound and `pm2`.
   ReminderCommands& Reminders() { return *reminders_; }
   // Counting starts once the start-up clean-up has opened its connection.
@@ -215,6 +219,10 @@ private:
   void BuildReminders();
   void OpenReminderLine(const notify::ReminderLine& line);
 
+  // Keyword statistics (main_analysis.cpp).
+  AnalysisContext MakeAnalysisContext();
+  void ShowTextInBrowserWindow(const QString& html);
+
   // Data maintenance (main_maintenance.cpp).
   MaintenanceContext MakeMaintenanceContext();
   void StopWriters();
@@ -277,6 +285,7 @@ private:
   bool linesPaused_ = false;
   bool counterPaused_ = false;
   ReminderCommands* reminders_ = nullptr; // a child of the window
+  AnalysisCommands* analysis_ = nullptr;  // a child of the window
 
   // Navigation: the view's builders, the navigator and its host, the snapshot ring, the
   // search panel and the link copied when the pop-up menu opened.
