@@ -3,9 +3,9 @@
 # runs the installed lanshan-cli from there: a new program folder and a page,
 # with the page assets taken from the prefix. Checks the layout and that no
 # installed program names the source or build folder.
-# Usage: check_install.sh CMAKE BUILD_DIR SOURCE_DIR WITH_GUI(ON|OFF)
+# Usage: check_install.sh CMAKE BUILD_DIR SOURCE_DIR WITH_GUI(ON|OFF) CHECK_PATHS(ON|OFF)
 set -euo pipefail
-cmake=$1 build=$2 source=$3 gui=$4
+cmake=$1 build=$2 source=$3 gui=$4 check_paths=$5
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -32,11 +32,13 @@ for f in "${unexpected[@]}"; do [ ! -e "$prefix/$f" ] || fail "$f installed with
 extra=$(find "$prefix/bin" -type f ! -name lanshan-cli ! -name lanshan-news)
 [ -z "$extra" ] || fail "unexpected programs: $extra"
 
-for program in "$prefix"/bin/*; do
-  for folder in "$source" "$build"; do
-    [ "$(grep -c -F "$folder" "$program" || true)" = 0 ] || fail "$(basename "$program") names $folder"
+if [ "$check_paths" = ON ]; then
+  for program in "$prefix"/bin/*; do
+    for folder in "$source" "$build"; do
+      [ "$(grep -c -F "$folder" "$program" || true)" = 0 ] || fail "$(basename "$program") names $folder"
+    done
   done
-done
+fi
 
 # A mark only the installed copy has shows where init took the assets from.
 mark="/* installed copy $$ */"
