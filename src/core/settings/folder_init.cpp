@@ -1,6 +1,5 @@
 #include "core/settings/folder_init.h"
 
-#include "core/settings/program_assets.h"
 #include "core/store/database.h"
 #include "core/store/delivered_database.h"
 #include "core/store/startup_database.h"
@@ -98,6 +97,12 @@ FolderInitOutcome InitProgramFolder(const std::string& dir, const std::string& a
 
 bool IsUnusedProgramFolder(const std::string& appDir) {
   return !Present(appDir + store::kDatabaseFile) && !Present(appDir + "news.bak");
+}
+
+FolderInitOutcome PrepareProgramFolder(const std::string& appDir, const AssetsLookup& assets) {
+  if (!IsUnusedProgramFolder(appDir)) return {true, {}, {}};
+  if (!assets.Found()) return {false, assets.error, {}};
+  return InitProgramFolder(appDir, assets.dir.string());
 }
 
 } // namespace lanshan::settings

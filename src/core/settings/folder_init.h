@@ -3,6 +3,8 @@
 // the page assets in image/ and an empty news.ini. `lanshan-cli init` and the
 // window's first start in a folder without a database both use it.
 
+#include "core/settings/program_assets.h"
+
 #include <string>
 #include <vector>
 
@@ -24,5 +26,10 @@ FolderInitOutcome InitProgramFolder(const std::string& dir, const std::string& a
 // but keeps a backup is left to the missing-file message, so the backup is
 // never overwritten by a fresh, empty database.
 bool IsUnusedProgramFolder(const std::string& appDir);
+
+// A start in `appDir` (trailing '/'): an unused folder is made with the
+// assets found; a folder in use is left as it is (done, no steps). Assets
+// that were not found are the error of an unused folder only.
+FolderInitOutcome PrepareProgramFolder(const std::string& appDir, const AssetsLookup& assets);
 
 } // namespace lanshan::settings
