@@ -47,10 +47,13 @@ mark="/* installed copy $$ */"
 echo "$mark" >>"$prefix/share/lanshan-news/image/base.css"
 
 # As on a machine without a display, and without any hint where the assets are.
-run() { env -u LANSHAN_ASSETS -u LANSHAN_HOME -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" "$prefix/bin/lanshan-cli" "$@"; }
-folder=$work/home/news
-run init "$folder" >/dev/null || fail "init failed"
-[ -f "$folder/news.mdb" ] || fail "init made no news.mdb"
+run() { env -u LANSHAN_ASSETS -u LANSHAN_HOME -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" "$prefix/bin/lanshan-cli" "$@"; }
+# Without a DIR, init takes the folder the window would: the user's data folder,
+# as an installed bin/ is no portable copy even where it is writable.
+folder=$work/home/.local/share/lanshan-news
+run init >/dev/null || fail "init failed"
+[ -f "$folder/news.mdb" ] || fail "init made no $folder/news.mdb"
+[ ! -e "$prefix/bin/news.mdb" ] || fail "init wrote into the installed bin/"
 cmp -s "$prefix/share/lanshan-news/image/base.css" "$folder/image/base.css" || fail "assets not copied from the prefix"
 assets=$(find "$prefix/share/lanshan-news/image" -type f | wc -l)
 copied=$(find "$folder/image" -type f | wc -l)
