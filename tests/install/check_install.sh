@@ -29,6 +29,8 @@ else
   unexpected+=(bin/lanshan-news share/applications)
 fi
 for f in "${expected[@]}"; do [ -e "$prefix/$f" ] || fail "missing $f"; done
+# The metadata, its desktop entry and its icon as installed belong together.
+if [ "$gui" = ON ]; then appstreamcli validate-tree --no-net --pedantic "$prefix" >/dev/null || fail "validate-tree"; fi
 for f in "${unexpected[@]}"; do [ ! -e "$prefix/$f" ] || fail "$f installed without the window"; done
 # Only the programs go to bin/: no test, benchmark or fuzz target.
 extra=$(find "$prefix/bin" -type f ! -name lanshan-cli ! -name lanshan-news)
