@@ -1,4 +1,4 @@
-// lanshan-cli daemon DIR: every collector line of this build runs until
+// lanshan-cli daemon [DIR]: every collector line of this build runs until
 // SIGINT or SIGTERM; monitor lines go to standard output. Settings saved by
 // the window are taken in between passes.
 #include "cli/cli_install.h"
@@ -42,12 +42,14 @@ private:
 
 } // namespace
 
-int RunDaemon(const std::vector<std::string>& args) {
-  if (args.size() != 1) {
-    std::fputs("usage: lanshan-cli daemon DIR\n", stderr);
+int RunDaemon(const std::vector<std::string>& given) {
+  if (given.size() > 1) {
+    std::fputs("usage: lanshan-cli daemon [DIR]\n", stderr);
     return 2;
   }
-  const std::string appDir = AppDirOf(args[0]);
+  const auto args = WithProgramFolder(given);
+  if (!args) return 1;
+  const std::string appDir = AppDirOf(args->front());
 
   settings::Settings loaded;
   {

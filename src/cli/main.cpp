@@ -10,7 +10,7 @@ namespace {
 void PrintUsage() {
   std::fputs(
       "usage:\n"
-      "  lanshan-cli init DIR               create DIR/news.mdb, DIR/image and DIR/news.ini\n"
+      "  lanshan-cli init [DIR]             create DIR/news.mdb, DIR/image and DIR/news.ini\n"
       "  lanshan-cli upgrade FILE           bring a database up to the current layout\n"
       "  lanshan-cli page DIR portal        build DIR/image/news.htm and print its path\n"
       "  lanshan-cli page DIR category NAME [--page N]\n"
@@ -27,7 +27,7 @@ void PrintUsage() {
       "  lanshan-cli collect DIR --line userdefinethread|webthread|orderthread [--passes N]\n"
       "  lanshan-cli collect DIR --line newkey [--count N]\n"
       "                                     run collector passes in the foreground\n"
-      "  lanshan-cli daemon DIR             run every collector line until SIGINT/SIGTERM\n"
+      "  lanshan-cli daemon [DIR]           run every collector line until SIGINT/SIGTERM\n"
       "  lanshan-cli export keywords|websites|favourites|sources DIR FILE [--overwrite]\n"
       "                                     write the list to an .xlsx workbook\n"
       "  lanshan-cli import keywords|websites|favourites|sources DIR FILE\n"
@@ -49,7 +49,9 @@ void PrintUsage() {
       "                                     prints the running copies' pids or the new one's\n"
       "  lanshan-cli trading DIR close      end every running copy of it; prints how many\n"
       "  lanshan-cli import-old DIR FILE    replace DIR/news.mdb by an older installation's\n"
-      "                                     database (the current one is kept as a .bak)\n",
+      "                                     database (the current one is kept as a .bak)\n"
+      "  Without DIR, init and daemon use the program folder lanshan-news uses: $LANSHAN_HOME,\n"
+      "  else a portable copy's own folder, else $XDG_DATA_HOME/lanshan-news (~/.local/share).\n",
       stderr);
 }
 

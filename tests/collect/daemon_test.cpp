@@ -18,6 +18,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -381,6 +382,21 @@ TEST(DaemonTest, RefusesAFolderWithoutDatabase) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// Without DIR it works on the folder the window would use.
+TEST(DaemonTest, WithoutFolderTakesTheProgramFolderOfTheWindow) {
+  TempDir work;
+  const std::string home = work.File("home");
+  const std::string errors = work.File("err.txt");
+  const std::string command =
+      "LANSHAN_HOME=" + Quote(home) + " " + Quote(LANSHAN_CLI_PATH) + " daemon >/dev/null 2>" + Quote(errors);
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream in(errors);
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find(home + "/news.mdb"), std::string::npos) << said;
 }
 
 } // namespace

@@ -114,6 +114,35 @@ TEST_F(CliTest, InitRefusesAMissingAssetsFolderItWasPointedAt) {
   EXPECT_FALSE(Exists(dir + "/news.mdb"));
 }
 
+// Without DIR, init takes the folder the window would take. The build tree
+// is laid out as an installation, so its own bin/ is never a portable copy,
+// and the assets come from the share/ folder beside it.
+TEST_F(CliTest, InitWithoutFolderTakesTheProgramFolderOfTheWindow) {
+  struct Case {
+    std::string environment;
+    std::string made; // empty: refused
+  };
+  const std::string clean = "env -u LANSHAN_ASSETS -u LANSHAN_HOME -u XDG_DATA_HOME -u HOME ";
+  const Case cases[] = {
+      {clean + "LANSHAN_HOME=" + Quote(work_.File("named")), work_.File("named")},
+      {clean + "XDG_DATA_HOME=" + Quote(work_.File("xdg")) + " HOME=" + Quote(work_.File("home")),
+       work_.File("xdg/lanshan-news")},
+      {clean + "HOME=" + Quote(work_.File("home")), work_.File("home/.local/share/lanshan-news")},
+      {clean, ""},
+  };
+  for (const Case& c : cases) {
+    const int status = Run("init", c.environment);
+    if (c.made.empty()) {
+      EXPECT_EQ(status, 1) << c.environment;
+      EXPECT_NE(err_.find("HOME"), std::string::npos) << err_;
+      continue;
+    }
+    ASSERT_EQ(status, 0) << c.environment << "\n" << err_;
+    EXPECT_TRUE(Exists(c.made + "/news.mdb")) << c.environment;
+    EXPECT_TRUE(Exists(c.made + "/image/base.css")) << c.environment;
+  }
+}
+
 TEST_F(CliTest, UpgradeBringsAnOldFileUpToDate) {
   const std::string path = work_.File("old.mdb");
   CreateDeliveredDatabase(path);

@@ -1,16 +1,21 @@
 #include "gui/app/app_folder.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "core/settings/folder_init.h"
+#include "core/settings/program_assets.h"
+#include "core/settings/program_folder.h"
 
 namespace lanshan::gui {
 
-QString ProgramFolder() {
-  QString folder = qEnvironmentVariable("LANSHAN_HOME");
-  if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath();
-  folder = QDir::cleanPath(QDir(folder).absolutePath());
-  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-  return folder;
+QString ProgramFolder(QString* error) {
+  const settings::ProgramFolderChoice choice = settings::ChooseProgramFolder();
+  if (error) *error = QString::fromStdString(choice.error);
+  return QString::fromStdString(choice.appDir);
+}
+
+QString PrepareProgramFolder(const QString& appDir) {
+  const settings::FolderInitOutcome outcome =
+      settings::PrepareProgramFolder(appDir.toStdString(), settings::FindProgramAssets());
+  return QString::fromStdString(outcome.error);
 }
 
 } // namespace lanshan::gui

@@ -12,6 +12,7 @@
 #include "gui/pages/pseudo_addresses.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPointer>
 #include <QScreen>
 #include <QThread>
@@ -27,11 +28,22 @@ int RunProgram(int argc, char** argv) {
   QApplication::setWindowIcon(ProgramIcon());
 
   MessageBoxPrompts prompts;
-  const QString appDir = ProgramFolder();
+  QString folderError;
+  const QString appDir = ProgramFolder(&folderError);
+  if (appDir.isEmpty()) {
+    prompts.Inform(folderError);
+    return 1;
+  }
+  // The user's data folder may not exist before the first start; the lock lives in it.
+  QDir().mkpath(appDir);
   SingleInstanceLock instance(appDir);
   if (!instance.TryClaim()) {
     prompts.Inform(QStringLiteral("系统已运行，请不要重复运行!"), QStringLiteral("提醒"));
     return 0;
+  }
+  if (const QString error = PrepareProgramFolder(appDir); !error.isEmpty()) {
+    prompts.Inform(error);
+    return 1;
   }
 
   QPointer<TflashFrm> splash = new TflashFrm;
