@@ -87,10 +87,26 @@ private:
   xcb_window_t root_ = 0;
 };
 
+// An X server resets when its last client leaves, and a connection made during
+// the reset fails; one connection held for the whole run keeps it up.
+class HeldDisplay : public ::testing::Environment {
+public:
+  void SetUp() override {
+    if (std::getenv("DISPLAY")) display_.emplace();
+  }
+  void TearDown() override { display_.reset(); }
+
+private:
+  std::optional<Display> display_;
+};
+[[maybe_unused]] ::testing::Environment* const kHeldDisplay =
+    ::testing::AddGlobalTestEnvironment(new HeldDisplay);
+
 class X11TradingTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY") || !display_.Ok()) GTEST_SKIP() << "needs an X display: run under xvfb-run";
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run under xvfb-run";
+    ASSERT_TRUE(display_.Ok()) << "cannot connect to the X display " << std::getenv("DISPLAY");
     windows_ = X11TopLevelWindows::Open();
     ASSERT_NE(windows_, nullptr);
     std::filesystem::copy_file(TRADING_WINDOW_PROGRAM, program_);
@@ -201,9 +217,10 @@ protected:
   void SetUp() override {
     X11TradingTest::SetUp();
     if (IsSkipped()) return;
-    if (!display_.ManagerRuns())
+    if (!std::filesystem::exists("/usr/bin/openbox"))
       GTEST_SKIP() << "openbox is not installed (scripts/setup installs it); activation through a window "
                       "manager is not tested";
+    ASSERT_TRUE(display_.ManagerRuns()) << "openbox did not start on this display";
   }
   static inline std::optional<pid_t> manager_;
 };
