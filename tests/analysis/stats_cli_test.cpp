@@ -1,7 +1,6 @@
 // Runs the real lanshan-cli binary, as users and scripts do.
 #include "analysis_fixture.h"
-
-#include <sys/wait.h>
+#include "cli_command.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -11,31 +10,15 @@
 namespace lanshan::analysis {
 namespace {
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
+using ::lanshan::testing::ShellQuote;
 
 class StatsCliTest : public testing::AnalysisFixture {
 protected:
   int Run(const std::string& args) {
-    const std::string out = AppDir() + "out.txt";
-    const std::string err = AppDir() + "err.txt";
-    const std::string command =
-        Quote(LANSHAN_CLI_PATH) + " stats " + args + " >" + Quote(out) + " 2>" + Quote(err);
-    const int status = std::system(command.c_str());
-    out_ = ReadAll(out);
-    err_ = ReadAll(err);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const ::lanshan::testing::CliResult result = ::lanshan::testing::RunCliCommand("stats " + args, AppDir());
+    out_ = result.output;
+    err_ = result.errors;
+    return result.exitCode;
   }
   // Noon of `days` after today, so a run near midnight keeps its day.
   static std::string Noon(int days) {
@@ -43,7 +26,7 @@ protected:
            " 12:00:00";
   }
   static std::string DayText(int days) { return Noon(days).substr(0, 10); }
-  std::string Dir() const { return Quote(AppDir()); }
+  std::string Dir() const { return ShellQuote(AppDir()); }
 
   std::string out_;
   std::string err_;
@@ -77,10 +60,10 @@ TEST_F(StatsCliTest, PrintsTheKeywordsPointsEndingToday) {
   AddMany("a'b%", "博客", Noon(-3), 5);
   const std::string expected =
       DayText(-2) + "\t0\t1\t0\t1\t\n" + DayText(-1) + "\t0\t0\t0\t0\t\n" + DayText(0) + "\t3\t0\t0\t3\t↑\n";
-  ASSERT_EQ(Run(Dir() + " --keyword " + Quote("a'b%")), 0) << err_;
+  ASSERT_EQ(Run(Dir() + " --keyword " + ShellQuote("a'b%")), 0) << err_;
   EXPECT_EQ(out_, expected);
   // The chart does not follow the picked day.
-  ASSERT_EQ(Run(Dir() + " --keyword " + Quote("a'b%") + " --date 2020-01-01"), 0) << err_;
+  ASSERT_EQ(Run(Dir() + " --keyword " + ShellQuote("a'b%") + " --date 2020-01-01"), 0) << err_;
   EXPECT_EQ(out_, expected);
 }
 
@@ -95,7 +78,7 @@ TEST_F(StatsCliTest, BadArgumentsPrintTheUsage) {
   }
   const std::string empty = AppDir() + "empty";
   std::filesystem::create_directories(empty);
-  EXPECT_EQ(Run(Quote(empty)), 1);
+  EXPECT_EQ(Run(ShellQuote(empty)), 1);
   EXPECT_FALSE(std::filesystem::exists(empty + "/news.mdb"));
 }
 

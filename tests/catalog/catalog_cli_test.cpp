@@ -1,4 +1,5 @@
 // Runs the real lanshan-cli binary for the list export and import commands.
+#include "cli_command.h"
 #include "core/catalog/categories.h"
 #include "core/catalog/info_sources.h"
 #include "core/catalog/keyword_manager.h"
@@ -7,8 +8,6 @@
 
 #include "catalog_fixture.h"
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -16,19 +15,7 @@
 namespace lanshan::catalog {
 namespace {
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using ::lanshan::testing::ShellQuote;
 
 class CatalogCli : public testing::CatalogFixture {
 protected:
@@ -41,12 +28,10 @@ protected:
   }
   // Exit status of `lanshan-cli args...`; its output lands in out_ and err_.
   int Run(const std::string& args) {
-    const std::string command = Quote(LANSHAN_CLI_PATH) + " " + args + " >" + Quote(PathOf("out.txt")) +
-                                " 2>" + Quote(PathOf("err.txt"));
-    const int status = std::system(command.c_str());
-    out_ = ReadText(PathOf("out.txt"));
-    err_ = ReadText(PathOf("err.txt"));
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const ::lanshan::testing::CliResult result = ::lanshan::testing::RunCliCommand(args, PathOf(""));
+    out_ = result.output;
+    err_ = result.errors;
+    return result.exitCode;
   }
   std::string out_;
   std::string err_;
@@ -60,14 +45,15 @@ TEST_F(CatalogCli, KeywordsMoveBetweenProgramFolders) {
     AddKeyword(*opened.db, Keyword{0, clsid, "茅台", kSourceAll, true}, kEveryWebsiteScope);
   }
   const std::string file = PathOf("it's keywords.xlsx");
-  ASSERT_EQ(Run("export keywords " + Quote(PathOf("from")) + " " + Quote(file)), 0) << err_;
+  ASSERT_EQ(Run("export keywords " + ShellQuote(PathOf("from")) + " " + ShellQuote(file)), 0) << err_;
   EXPECT_EQ(out_, "导出关键词完成，保存在文件:" + file + "\n");
-  EXPECT_EQ(Run("export keywords " + Quote(PathOf("from")) + " " + Quote(file)), 1);
-  EXPECT_EQ(Run("export keywords " + Quote(PathOf("from")) + " " + Quote(file) + " --overwrite"), 0) << err_;
+  EXPECT_EQ(Run("export keywords " + ShellQuote(PathOf("from")) + " " + ShellQuote(file)), 1);
+  EXPECT_EQ(Run("export keywords " + ShellQuote(PathOf("from")) + " " + ShellQuote(file) + " --overwrite"), 0)
+      << err_;
 
-  ASSERT_EQ(Run("import keywords " + Quote(PathOf("to")) + " " + Quote(file)), 0) << err_;
+  ASSERT_EQ(Run("import keywords " + ShellQuote(PathOf("to")) + " " + ShellQuote(file)), 0) << err_;
   EXPECT_EQ(out_, "导入关键词完成! \n");
-  ASSERT_EQ(Run("import keywords " + Quote(PathOf("to")) + " " + Quote(file)), 0) << err_;
+  ASSERT_EQ(Run("import keywords " + ShellQuote(PathOf("to")) + " " + ShellQuote(file)), 0) << err_;
   EXPECT_EQ(out_, "导入关键词完成，以下关键词因为已经存在而放弃导入:茅台\n");
   auto target = store::OpenNewsDatabase(PathOf("to/"));
   ASSERT_EQ(ListKeywords(*target.db, "全部").size(), 1u);
@@ -80,11 +66,11 @@ TEST_F(CatalogCli, InfoSourcesMoveBetweenProgramFolders) {
     AddInfoSource(*opened.db, CheckWebsiteInput("新浪", "sina.com"), kSourceKindForum, 2);
   }
   const std::string file = PathOf("sources.xlsx");
-  ASSERT_EQ(Run("export sources " + Quote(PathOf("from")) + " " + Quote(file)), 0) << err_;
+  ASSERT_EQ(Run("export sources " + ShellQuote(PathOf("from")) + " " + ShellQuote(file)), 0) << err_;
   EXPECT_EQ(out_, "导出信息源网站完成，保存在文件:" + file + "\n");
-  ASSERT_EQ(Run("import sources " + Quote(PathOf("to")) + " " + Quote(file)), 0) << err_;
+  ASSERT_EQ(Run("import sources " + ShellQuote(PathOf("to")) + " " + ShellQuote(file)), 0) << err_;
   EXPECT_EQ(out_, "导入信息源网站完成! \n");
-  ASSERT_EQ(Run("import sources " + Quote(PathOf("to")) + " " + Quote(file)), 0) << err_;
+  ASSERT_EQ(Run("import sources " + ShellQuote(PathOf("to")) + " " + ShellQuote(file)), 0) << err_;
   EXPECT_EQ(out_, "导入信息源网站完成，以下网站名它们的网址已存在，放弃导入:新浪\n");
   auto target = store::OpenNewsDatabase(PathOf("to/"));
   const auto sources = ListInfoSources(*target.db);
@@ -94,18 +80,18 @@ TEST_F(CatalogCli, InfoSourcesMoveBetweenProgramFolders) {
   EXPECT_EQ(sources[0].depth, 2);
 
   std::ofstream(PathOf("notes.txt")) << "plain text";
-  EXPECT_EQ(Run("import sources " + Quote(PathOf("to")) + " " + Quote(PathOf("notes.txt"))), 1);
+  EXPECT_EQ(Run("import sources " + ShellQuote(PathOf("to")) + " " + ShellQuote(PathOf("notes.txt"))), 1);
   EXPECT_EQ(err_, "导入信息源网站出错，请确认是否有效的信息源网站Excel文件!文件不是Excel工作簿\n");
 }
 
 TEST_F(CatalogCli, FailuresExitWithTheMessage) {
   const std::string file = PathOf("notes.txt");
   std::ofstream(file) << "plain text";
-  EXPECT_EQ(Run("import websites " + Quote(PathOf("to")) + " " + Quote(file)), 1);
+  EXPECT_EQ(Run("import websites " + ShellQuote(PathOf("to")) + " " + ShellQuote(file)), 1);
   EXPECT_EQ(err_, "导入常用网址出错，请确认是否有效的常用网址Excel文件!文件不是Excel工作簿\n");
-  EXPECT_EQ(Run("import favourites " + Quote(PathOf("missing")) + " " + Quote(file)), 1);
-  EXPECT_EQ(Run("export bookmarks " + Quote(PathOf("from")) + " " + Quote(PathOf("x.xlsx"))), 2);
-  EXPECT_EQ(Run("import keywords " + Quote(PathOf("to"))), 2);
+  EXPECT_EQ(Run("import favourites " + ShellQuote(PathOf("missing")) + " " + ShellQuote(file)), 1);
+  EXPECT_EQ(Run("export bookmarks " + ShellQuote(PathOf("from")) + " " + ShellQuote(PathOf("x.xlsx"))), 2);
+  EXPECT_EQ(Run("import keywords " + ShellQuote(PathOf("to"))), 2);
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 // lanshan-cli trading, run as users and scripts run it.
+#include "cli_command.h"
 #include "core/store/database.h"
 #include "market_test_support.h"
 #include "support/table_cases.h"
-
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -12,34 +11,20 @@
 namespace lanshan::market::testing {
 namespace {
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
+using ::lanshan::testing::ShellQuote;
 
 class TradingCliTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_EQ(Run("init " + Quote(Dir())), 0) << err_;
+    ASSERT_EQ(Run("init " + ShellQuote(Dir())), 0) << err_;
     WriteIdleProgram(program_);
     SetProgram(program_);
   }
   int Run(const std::string& args) {
-    const std::string command = Quote(LANSHAN_CLI_PATH) + " " + args + " >" + Quote(work_.File("out.txt")) +
-                                " 2>" + Quote(work_.File("err.txt"));
-    const int status = std::system(command.c_str());
-    out_ = ReadAll(work_.File("out.txt"));
-    err_ = ReadAll(work_.File("err.txt"));
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const ::lanshan::testing::CliResult result = ::lanshan::testing::RunCliCommand(args, work_.File(""));
+    out_ = result.output;
+    err_ = result.errors;
+    return result.exitCode;
   }
   void SetProgram(const std::string& jysoft) {
     store::Database db(dir_.File("news.mdb"));
@@ -57,33 +42,33 @@ protected:
 };
 
 TEST_F(TradingCliTest, StartsOnceThenClosesEveryCopy) {
-  ASSERT_EQ(Run("trading " + Quote(Dir()) + " start"), 0) << err_;
+  ASSERT_EQ(Run("trading " + ShellQuote(Dir()) + " start"), 0) << err_;
   ASSERT_TRUE(WaitFor([&] { return PidsNamed(name_).size() == 1; }));
   const std::string pid = std::to_string(PidsNamed(name_)[0]);
   EXPECT_EQ(out_, "已启动交易软件: " + pid + "\n");
 
-  ASSERT_EQ(Run("trading " + Quote(Dir()) + " start"), 0) << err_;
+  ASSERT_EQ(Run("trading " + ShellQuote(Dir()) + " start"), 0) << err_;
   EXPECT_EQ(out_, "交易软件已在运行: " + pid + "\n");
   EXPECT_EQ(PidsNamed(name_).size(), 1u);
 
   ASSERT_GT(StartDetached(program_).pid, 0);
   ASSERT_TRUE(WaitFor([&] { return PidsNamed(name_).size() == 2; }));
-  ASSERT_EQ(Run("trading " + Quote(Dir()) + " close"), 0) << err_;
+  ASSERT_EQ(Run("trading " + ShellQuote(Dir()) + " close"), 0) << err_;
   EXPECT_EQ(out_, "关闭交易软件进程: 2\n");
   EXPECT_TRUE(WaitFor([&] { return PidsNamed(name_).empty(); }));
-  ASSERT_EQ(Run("trading " + Quote(Dir()) + " close"), 0) << err_;
+  ASSERT_EQ(Run("trading " + ShellQuote(Dir()) + " close"), 0) << err_;
   EXPECT_EQ(out_, "关闭交易软件进程: 0\n");
 }
 
 TEST_F(TradingCliTest, SaysWhyTheProgramCannotBeUsed) {
   SetProgram("");
-  EXPECT_EQ(Run("trading " + Quote(Dir()) + " start"), 1);
+  EXPECT_EQ(Run("trading " + ShellQuote(Dir()) + " start"), 1);
   EXPECT_EQ(err_, "请先在系统设置中设置交易软件!\n");
-  EXPECT_EQ(Run("trading " + Quote(Dir()) + " close"), 0);
+  EXPECT_EQ(Run("trading " + ShellQuote(Dir()) + " close"), 0);
   EXPECT_EQ(out_ + err_, "");
 
   SetProgram(work_.File("gone"));
-  EXPECT_EQ(Run("trading " + Quote(Dir()) + " close"), 1);
+  EXPECT_EQ(Run("trading " + ShellQuote(Dir()) + " close"), 1);
   EXPECT_EQ(err_, "交易软件:" + work_.File("gone") + "不存在，请先在系统设置中设置交易软件!\n");
   EXPECT_TRUE(PidsNamed(name_).empty());
 }
@@ -104,7 +89,8 @@ class TradingCliUsageTest : public TradingCliTest, public ::testing::WithParamIn
 
 TEST_P(TradingCliUsageTest, WrongArgumentsShowTheUsage) {
   std::string args = GetParam().args;
-  if (const std::size_t at = args.find("DIR"); at != std::string::npos) args.replace(at, 3, Quote(Dir()));
+  if (const std::size_t at = args.find("DIR"); at != std::string::npos)
+    args.replace(at, 3, ShellQuote(Dir()));
   EXPECT_EQ(Run(args), 2);
   EXPECT_NE(err_.find("lanshan-cli trading DIR start"), std::string::npos) << err_;
   EXPECT_TRUE(PidsNamed(name_).empty());

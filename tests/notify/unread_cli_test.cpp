@@ -1,7 +1,6 @@
 // Runs the real lanshan-cli binary, as users and scripts do.
+#include "cli_command.h"
 #include "notify_fixture.h"
-
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -11,30 +10,15 @@
 namespace lanshan::notify {
 namespace {
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
+using ::lanshan::testing::ShellQuote;
 
 class UnreadCliTest : public testing::NotifyFixture {
 protected:
   int Run(const std::string& args) {
-    const std::string out = AppDir() + "out.txt";
-    const std::string err = AppDir() + "err.txt";
-    const std::string command = Quote(LANSHAN_CLI_PATH) + " " + args + " >" + Quote(out) + " 2>" + Quote(err);
-    const int status = std::system(command.c_str());
-    out_ = ReadAll(out);
-    err_ = ReadAll(err);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const ::lanshan::testing::CliResult result = ::lanshan::testing::RunCliCommand(args, AppDir());
+    out_ = result.output;
+    err_ = result.errors;
+    return result.exitCode;
   }
   static std::string Now(int secondsAgo) {
     return text::FormatDateTime(std::chrono::system_clock::now() - std::chrono::seconds(secondsAgo));
@@ -52,7 +36,7 @@ TEST_F(UnreadCliTest, PrintsTheCountThenOneTabbedLinePerReminder) {
   AddNews("茅台", "论坛", Now(60), 1);
   AddSubscribed(AddPage("博客页", AddTop("财经")), Now(60), 0);
 
-  ASSERT_EQ(Run("unread " + Quote(AppDir())), 0) << err_;
+  ASSERT_EQ(Run("unread " + ShellQuote(AppDir())), 0) << err_;
   EXPECT_EQ(out_, "3\n"
                   "财经\t有1条订阅新闻您未阅读\n"
                   "茅台\t有2条新闻网页信息您未阅读\n"
@@ -60,17 +44,17 @@ TEST_F(UnreadCliTest, PrintsTheCountThenOneTabbedLinePerReminder) {
 
   db_->Execute("update newstab set zt=1");
   db_->Execute("update blogstab set zt=1");
-  ASSERT_EQ(Run("unread " + Quote(AppDir())), 0) << err_;
+  ASSERT_EQ(Run("unread " + ShellQuote(AppDir())), 0) << err_;
   EXPECT_EQ(out_, "0\n");
 }
 
 TEST_F(UnreadCliTest, WrongArgumentsAndAFolderWithoutDatabase) {
   EXPECT_EQ(Run("unread"), 2);
   EXPECT_NE(err_.find("usage: lanshan-cli unread DIR"), std::string::npos) << err_;
-  EXPECT_EQ(Run("unread " + Quote(AppDir()) + " extra"), 2);
+  EXPECT_EQ(Run("unread " + ShellQuote(AppDir()) + " extra"), 2);
   const std::string empty = AppDir() + "empty";
   std::filesystem::create_directories(empty);
-  EXPECT_EQ(Run("unread " + Quote(empty)), 1);
+  EXPECT_EQ(Run("unread " + ShellQuote(empty)), 1);
   EXPECT_NE(err_.find("news.mdb"), std::string::npos) << err_;
   EXPECT_FALSE(std::filesystem::exists(empty + "/news.mdb"));
 }
