@@ -2,10 +2,8 @@
 // A program folder in a temporary directory with an upgraded delivered
 // database, and items added by keyword, kind and time.
 
-#include "core/store/database.h"
-#include "core/store/delivered_database.h"
-#include "core/store/upgrade.h"
 #include "core/text/date_time.h"
+#include "support/program_folder_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,27 +15,8 @@
 
 namespace lanshan::analysis::testing {
 
-class AnalysisFixture : public ::testing::Test {
+class AnalysisFixture : public ::lanshan::testing::ProgramFolderFixture {
 protected:
-  void SetUp() override {
-    std::random_device device;
-    dir_ = std::filesystem::temp_directory_path() / ("lanshan-analysis-" + std::to_string(device()));
-    std::filesystem::create_directories(dir_);
-    const std::string path = (dir_ / "news.mdb").string();
-    store::CreateDeliveredDatabase(path);
-    db_ = std::make_unique<store::Database>(path);
-    std::string error;
-    ASSERT_TRUE(store::UpgradeDatabase(*db_, &error)) << error;
-  }
-
-  void TearDown() override {
-    db_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string AppDir() const { return dir_.string() + "/"; }
-
   // A kind of nullopt stores NULL.
   std::int64_t Add(const std::string& keyword, const std::optional<std::string>& kind,
                    const std::string& dtime, const std::string& title = "标题") {
@@ -66,9 +45,6 @@ protected:
   static std::string At(int days, const std::string& time = "12:00:00") {
     return text::FormatDate(Day(days)) + " " + time;
   }
-
-  std::filesystem::path dir_;
-  std::unique_ptr<store::Database> db_;
 };
 
 } // namespace lanshan::analysis::testing
