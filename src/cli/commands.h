@@ -19,5 +19,6 @@ int RunCompact(const std::vector<std::string>& args);
 int RunClear(const std::vector<std::string>& args);
 int RunImportOld(const std::vector<std::string>& args);
 int RunUnread(const std::vector<std::string>& args);
+int RunSearch(const std::vector<std::string>& args);
 
 } // namespace lanshan::cli

@@ -33,6 +33,9 @@ void PrintUsage() {
       "  lanshan-cli import keywords|websites|favourites|sources DIR FILE\n"
       "                                     add the rows of an .xlsx or .xls workbook\n"
       "  lanshan-cli unread DIR             the unread count, then the reminder list (caption, tab, text)\n"
+      "  lanshan-cli search DIR WORDS... [--source S] [--from yyyy-MM-dd] [--to yyyy-MM-dd]\n"
+      "                                     the news items the search panel finds, newest first\n"
+      "                                     (id, dtime, source, title; tab-separated)\n"
       "  lanshan-cli purge DIR              the start-up clean-up; prints what each step removed\n"
       "  lanshan-cli compact DIR [--force]  compact news.mdb when due (--force: now); prints what it did\n"
       "  lanshan-cli clear DIR --before yyyy-MM-dd [--kinds 新闻,博客,论坛,贴吧,微博,订阅新闻]\n"
@@ -67,6 +70,7 @@ int main(int argc, char** argv) {
   if (command == "clear") return lanshan::cli::RunClear(args);
   if (command == "import-old") return lanshan::cli::RunImportOld(args);
   if (command == "unread") return lanshan::cli::RunUnread(args);
+  if (command == "search") return lanshan::cli::RunSearch(args);
   PrintUsage();
   return 2;
 }

@@ -1,5 +1,6 @@
 #include "core/pages/search_filter.h"
 
+#include "core/store/text_index.h"
 #include "core/text/text_search.h"
 
 namespace lanshan::pages {
@@ -11,6 +12,29 @@ namespace {
 std::string Contains(std::string_view column) {
   return "instr(lower(" + std::string(column) + "),lower(?))>0";
 }
+
+// Candidate rows from the text index for the words it can find: all of them
+// must be there. The literal conditions stay, so the index only makes the
+// search faster and never changes its result (it also folds non-ASCII case,
+// which lower() does not).
+class IndexPrefilter {
+public:
+  void Add(std::string_view columns, std::string_view word) {
+    if (!store::TextIndexCanFind(word)) return;
+    if (!query_.empty()) query_ += " AND ";
+    query_ += store::TextIndexPhrase(columns, word);
+  }
+
+  void AppendTo(SearchFilter& filter, std::string_view index) const {
+    if (query_.empty()) return;
+    const std::string name(index);
+    filter.conditions += " and id in (select rowid from " + name + " where " + name + " match ?)";
+    filter.parameters.push_back(query_);
+  }
+
+private:
+  std::string query_;
+};
 
 bool IsSeparator(char c) {
   return static_cast<unsigned char>(c) <= ' ';
@@ -68,6 +92,7 @@ SearchPlan PlanSearch(const SearchRequest& request) {
   filter.unreadOnly = request.items == UnreadItems;
 
   const bool subscriptions = request.scope == ScopeSubscriptions;
+  IndexPrefilter prefilter;
   // Subscription items have no origin. Any non-zero flag counts as set (older
   // databases store true as -1), and an unset one as not set.
   if (!subscriptions && request.origin == UserWebsites) filter.conditions += " and userdefine<>0";
@@ -77,6 +102,7 @@ SearchPlan PlanSearch(const SearchRequest& request) {
   if (!plan.sourceText.empty()) {
     filter.conditions += " and " + Contains("source");
     filter.parameters.push_back(plan.sourceText);
+    prefilter.Add("source", plan.sourceText);
   }
 
   plan.titleWordsText = std::string(text::TrimBlanks(request.titleWords));
@@ -84,6 +110,7 @@ SearchPlan PlanSearch(const SearchRequest& request) {
     if (subscriptions) {
       filter.conditions += " and " + Contains("title");
       filter.parameters.push_back(word);
+      prefilter.Add("title", word);
       continue;
     }
     // Microblogs keep their text in the summary; news match headline or title.
@@ -91,7 +118,10 @@ SearchPlan PlanSearch(const SearchRequest& request) {
     filter.conditions += " and (" + Contains("bt") + " or " + Contains(second) + ")";
     filter.parameters.push_back(word);
     filter.parameters.push_back(word);
+    prefilter.Add(request.weiboMode ? "bt nrzy" : "bt title", word);
   }
+  if (request.useTextIndex)
+    prefilter.AppendTo(filter, subscriptions ? store::kSubscriptionTextIndex : store::kNewsTextIndex);
   return plan;
 }
 
