@@ -222,15 +222,33 @@ TEST_F(SearchIndexTest, ItemListingUsesTheIndex) {
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].title, "贵州茅台涨停");
 
-  auto plan = store::SqlText("explain query plan select id from clsnewstab where 1=1")
-                  .Add(FilterSql(filter))
-                  .Add(" order by dtime desc,id desc")
-                  .Prepare(*db_);
-  std::string steps;
-  while (plan.Step())
-    steps += plan.Text("detail") + "\n";
-  EXPECT_NE(steps.find("SCAN newstabfts VIRTUAL TABLE"), std::string::npos) << steps;
-  EXPECT_NE(steps.find("SEARCH newstab USING INTEGER PRIMARY KEY"), std::string::npos) << steps;
+  // Statistics of a large table whose times are all distinct: the time
+  // index looks attractive for the date range and the order.
+  db_->ExecuteScript(
+      "analyze;"
+      "delete from sqlite_stat1 where tbl in ('newstab', 'keystrings', 'clstab');"
+      "insert into sqlite_stat1(tbl, idx, stat) values"
+      "('newstab', 'newstabdtime', '10000 1'), ('newstab', 'newstabkeynewest', '10000 20 1 1'),"
+      "('newstab', 'newstabkeyid', '10000 20 20 1'), ('newstab', 'newstabkeytype', '10000 20 20 1'),"
+      "('keystrings', 'keystringsclsid', '500 10'), ('keystrings', 'keystringskeyword', '500 1'),"
+      "('clstab', NULL, '50');"
+      "analyze sqlite_schema;");
+  for (const char* tail : {"", " limit 20"}) {
+    auto plan = store::SqlText("explain query plan select id from clsnewstab where 1=1")
+                    .Add(FilterSql(filter))
+                    .Add(std::string(" order by dtime desc,id desc") + tail)
+                    .Prepare(*db_);
+    std::string steps;
+    std::string itemStep;
+    while (plan.Step()) {
+      const std::string step = plan.Text("detail");
+      steps += step + "\n";
+      if (step.find(" newstab ") != std::string::npos) itemStep = step;
+    }
+    // Items are read by the candidates' ids, never by walking a range.
+    EXPECT_NE(steps.find("SCAN newstabfts VIRTUAL TABLE"), std::string::npos) << steps;
+    EXPECT_TRUE(itemStep.starts_with("SEARCH newstab ") && itemStep.ends_with("id=?)")) << steps;
+  }
 }
 
 } // namespace

@@ -13,6 +13,9 @@ std::string Contains(std::string_view column) {
   return "instr(lower(" + std::string(column) + "),lower(?))>0";
 }
 
+constexpr std::string_view kDateRange = " and dtime>=? and dtime<?";
+constexpr std::string_view kDateRangeUnindexed = " and +dtime>=? and +dtime<?";
+
 // Candidate rows from the text index for the words it can find: all of them
 // must be there. The literal conditions stay, so the index only makes the
 // search faster and never changes its result (it also folds non-ASCII case,
@@ -25,11 +28,13 @@ public:
     query_ += store::TextIndexPhrase(columns, word);
   }
 
-  void AppendTo(SearchFilter& filter, std::string_view index) const {
-    if (query_.empty()) return;
+  // Whether there was anything to look up.
+  bool AppendTo(SearchFilter& filter, std::string_view index) const {
+    if (query_.empty()) return false;
     const std::string name(index);
     filter.conditions += " and id in (select rowid from " + name + " where " + name + " match ?)";
     filter.parameters.push_back(query_);
+    return true;
   }
 
 private:
@@ -84,7 +89,7 @@ SearchPlan PlanSearch(const SearchRequest& request) {
   SearchPlan plan;
   SearchFilter& filter = plan.filter;
 
-  filter.conditions = " and dtime>=? and dtime<?";
+  filter.conditions = kDateRange;
   filter.parameters.push_back(text::FormatDate(request.firstDay));
   filter.parameters.push_back(text::FormatDate(text::AddDays(request.lastDay, 1)));
 
@@ -120,8 +125,13 @@ SearchPlan PlanSearch(const SearchRequest& request) {
     filter.parameters.push_back(word);
     prefilter.Add(request.weiboMode ? "bt nrzy" : "bt title", word);
   }
-  if (request.useTextIndex)
-    prefilter.AppendTo(filter, subscriptions ? store::kSubscriptionTextIndex : store::kNewsTextIndex);
+  if (request.useTextIndex &&
+      prefilter.AppendTo(filter, subscriptions ? store::kSubscriptionTextIndex : store::kNewsTextIndex)) {
+    // The index's few candidates are the rows to read; a date range that
+    // the time index could serve would lure the planner into reading every
+    // row of the range instead. The unary plus keeps the column's collation.
+    filter.conditions.replace(0, kDateRange.size(), kDateRangeUnindexed);
+  }
   return plan;
 }
 
