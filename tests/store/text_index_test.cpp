@@ -22,9 +22,15 @@ protected:
     return db;
   }
 
-  // Rows the index gives for a query of its own language. The index name is
-  // one of the two constants, never outside input.
+  // Rows the index gives for a query of its own language, once it has taken
+  // in the pending rows. The index name is one of the two constants, never
+  // outside input.
   static Ids Found(Database& db, const std::string& index, const std::string& query) {
+    FlushTextIndexes(db);
+    return InIndex(db, index, query);
+  }
+
+  static Ids InIndex(Database& db, const std::string& index, const std::string& query) {
     auto statement = db.Prepare("SELECT rowid FROM " + index + " WHERE " + index + " MATCH ? ORDER BY rowid");
     statement.BindAll(query);
     Ids ids;
@@ -35,6 +41,7 @@ protected:
 
   // The index compared entry by entry with the rows of its table.
   static void ExpectIntact(Database& db, const std::string& index) {
+    FlushTextIndexes(db);
     EXPECT_NO_THROW(db.Execute("INSERT INTO " + index + "(" + index + ", rank) VALUES('integrity-check', 1)"))
         << index;
   }
@@ -146,6 +153,39 @@ TEST_F(TextIndexTest, ClearingDataKeepsTheIndexWhole) {
   EXPECT_EQ(titles(kSubscriptionTextIndex, "新的订"), std::vector<std::string>{"新的订阅"});
   ExpectIntact(*db, kNewsTextIndex);
   ExpectIntact(*db, kSubscriptionTextIndex);
+}
+
+TEST_F(TextIndexTest, NewRowsWaitAndGoInTogether) {
+  auto db = Upgraded();
+  const auto add = [&](int n) {
+    db->Execute("INSERT INTO newstab(title) VALUES(?)", "条目编号" + std::to_string(n));
+    return db->LastInsertId();
+  };
+  const auto pending = [&] { return db->QueryInt("SELECT count(*) FROM newstabftspending"); };
+  const std::int64_t changed = add(0);
+  const std::int64_t deleted = add(1);
+  for (int n = 2; n < 255; ++n)
+    add(n);
+  EXPECT_EQ(pending(), 255);
+  EXPECT_TRUE(InIndex(*db, kNewsTextIndex, "\"条目编\"").empty());
+
+  // Changes to rows still waiting only change the list.
+  db->Execute("UPDATE newstab SET title='改过的标题' WHERE id=?", changed);
+  db->Execute("DELETE FROM newstab WHERE id=?", deleted);
+  EXPECT_EQ(pending(), 254);
+
+  add(255);
+  add(256); // the 256th waiting row takes them all in
+  EXPECT_EQ(pending(), 0);
+  EXPECT_EQ(InIndex(*db, kNewsTextIndex, "\"条目编\"").size(), 255u);
+  EXPECT_EQ(InIndex(*db, kNewsTextIndex, "\"改过的\""), Ids{changed});
+
+  // A change to a row in the index takes it out until the next batch.
+  db->Execute("UPDATE newstab SET title='再改一次' WHERE id=?", changed);
+  EXPECT_EQ(pending(), 1);
+  EXPECT_TRUE(InIndex(*db, kNewsTextIndex, "\"改过的\"").empty());
+  EXPECT_EQ(Found(*db, kNewsTextIndex, "\"再改一\""), Ids{changed});
+  ExpectIntact(*db, kNewsTextIndex);
 }
 
 // ---- What the index is asked ----

@@ -317,7 +317,8 @@ TEST_F(UpgradeTest, FileLackingOnlyTheShortTitleGetsOnlyThatAndTheCurrentView) {
     // text index over it, which came later).
     auto db = Upgraded();
     db->ExecuteScript(
-        "DROP TABLE newstabfts; DROP TRIGGER newstabfts_insert; DROP TRIGGER newstabfts_delete; "
+        "DROP TABLE newstabfts; DROP TABLE newstabftspending; DROP TRIGGER newstabfts_insert; "
+        "DROP TRIGGER newstabfts_delete; "
         "DROP TRIGGER newstabfts_update;"
         "DROP VIEW clsnewstab; DROP INDEX newstabbt; ALTER TABLE newstab DROP COLUMN bt;"
         "CREATE VIEW clsnewstab AS SELECT clstab.cls, keystrings.keyword, newstab.userdefine, "
@@ -352,7 +353,8 @@ TEST_F(UpgradeTest, FileLackingOnlyTheShortTitleGetsOnlyThatAndTheCurrentView) {
   EXPECT_EQ(db->QueryInt("SELECT days FROM sysset"), 30);
   EXPECT_EQ(db->QueryInt("SELECT bbbsStyle FROM sysset"), 1);
   EXPECT_EQ(db->QueryText("SELECT newstype FROM newstab WHERE title='t'"), "论坛");
-  db->ExecuteScript("DROP TABLE newstabfts; DROP TRIGGER newstabfts_insert; DROP TRIGGER newstabfts_delete; "
+  db->ExecuteScript("DROP TABLE newstabfts; DROP TABLE newstabftspending; DROP TRIGGER newstabfts_insert; "
+                    "DROP TRIGGER newstabfts_delete; "
                     "DROP TRIGGER newstabfts_update;"
                     "DROP VIEW clsnewstab; DROP INDEX newstabbt; ALTER TABLE newstab DROP COLUMN bt;");
   EXPECT_EQ(DataDump(*db), dataBefore);

@@ -16,10 +16,10 @@ std::string Contains(std::string_view column) {
 constexpr std::string_view kDateRange = " and dtime>=? and dtime<?";
 constexpr std::string_view kDateRangeUnindexed = " and +dtime>=? and +dtime<?";
 
-// Candidate rows from the text index for the words it can find: all of them
-// must be there. The literal conditions stay, so the index only makes the
-// search faster and never changes its result (it also folds non-ASCII case,
-// which lower() does not).
+// Candidate rows from the text index for the words it can find (all of them
+// must be there), and the rows the index has yet to take in. The literal conditions stay, so the index only
+// makes the search faster and never changes its result (it also folds non-ASCII case, which lower() does
+// not).
 class IndexPrefilter {
 public:
   void Add(std::string_view columns, std::string_view word) {
@@ -29,10 +29,11 @@ public:
   }
 
   // Whether there was anything to look up.
-  bool AppendTo(SearchFilter& filter, std::string_view index) const {
+  bool AppendTo(SearchFilter& filter, std::string_view index, std::string_view pending) const {
     if (query_.empty()) return false;
     const std::string name(index);
-    filter.conditions += " and id in (select rowid from " + name + " where " + name + " match ?)";
+    filter.conditions += " and id in (select rowid from " + name + " where " + name +
+                         " match ? union all select id from " + std::string(pending) + ")";
     filter.parameters.push_back(query_);
     return true;
   }
@@ -125,8 +126,12 @@ SearchPlan PlanSearch(const SearchRequest& request) {
     filter.parameters.push_back(word);
     prefilter.Add(request.weiboMode ? "bt nrzy" : "bt title", word);
   }
-  if (request.useTextIndex &&
-      prefilter.AppendTo(filter, subscriptions ? store::kSubscriptionTextIndex : store::kNewsTextIndex)) {
+  const bool indexed =
+      request.useTextIndex &&
+      (subscriptions
+           ? prefilter.AppendTo(filter, store::kSubscriptionTextIndex, store::kSubscriptionTextIndexPending)
+           : prefilter.AppendTo(filter, store::kNewsTextIndex, store::kNewsTextIndexPending));
+  if (indexed) {
     // The index's few candidates are the rows to read; a date range that
     // the time index could serve would lure the planner into reading every
     // row of the range instead. The unary plus keeps the column's collation.

@@ -1,46 +1,56 @@
 #include "core/store/text_index.h"
 
+#include <algorithm>
+
 namespace lanshan::store {
 
 namespace {
 
 // External content: the index stores no second copy of the text, only its
-// trigrams. No per-column sizes either: results are never ranked. Updates of
-// other columns (the read mark, set for every item shown) leave it alone.
-constexpr std::string_view kNewsIndex =
-    "CREATE VIRTUAL TABLE newstabfts USING fts5(title, bt, nrzy, source, content='newstab', "
-    "content_rowid='id', tokenize='trigram case_sensitive 0', columnsize=0);"
-    "CREATE TRIGGER newstabfts_insert AFTER INSERT ON newstab BEGIN "
-    "INSERT INTO newstabfts(rowid, title, bt, nrzy, source) VALUES(new.id, new.title, new.bt, new.nrzy, "
-    "new.source); END;"
-    "CREATE TRIGGER newstabfts_delete AFTER DELETE ON newstab BEGIN "
-    "INSERT INTO newstabfts(newstabfts, rowid, title, bt, nrzy, source) "
-    "VALUES('delete', old.id, old.title, old.bt, old.nrzy, old.source); END;"
-    "CREATE TRIGGER newstabfts_update AFTER UPDATE OF id, title, bt, nrzy, source ON newstab BEGIN "
-    "INSERT INTO newstabfts(newstabfts, rowid, title, bt, nrzy, source) "
-    "VALUES('delete', old.id, old.title, old.bt, old.nrzy, old.source); "
-    "INSERT INTO newstabfts(rowid, title, bt, nrzy, source) VALUES(new.id, new.title, new.bt, new.nrzy, "
-    "new.source); END;"
-    "INSERT INTO newstabfts(newstabfts) VALUES('rebuild');";
+// trigrams. No per-column sizes either: results are never ranked.
+//
+// Writing to the index costs a new index segment per transaction, and the
+// collectors commit every item on its own. So new and changed rows first go
+// to a pending list, and the list goes into the index 256 rows at a time
+// (one segment for all of them). Searches take the pending rows as
+// candidates too. Updates of other columns (the read mark, set for every
+// item shown) leave all of it alone.
+std::string IndexScript(std::string_view table, std::string_view columns) {
+  const std::string t(table);
+  const std::string index = t + "fts";
+  const std::string pending = t + "ftspending";
+  std::string oldValues;
+  std::string plain;
+  std::size_t at = 0;
+  while (at < columns.size()) {
+    const std::size_t comma = std::min(columns.find(',', at), columns.size());
+    const std::string column(columns.substr(at, comma - at));
+    oldValues += ", old." + column;
+    plain += ", " + column;
+    at = comma + 1;
+  }
+  const std::string forget = "INSERT INTO " + index + "(" + index + ", rowid" + plain +
+                             ") SELECT 'delete', old.id" + oldValues + " WHERE NOT EXISTS (SELECT 1 FROM " +
+                             pending + " WHERE id=old.id); " + "DELETE FROM " + pending +
+                             " WHERE id=old.id; ";
+  return "CREATE VIRTUAL TABLE " + index + " USING fts5(" + std::string(columns) + ", content='" + t +
+         "', content_rowid='id', tokenize='trigram case_sensitive 0', columnsize=0);"
+         "CREATE TABLE " +
+         pending + "(id INTEGER PRIMARY KEY);" + "CREATE TRIGGER " + index + "_insert AFTER INSERT ON " + t +
+         " BEGIN INSERT OR IGNORE INTO " + pending + "(id) VALUES(new.id); END;" + "CREATE TRIGGER " + index +
+         "_flush AFTER INSERT ON " + pending + " WHEN (SELECT count(*) FROM " + pending + ") >= 256 BEGIN " +
+         "INSERT INTO " + index + "(rowid" + plain + ") SELECT id" + plain + " FROM " + t +
+         " WHERE id IN (SELECT id FROM " + pending + "); DELETE FROM " + pending + "; END;" +
+         "CREATE TRIGGER " + index + "_delete AFTER DELETE ON " + t + " BEGIN " + forget + "END;" +
+         "CREATE TRIGGER " + index + "_update AFTER UPDATE OF id" + plain + " ON " + t + " BEGIN " + forget +
+         "INSERT OR IGNORE INTO " + pending + "(id) VALUES(new.id); END;" + "INSERT INTO " + index + "(" +
+         index + ") VALUES('rebuild');";
+}
 
-constexpr std::string_view kSubscriptionIndex =
-    "CREATE VIRTUAL TABLE blogstabfts USING fts5(title, source, content='blogstab', content_rowid='id', "
-    "tokenize='trigram case_sensitive 0', columnsize=0);"
-    "CREATE TRIGGER blogstabfts_insert AFTER INSERT ON blogstab BEGIN "
-    "INSERT INTO blogstabfts(rowid, title, source) VALUES(new.id, new.title, new.source); END;"
-    "CREATE TRIGGER blogstabfts_delete AFTER DELETE ON blogstab BEGIN "
-    "INSERT INTO blogstabfts(blogstabfts, rowid, title, source) "
-    "VALUES('delete', old.id, old.title, old.source); END;"
-    "CREATE TRIGGER blogstabfts_update AFTER UPDATE OF id, title, source ON blogstab BEGIN "
-    "INSERT INTO blogstabfts(blogstabfts, rowid, title, source) "
-    "VALUES('delete', old.id, old.title, old.source); "
-    "INSERT INTO blogstabfts(rowid, title, source) VALUES(new.id, new.title, new.source); END;"
-    "INSERT INTO blogstabfts(blogstabfts) VALUES('rebuild');";
-
-void CreateIndex(Database& db, std::string_view name, std::string_view script) {
-  if (db.HasTableOrView(name)) return;
+void CreateIndex(Database& db, std::string_view table, std::string_view columns) {
+  if (db.HasTableOrView(std::string(table) + "fts")) return;
   Transaction transaction(db);
-  db.ExecuteScript(script);
+  db.ExecuteScript(IndexScript(table, columns));
   transaction.Commit();
 }
 
@@ -77,8 +87,23 @@ int CharacterCount(std::string_view text) {
 } // namespace
 
 void CreateTextIndexes(Database& db) {
-  CreateIndex(db, kNewsTextIndex, kNewsIndex);
-  CreateIndex(db, kSubscriptionTextIndex, kSubscriptionIndex);
+  CreateIndex(db, "newstab", "title,bt,nrzy,source");
+  CreateIndex(db, "blogstab", "title,source");
+}
+
+void FlushTextIndexes(Database& db) {
+  Transaction transaction(db);
+  for (const std::string table : {"newstab", "blogstab"}) {
+    if (!db.HasTableOrView(table + "ftspending")) continue;
+    std::string columns;
+    for (const std::string& column : db.ColumnNames(table + "fts"))
+      columns += ", " + column;
+    // Names from the schema itself, not values.
+    db.ExecuteScript("INSERT INTO " + table + "fts(rowid" + columns + ") SELECT id" + columns + " FROM " +
+                     table + " WHERE id IN (SELECT id FROM " + table + "ftspending); DELETE FROM " + table +
+                     "ftspending;");
+  }
+  transaction.Commit();
 }
 
 bool TextIndexCanFind(std::string_view word) {

@@ -14,10 +14,18 @@ namespace lanshan::store {
 inline constexpr char kNewsTextIndex[] = "newstabfts";
 // Index of blogstab over title and source; its rowid is blogstab.id.
 inline constexpr char kSubscriptionTextIndex[] = "blogstabfts";
+// Ids of the rows added or changed since the index last took them in: they
+// are candidates of every search until then.
+inline constexpr char kNewsTextIndexPending[] = "newstabftspending";
+inline constexpr char kSubscriptionTextIndexPending[] = "blogstabftspending";
 
 // Creates the indexes that are missing, with their triggers, and fills each
 // from the rows already there in the same transaction.
 void CreateTextIndexes(Database& db);
+
+// Takes the pending rows into the indexes now (the triggers do it 256 rows
+// at a time).
+void FlushTextIndexes(Database& db);
 
 // Whether the index can find `word`: it needs at least three characters, and
 // only valid UTF-8 without NUL reads the same to the index as to instr().
