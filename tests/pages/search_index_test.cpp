@@ -2,6 +2,7 @@
 // lets exactly the same rows through.
 #include "core/pages/item_search.h"
 #include "core/pages/search_filter.h"
+#include "core/store/text_index.h"
 
 #include "page_fixture.h"
 #include "support/table_cases.h"
@@ -129,6 +130,8 @@ TEST_F(SearchIndexTest, IndexedAndLiteralSearchesFindTheSameRows) {
     db_->Execute("insert into blogstab(title, dtime, source) values(?, '2024-06-10 08:00:00', ?)", title,
                  source);
     texts.insert(texts.end(), {title, bt, nrzy, source});
+    // Most rows in the index, the newest still waiting for it.
+    if (i == 199) store::FlushTextIndexes(*db_);
   }
 
   int searches = 0;
@@ -177,6 +180,7 @@ TEST_P(HostileWordTest, IsFoundLiterallyInEveryScope) {
   AddNews("前" + word + "后", "前" + word + "后", "", "来源");
   AddNews("plain title", "plain title", "前" + word + "后", "来源" + word);
   AddNews("nothing here", "nothing here", "", "来源");
+  store::FlushTextIndexes(*db_); // the news in the index, the subscription waiting
   db_->Execute("insert into blogstab(title, dtime, source) values(?, '2024-06-10 08:00:00', '来源')",
                "订阅" + word);
 

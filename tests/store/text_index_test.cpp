@@ -164,20 +164,21 @@ TEST_F(TextIndexTest, NewRowsWaitAndGoInTogether) {
   const auto pending = [&] { return db->QueryInt("SELECT count(*) FROM newstabftspending"); };
   const std::int64_t changed = add(0);
   const std::int64_t deleted = add(1);
-  for (int n = 2; n < 255; ++n)
+  const int batch = kTextIndexBatch;
+  for (int n = 2; n < batch - 1; ++n)
     add(n);
-  EXPECT_EQ(pending(), 255);
+  EXPECT_EQ(pending(), batch - 1);
   EXPECT_TRUE(InIndex(*db, kNewsTextIndex, "\"条目编\"").empty());
 
   // Changes to rows still waiting only change the list.
   db->Execute("UPDATE newstab SET title='改过的标题' WHERE id=?", changed);
   db->Execute("DELETE FROM newstab WHERE id=?", deleted);
-  EXPECT_EQ(pending(), 254);
+  EXPECT_EQ(pending(), batch - 2);
 
-  add(255);
-  add(256); // the 256th waiting row takes them all in
+  add(batch - 1);
+  add(batch); // the last place of the batch filled: all of them go in
   EXPECT_EQ(pending(), 0);
-  EXPECT_EQ(InIndex(*db, kNewsTextIndex, "\"条目编\"").size(), 255u);
+  EXPECT_EQ(InIndex(*db, kNewsTextIndex, "\"条目编\"").size(), static_cast<std::size_t>(batch - 1));
   EXPECT_EQ(InIndex(*db, kNewsTextIndex, "\"改过的\""), Ids{changed});
 
   // A change to a row in the index takes it out until the next batch.

@@ -23,8 +23,11 @@ inline constexpr char kSubscriptionTextIndexPending[] = "blogstabftspending";
 // from the rows already there in the same transaction.
 void CreateTextIndexes(Database& db);
 
-// Takes the pending rows into the indexes now (the triggers do it 256 rows
-// at a time).
+// The pending rows go into the index this many at a time.
+inline constexpr int kTextIndexBatch = 1024;
+
+// Takes the pending rows into the indexes now (the triggers do it
+// kTextIndexBatch rows at a time).
 void FlushTextIndexes(Database& db);
 
 // Whether the index can find `word`: it needs at least three characters, and
