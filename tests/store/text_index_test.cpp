@@ -187,6 +187,8 @@ TEST_F(TextIndexTest, NewRowsWaitAndGoInTogether) {
   EXPECT_TRUE(InIndex(*db, kNewsTextIndex, "\"改过的\"").empty());
   EXPECT_EQ(Found(*db, kNewsTextIndex, "\"再改一\""), Ids{changed});
   ExpectIntact(*db, kNewsTextIndex);
+  // Segments merge eight at a time.
+  EXPECT_EQ(db->QueryInt("SELECT v FROM newstabfts_config WHERE k='automerge'"), 8);
 }
 
 // ---- What the index is asked ----

@@ -15,8 +15,8 @@ namespace {
 // to a pending list, and the list goes into the index kTextIndexBatch rows
 // at a time (one segment for all of them). Segments are merged eight at a
 // time rather than four: fewer rewrites of the same entries as the index
-// grows, still few segments for a search to read. Searches take the pending rows as
-// candidates too. Updates of other columns (the read mark, set for every
+// grows, still few segments for a search to read. Searches take the pending
+// rows as candidates too. Updates of other columns (the read mark, set for every
 // item shown) leave all of it alone.
 std::string IndexScript(std::string_view table, std::string_view columns) {
   const std::string t(table);
@@ -32,22 +32,28 @@ std::string IndexScript(std::string_view table, std::string_view columns) {
     plain += ", " + column;
     at = comma + 1;
   }
+  // A row leaves the index (or the pending list, if it is still waiting).
   const std::string forget = "INSERT INTO " + index + "(" + index + ", rowid" + plain +
                              ") SELECT 'delete', old.id" + oldValues + " WHERE NOT EXISTS (SELECT 1 FROM " +
                              pending + " WHERE id=old.id); " + "DELETE FROM " + pending +
                              " WHERE id=old.id; ";
-  return "CREATE VIRTUAL TABLE " + index + " USING fts5(" + std::string(columns) + ", content='" + t +
-         "', content_rowid='id', tokenize='trigram case_sensitive 0', columnsize=0);"
-         "CREATE TABLE " +
-         pending + "(id INTEGER PRIMARY KEY);" + "CREATE TRIGGER " + index + "_insert AFTER INSERT ON " + t +
-         " BEGIN INSERT OR IGNORE INTO " + pending + "(id) VALUES(new.id); END;" + "CREATE TRIGGER " + index +
-         "_flush AFTER INSERT ON " + pending + " WHEN (SELECT count(*) FROM " + pending +
-         ") >= " + std::to_string(kTextIndexBatch) + " BEGIN " + "INSERT INTO " + index + "(rowid" + plain +
-         ") SELECT id" + plain + " FROM " + t + " WHERE id IN (SELECT id FROM " + pending +
-         "); DELETE FROM " + pending + "; END;" + "CREATE TRIGGER " + index + "_delete AFTER DELETE ON " + t +
-         " BEGIN " + forget + "END;" + "CREATE TRIGGER " + index + "_update AFTER UPDATE OF id" + plain +
-         " ON " + t + " BEGIN " + forget + "INSERT OR IGNORE INTO " + pending + "(id) VALUES(new.id); END;" +
-         "INSERT INTO " + index + "(" + index + ") VALUES('rebuild');";
+  const std::string wait = "INSERT OR IGNORE INTO " + pending + "(id) VALUES(new.id); ";
+  const std::string takeIn = "INSERT INTO " + index + "(rowid" + plain + ") SELECT id" + plain + " FROM " +
+                             t + " WHERE id IN (SELECT id FROM " + pending + "); DELETE FROM " + pending +
+                             "; ";
+  std::string script;
+  script += "CREATE VIRTUAL TABLE " + index + " USING fts5(" + std::string(columns) + ", content='" + t +
+            "', content_rowid='id', tokenize='trigram case_sensitive 0', columnsize=0);";
+  script += "INSERT INTO " + index + "(" + index + ", rank) VALUES('automerge', 8);";
+  script += "CREATE TABLE " + pending + "(id INTEGER PRIMARY KEY);";
+  script += "CREATE TRIGGER " + index + "_insert AFTER INSERT ON " + t + " BEGIN " + wait + "END;";
+  script += "CREATE TRIGGER " + index + "_flush AFTER INSERT ON " + pending + " WHEN (SELECT count(*) FROM " +
+            pending + ") >= " + std::to_string(kTextIndexBatch) + " BEGIN " + takeIn + "END;";
+  script += "CREATE TRIGGER " + index + "_delete AFTER DELETE ON " + t + " BEGIN " + forget + "END;";
+  script += "CREATE TRIGGER " + index + "_update AFTER UPDATE OF id" + plain + " ON " + t + " BEGIN " +
+            forget + wait + "END;";
+  script += "INSERT INTO " + index + "(" + index + ") VALUES('rebuild');";
+  return script;
 }
 
 void CreateIndex(Database& db, std::string_view table, std::string_view columns) {
