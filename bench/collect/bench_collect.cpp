@@ -12,6 +12,10 @@
 //
 // BM_MicroblogPipeline: line two's microblog family (see there).
 //
+// textIndex:0 runs both on a store whose full-text index is not kept up by
+// triggers: the difference is what keeping the search index costs an append
+// (the two runs of a pair follow each other, so the machine's load is alike).
+//
 //   bench_collect --benchmark_repetitions=3
 #include "bench_support.h"
 #include "core/collect/item_rules.h"
@@ -59,25 +63,36 @@ void FillStore(const std::string& dir) {
   transaction.Commit();
 }
 
-const std::string& Folder() {
-  static const bench::TempFolder folder(FillStore);
-  return folder.dir;
+// The search index's triggers dropped: appends no longer add to it.
+void DropTextIndexTriggers(const std::string& dir) {
+  auto db = store::OpenNewsDatabase(dir).db;
+  db->ExecuteScript("DROP TRIGGER newstabfts_insert; DROP TRIGGER newstabfts_update; "
+                    "DROP TRIGGER newstabfts_delete;");
+}
+
+const std::string& Folder(bool textIndex) {
+  static const bench::TempFolder indexed(FillStore);
+  static const bench::TempFolder plain([](const std::string& dir) {
+    FillStore(dir);
+    DropTextIndexTriggers(dir);
+  });
+  return textIndex ? indexed.dir : plain.dir;
 }
 
 std::atomic<int> nextUrl{0};
 
 void BM_EntryPipeline(benchmark::State& state) {
-  auto db = store::OpenNewsDatabase(Folder()).db;
+  auto db = store::OpenNewsDatabase(Folder(state.range(0) == 1)).db;
   settings::Settings settings;
   // 0: an item is stored once whatever keyword found it; 1: once per keyword.
-  settings.multiKey = state.range(0) == 0 ? collect::kCollectOnce : "每关键词各采集一次";
+  settings.multiKey = state.range(1) == 0 ? collect::kCollectOnce : "每关键词各采集一次";
   settings.simnum = 75;
-  const bool blog = state.range(2) == 1;
+  const bool blog = state.range(3) == 1;
   auto rules = collect::LineOneRules(
       settings, blog ? collect::SimilarityFamily::BlogLike : collect::SimilarityFamily::News,
       collect::ExactTest::UrlTitleOrBareTitle);
   // similarity:0 leaves the title comparison out, so the two runs give its share of the pipeline.
-  rules.similarity = state.range(1) == 1;
+  rules.similarity = state.range(2) == 1;
   // A fresh sequence for every run and thread, so no run repeats an earlier one's titles.
   static std::atomic<unsigned> seeds{100};
   std::mt19937 random(seeds++);
@@ -102,8 +117,8 @@ void BM_EntryPipeline(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EntryPipeline)
-    ->ArgNames({"perKeyword", "similarity", "blog"})
-    ->ArgsProduct({{0, 1}, {1, 0}, {0, 1}})
+    ->ArgNames({"textIndex", "perKeyword", "similarity", "blog"})
+    ->ArgsProduct({{1, 0}, {0, 1}, {1, 0}, {0, 1}})
     ->Threads(1)
     ->Threads(4)
     ->UseRealTime()
@@ -130,15 +145,19 @@ void FillMicroblogs(const std::string& dir) {
 }
 
 void BM_MicroblogPipeline(benchmark::State& state) {
-  static const bench::TempFolder folder(FillMicroblogs);
-  auto db = store::OpenNewsDatabase(folder.dir).db;
+  static const bench::TempFolder indexed(FillMicroblogs);
+  static const bench::TempFolder plain([](const std::string& dir) {
+    FillMicroblogs(dir);
+    DropTextIndexTriggers(dir);
+  });
+  auto db = store::OpenNewsDatabase(state.range(0) == 1 ? indexed.dir : plain.dir).db;
   settings::Settings settings;
-  settings.multiKey = state.range(0) == 0 ? collect::kCollectOnce : "每关键词各采集一次";
+  settings.multiKey = state.range(1) == 0 ? collect::kCollectOnce : "每关键词各采集一次";
   settings.simnum = 75;
   auto rules =
       collect::LineTwoRules(settings, collect::SimilarityFamily::Microblog, collect::ExactTest::TitleOnly);
   rules.similarityLimitedToKeyword = true;
-  rules.similarity = state.range(1) == 1;
+  rules.similarity = state.range(2) == 1;
   static std::atomic<unsigned> seeds{500};
   std::mt19937 random(seeds++);
   std::int64_t stored = 0;
@@ -161,8 +180,8 @@ void BM_MicroblogPipeline(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MicroblogPipeline)
-    ->ArgNames({"perKeyword", "similarity"})
-    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"textIndex", "perKeyword", "similarity"})
+    ->ArgsProduct({{1, 0}, {0, 1}, {1, 0}})
     ->Threads(1)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);

@@ -22,5 +22,6 @@ int RunUnread(const std::vector<std::string>& args);
 int RunStats(const std::vector<std::string>& args);
 int RunQuotes(const std::vector<std::string>& args);
 int RunTrading(const std::vector<std::string>& args);
+int RunSearch(const std::vector<std::string>& args);
 
 } // namespace lanshan::cli

@@ -74,13 +74,24 @@ std::string* CompactIfDueTest::dump_ = nullptr;
 TEST_F(CompactIfDueTest, DueFileIsPackedKeepingEveryRowAndBackedUpFirst) {
   ASSERT_GE(fs::file_size(Db()), kCompactionMinBytes);
   SetLastCompaction("2026-12-08");
+  // The room the deleted rows left in their pages is what packing gives
+  // back, at least half of it (the text index keeps its deleted entries until
+  // it merges them, so a share of the rows is not the same share of the file).
   const auto before = fs::file_size(Db());
+  std::uintmax_t unused = 0;
+  {
+    store::Database db(Db());
+    unused =
+        static_cast<std::uintmax_t>(db.QueryInt("SELECT sum(unused) FROM dbstat") +
+                                    db.QueryInt("PRAGMA freelist_count") * db.QueryInt("PRAGMA page_size"));
+    ASSERT_GT(unused * 10, before);
+  }
 
   const CompactionOutcome outcome = CompactIfDue(dir_.path(), kNow, view_);
 
   ASSERT_EQ(outcome.kind, CompactionOutcome::Kind::Compacted) << outcome.error;
   EXPECT_EQ(outcome.age, 5);
-  EXPECT_LT(fs::file_size(Db()), before * 3 / 4);
+  EXPECT_LT(fs::file_size(Db()), before - unused / 2);
   EXPECT_EQ(outcome.bytesAfter, fs::file_size(Db()));
   EXPECT_EQ(WholeDatabaseDump(Db()), *dump_);
   EXPECT_TRUE(outcome.backedUp);

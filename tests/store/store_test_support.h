@@ -93,17 +93,19 @@ inline std::string SchemaSql(Database& db, const std::string& name) {
 
 // Every row of every table.
 inline std::string DataDump(Database& db) {
-  std::vector<std::string> tables;
+  std::vector<std::pair<std::string, bool>> tables; // name, has a rowid
   {
-    auto statement = db.Prepare("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name");
+    auto statement = db.Prepare("SELECT name, sql NOT LIKE '%WITHOUT ROWID%' FROM sqlite_master "
+                                "WHERE type='table' ORDER BY name");
     while (statement.Step())
-      tables.push_back(statement.Text(0));
+      tables.emplace_back(statement.Text(0), statement.Bool(1));
   }
   std::ostringstream out;
-  for (const auto& table : tables) {
+  for (const auto& [table, hasRowid] : tables) {
     out << "[" << table << "]\n";
-    // A table name is an identifier from the schema itself, not a value.
-    auto rows = db.Prepare("SELECT * FROM \"" + table + "\" ORDER BY rowid");
+    // A table name is an identifier from the schema itself, not a value. A
+    // table without rowid (the text index keeps some) reads in key order.
+    auto rows = db.Prepare("SELECT * FROM \"" + table + "\"" + (hasRowid ? " ORDER BY rowid" : ""));
     while (rows.Step()) {
       for (int i = 0; i < rows.ColumnCount(); ++i)
         out << (rows.IsNull(i) ? std::string("NULL") : "'" + rows.Text(i) + "'") << '|';

@@ -314,9 +314,13 @@ TEST_F(UpgradeTest, RowsOfOlderEditionsReceiveTheirValuesInOneRun) {
 
 TEST_F(UpgradeTest, FileLackingOnlyTheShortTitleGetsOnlyThatAndTheCurrentView) {
   {
-    // A file of the edition just before: everything but newstab.bt.
+    // A file of the edition just before: everything but newstab.bt (and the
+    // text index over it, which came later).
     auto db = Upgraded();
     db->ExecuteScript(
+        "DROP TABLE newstabfts; DROP TABLE newstabftspending; DROP TRIGGER newstabfts_insert; "
+        "DROP TRIGGER newstabfts_delete; "
+        "DROP TRIGGER newstabfts_update;"
         "DROP VIEW clsnewstab; DROP INDEX newstabbt; ALTER TABLE newstab DROP COLUMN bt;"
         "CREATE VIEW clsnewstab AS SELECT clstab.cls, keystrings.keyword, newstab.userdefine, "
         "newstab.title, newstab.id, newstab.dtime, newstab.nrzy, newstab.url, newstab.source, "
@@ -330,7 +334,8 @@ TEST_F(UpgradeTest, FileLackingOnlyTheShortTitleGetsOnlyThatAndTheCurrentView) {
   ASSERT_FALSE(db->HasColumn("newstab", "bt"));
   auto othersOf = [](Database& d) {
     auto statement = d.Prepare("SELECT type, name, sql FROM sqlite_master "
-                               "WHERE name NOT IN ('newstab', 'clsnewstab', 'newstabbt') ORDER BY name");
+                               "WHERE name NOT IN ('newstab', 'clsnewstab', 'newstabbt') "
+                               "AND name NOT LIKE 'newstabfts%' ORDER BY name");
     std::string text;
     while (statement.Step())
       text += statement.Text(0) + " " + statement.Text(1) + ": " + statement.Text(2) + "\n";
@@ -349,7 +354,10 @@ TEST_F(UpgradeTest, FileLackingOnlyTheShortTitleGetsOnlyThatAndTheCurrentView) {
   EXPECT_EQ(db->QueryInt("SELECT days FROM sysset"), 30);
   EXPECT_EQ(db->QueryInt("SELECT bbbsStyle FROM sysset"), 1);
   EXPECT_EQ(db->QueryText("SELECT newstype FROM newstab WHERE title='t'"), "论坛");
-  db->ExecuteScript("DROP VIEW clsnewstab; DROP INDEX newstabbt; ALTER TABLE newstab DROP COLUMN bt;");
+  db->ExecuteScript("DROP TABLE newstabfts; DROP TABLE newstabftspending; DROP TRIGGER newstabfts_insert; "
+                    "DROP TRIGGER newstabfts_delete; "
+                    "DROP TRIGGER newstabfts_update;"
+                    "DROP VIEW clsnewstab; DROP INDEX newstabbt; ALTER TABLE newstab DROP COLUMN bt;");
   EXPECT_EQ(DataDump(*db), dataBefore);
 }
 

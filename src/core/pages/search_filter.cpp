@@ -1,5 +1,6 @@
 #include "core/pages/search_filter.h"
 
+#include "core/store/text_index.h"
 #include "core/text/text_search.h"
 
 namespace lanshan::pages {
@@ -11,6 +12,35 @@ namespace {
 std::string Contains(std::string_view column) {
   return "instr(lower(" + std::string(column) + "),lower(?))>0";
 }
+
+constexpr std::string_view kDateRange = " and dtime>=? and dtime<?";
+constexpr std::string_view kDateRangeUnindexed = " and +dtime>=? and +dtime<?";
+
+// Candidate rows from the text index for the words it can find (all of them
+// must be there), and the rows the index has yet to take in. The literal conditions stay, so the index only
+// makes the search faster and never changes its result (it also folds non-ASCII case, which lower() does
+// not).
+class IndexPrefilter {
+public:
+  void Add(std::string_view columns, std::string_view word) {
+    if (!store::TextIndexCanFind(word)) return;
+    if (!query_.empty()) query_ += " AND ";
+    query_ += store::TextIndexPhrase(columns, word);
+  }
+
+  // Whether there was anything to look up.
+  bool AppendTo(SearchFilter& filter, std::string_view index, std::string_view pending) const {
+    if (query_.empty()) return false;
+    const std::string name(index);
+    filter.conditions += " and id in (select rowid from " + name + " where " + name +
+                         " match ? union all select id from " + std::string(pending) + ")";
+    filter.parameters.push_back(query_);
+    return true;
+  }
+
+private:
+  std::string query_;
+};
 
 bool IsSeparator(char c) {
   return static_cast<unsigned char>(c) <= ' ';
@@ -60,7 +90,7 @@ SearchPlan PlanSearch(const SearchRequest& request) {
   SearchPlan plan;
   SearchFilter& filter = plan.filter;
 
-  filter.conditions = " and dtime>=? and dtime<?";
+  filter.conditions = kDateRange;
   filter.parameters.push_back(text::FormatDate(request.firstDay));
   filter.parameters.push_back(text::FormatDate(text::AddDays(request.lastDay, 1)));
 
@@ -68,6 +98,7 @@ SearchPlan PlanSearch(const SearchRequest& request) {
   filter.unreadOnly = request.items == UnreadItems;
 
   const bool subscriptions = request.scope == ScopeSubscriptions;
+  IndexPrefilter prefilter;
   // Subscription items have no origin. Any non-zero flag counts as set (older
   // databases store true as -1), and an unset one as not set.
   if (!subscriptions && request.origin == UserWebsites) filter.conditions += " and userdefine<>0";
@@ -77,6 +108,7 @@ SearchPlan PlanSearch(const SearchRequest& request) {
   if (!plan.sourceText.empty()) {
     filter.conditions += " and " + Contains("source");
     filter.parameters.push_back(plan.sourceText);
+    prefilter.Add("source", plan.sourceText);
   }
 
   plan.titleWordsText = std::string(text::TrimBlanks(request.titleWords));
@@ -84,6 +116,7 @@ SearchPlan PlanSearch(const SearchRequest& request) {
     if (subscriptions) {
       filter.conditions += " and " + Contains("title");
       filter.parameters.push_back(word);
+      prefilter.Add("title", word);
       continue;
     }
     // Microblogs keep their text in the summary; news match headline or title.
@@ -91,6 +124,18 @@ SearchPlan PlanSearch(const SearchRequest& request) {
     filter.conditions += " and (" + Contains("bt") + " or " + Contains(second) + ")";
     filter.parameters.push_back(word);
     filter.parameters.push_back(word);
+    prefilter.Add(request.weiboMode ? "bt nrzy" : "bt title", word);
+  }
+  const bool indexed =
+      request.useTextIndex &&
+      (subscriptions
+           ? prefilter.AppendTo(filter, store::kSubscriptionTextIndex, store::kSubscriptionTextIndexPending)
+           : prefilter.AppendTo(filter, store::kNewsTextIndex, store::kNewsTextIndexPending));
+  if (indexed) {
+    // The index's few candidates are the rows to read; a date range that
+    // the time index could serve would lure the planner into reading every
+    // row of the range instead. The unary plus keeps the column's collation.
+    filter.conditions.replace(0, kDateRange.size(), kDateRangeUnindexed);
   }
   return plan;
 }

@@ -29,6 +29,9 @@ struct SearchRequest {
   std::string source;     // `Edit2`
   int scope = ScopeNews;
   bool weiboMode = false; // the mode before this search
+  // Words of three or more characters are looked up in the text index first;
+  // false gives the literal scan alone, which finds the same rows.
+  bool useTextIndex = true;
 };
 
 struct SearchPlan {

@@ -1,5 +1,7 @@
 #include "core/store/upgrade.h"
 
+#include "core/store/text_index.h"
+
 #include <algorithm>
 #include <exception>
 #include <initializer_list>
@@ -229,6 +231,8 @@ public:
     ItemCounter();
     FeedCounters();
     KindCounter();
+    // The search panel's words are found through trigram indexes.
+    CreateTextIndexes(db_);
     StampLayout();
   }
 

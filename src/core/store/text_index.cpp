@@ -1,0 +1,131 @@
+#include "core/store/text_index.h"
+
+#include <algorithm>
+#include <string>
+
+namespace lanshan::store {
+
+namespace {
+
+// External content: the index stores no second copy of the text, only its
+// trigrams. No per-column sizes either: results are never ranked.
+//
+// Writing to the index costs a new index segment per transaction, and the
+// collectors commit every item on its own. So new and changed rows first go
+// to a pending list, and the list goes into the index kTextIndexBatch rows
+// at a time (one segment for all of them). Segments are merged eight at a
+// time rather than four: fewer rewrites of the same entries as the index
+// grows, still few segments for a search to read. Searches take the pending
+// rows as candidates too. Updates of other columns (the read mark, set for every
+// item shown) leave all of it alone.
+std::string IndexScript(std::string_view table, std::string_view columns) {
+  const std::string t(table);
+  const std::string index = t + "fts";
+  const std::string pending = t + "ftspending";
+  std::string oldValues;
+  std::string plain;
+  std::size_t at = 0;
+  while (at < columns.size()) {
+    const std::size_t comma = std::min(columns.find(',', at), columns.size());
+    const std::string column(columns.substr(at, comma - at));
+    oldValues += ", old." + column;
+    plain += ", " + column;
+    at = comma + 1;
+  }
+  // A row leaves the index (or the pending list, if it is still waiting).
+  const std::string forget = "INSERT INTO " + index + "(" + index + ", rowid" + plain +
+                             ") SELECT 'delete', old.id" + oldValues + " WHERE NOT EXISTS (SELECT 1 FROM " +
+                             pending + " WHERE id=old.id); " + "DELETE FROM " + pending +
+                             " WHERE id=old.id; ";
+  const std::string wait = "INSERT OR IGNORE INTO " + pending + "(id) VALUES(new.id); ";
+  const std::string takeIn = "INSERT INTO " + index + "(rowid" + plain + ") SELECT id" + plain + " FROM " +
+                             t + " WHERE id IN (SELECT id FROM " + pending + "); DELETE FROM " + pending +
+                             "; ";
+  std::string script;
+  script += "CREATE VIRTUAL TABLE " + index + " USING fts5(" + std::string(columns) + ", content='" + t +
+            "', content_rowid='id', tokenize='trigram case_sensitive 0', columnsize=0);";
+  script += "INSERT INTO " + index + "(" + index + ", rank) VALUES('automerge', 8);";
+  script += "CREATE TABLE " + pending + "(id INTEGER PRIMARY KEY);";
+  script += "CREATE TRIGGER " + index + "_insert AFTER INSERT ON " + t + " BEGIN " + wait + "END;";
+  script += "CREATE TRIGGER " + index + "_flush AFTER INSERT ON " + pending + " WHEN (SELECT count(*) FROM " +
+            pending + ") >= " + std::to_string(kTextIndexBatch) + " BEGIN " + takeIn + "END;";
+  script += "CREATE TRIGGER " + index + "_delete AFTER DELETE ON " + t + " BEGIN " + forget + "END;";
+  script += "CREATE TRIGGER " + index + "_update AFTER UPDATE OF id" + plain + " ON " + t + " BEGIN " +
+            forget + wait + "END;";
+  script += "INSERT INTO " + index + "(" + index + ") VALUES('rebuild');";
+  return script;
+}
+
+void CreateIndex(Database& db, std::string_view table, std::string_view columns) {
+  if (db.HasTableOrView(std::string(table) + "fts")) return;
+  Transaction transaction(db);
+  db.ExecuteScript(IndexScript(table, columns));
+  transaction.Commit();
+}
+
+// Length of the UTF-8 sequence a lead byte starts; 0 for a byte that starts none.
+int SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Characters of a valid UTF-8 text without NUL; -1 for anything else.
+int CharacterCount(std::string_view text) {
+  int count = 0;
+  for (std::size_t at = 0; at < text.size(); ++count) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const int length = SequenceLength(lead);
+    if (length == 0 || lead == 0 || at + length > text.size()) return -1;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+      const auto next = static_cast<unsigned char>(text[at + i]);
+      if ((next & 0xC0) != 0x80) return -1;
+      code = (code << 6) | (next & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past Unicode.
+    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return -1;
+    at += static_cast<std::size_t>(length);
+  }
+  return count;
+}
+
+} // namespace
+
+void CreateTextIndexes(Database& db) {
+  CreateIndex(db, "newstab", "title,bt,nrzy,source");
+  CreateIndex(db, "blogstab", "title,source");
+}
+
+void FlushTextIndexes(Database& db) {
+  Transaction transaction(db);
+  for (const std::string table : {"newstab", "blogstab"}) {
+    if (!db.HasTableOrView(table + "ftspending")) continue;
+    std::string columns;
+    for (const std::string& column : db.ColumnNames(table + "fts"))
+      columns += ", " + column;
+    // Names from the schema itself, not values.
+    db.ExecuteScript("INSERT INTO " + table + "fts(rowid" + columns + ") SELECT id" + columns + " FROM " +
+                     table + " WHERE id IN (SELECT id FROM " + table + "ftspending); DELETE FROM " + table +
+                     "ftspending;");
+  }
+  transaction.Commit();
+}
+
+bool TextIndexCanFind(std::string_view word) {
+  return CharacterCount(word) >= 3;
+}
+
+std::string TextIndexPhrase(std::string_view columns, std::string_view word) {
+  std::string phrase = "{" + std::string(columns) + "} : \"";
+  for (const char c : word) {
+    if (c == '"') phrase += '"';
+    phrase += c;
+  }
+  return phrase + "\"";
+}
+
+} // namespace lanshan::store

@@ -1,0 +1,42 @@
+#pragma once
+// Trigram full-text indexes over the searched text columns of the item
+// tables, kept by triggers. They only narrow a search down to candidate rows:
+// the literal conditions that follow decide what matches.
+
+#include "core/store/database.h"
+
+#include <string>
+#include <string_view>
+
+namespace lanshan::store {
+
+// Index of newstab over title, bt, nrzy and source; its rowid is newstab.id.
+inline constexpr char kNewsTextIndex[] = "newstabfts";
+// Index of blogstab over title and source; its rowid is blogstab.id.
+inline constexpr char kSubscriptionTextIndex[] = "blogstabfts";
+// Ids of the rows added or changed since the index last took them in: they
+// are candidates of every search until then.
+inline constexpr char kNewsTextIndexPending[] = "newstabftspending";
+inline constexpr char kSubscriptionTextIndexPending[] = "blogstabftspending";
+
+// Creates the indexes that are missing, with their triggers, and fills each
+// from the rows already there in the same transaction.
+void CreateTextIndexes(Database& db);
+
+// The pending rows go into the index this many at a time.
+inline constexpr int kTextIndexBatch = 1024;
+
+// Takes the pending rows into the indexes now (the triggers do it
+// kTextIndexBatch rows at a time).
+void FlushTextIndexes(Database& db);
+
+// Whether the index can find `word`: it needs at least three characters, and
+// only valid UTF-8 without NUL reads the same to the index as to instr().
+bool TextIndexCanFind(std::string_view word);
+
+// One condition of the index's query language: `word` as one literal phrase
+// in the given space-separated columns ("bt title"). Nothing in the word is
+// read as query syntax.
+std::string TextIndexPhrase(std::string_view columns, std::string_view word);
+
+} // namespace lanshan::store
