@@ -1,10 +1,9 @@
 // `lanshan-cli search`, run as users and scripts run it.
+#include "cli_command.h"
 #include "core/store/upgrade.h"
 
 #include "store_test_support.h"
 #include "support/table_cases.h"
-
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
@@ -12,12 +11,7 @@
 namespace lanshan::store::testing {
 namespace {
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using ::lanshan::testing::ShellQuote;
 
 class SearchCliTest : public ::testing::Test {
 protected:
@@ -43,12 +37,11 @@ protected:
 
   // Exit status of `lanshan-cli search DIR args`; its output lands in out_ and err_.
   int Search(const std::string& args) {
-    const std::string command = Quote(LANSHAN_CLI_PATH) + " search " + Quote(dir_) + " " + args + " >" +
-                                Quote(work_.File("out.txt")) + " 2>" + Quote(work_.File("err.txt"));
-    const int status = std::system(command.c_str());
-    out_ = ReadBytes(work_.File("out.txt"));
-    err_ = ReadBytes(work_.File("err.txt"));
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const ::lanshan::testing::CliResult result =
+        ::lanshan::testing::RunCliCommand("search " + ShellQuote(dir_) + " " + args, work_.File(""));
+    out_ = result.output;
+    err_ = result.errors;
+    return result.exitCode;
   }
 
   TempDir work_;
@@ -104,12 +97,10 @@ struct BadCase {
 class SearchCliBadArgumentsTest : public SearchCliTest, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(SearchCliBadArgumentsTest, ShowTheUsage) {
-  const std::string command = Quote(LANSHAN_CLI_PATH) + " search " + GetParam().args + " >/dev/null 2>" +
-                              Quote(work_.File("err.txt"));
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_NE(ReadBytes(work_.File("err.txt")).find("usage: lanshan-cli search DIR WORDS"), std::string::npos);
+  const ::lanshan::testing::CliResult result =
+      ::lanshan::testing::RunCliCommand("search " + GetParam().args, work_.File(""));
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_NE(result.errors.find("usage: lanshan-cli search DIR WORDS"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SearchCliBadArgumentsTest,
