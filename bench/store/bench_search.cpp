@@ -10,9 +10,18 @@
 // headline, a 60-character summary and one of 50 sources, all CJK text; one
 // item in the middle carries the rare word. Counters of the indexed search:
 // the database file and the text index's share of it, in MB.
+//
+// BM_FirstStartOfAnUnindexedFile: the upgrade that adds the index to a file
+// of 200,000 items (the first start after installing this version), one
+// append while those items wait (it takes a batch of them in), and building
+// the rest of the index at once, which is what the first start would cost if
+// the upgrade built it.
 #include "core/pages/item_search.h"
 #include "core/pages/search_filter.h"
 #include "core/store/database.h"
+#include "core/store/delivered_database.h"
+#include "core/store/text_index.h"
+#include "core/store/upgrade.h"
 #include "core/text/date_time.h"
 
 #include "bench_support.h"
@@ -23,6 +32,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -102,6 +112,47 @@ void BM_SearchLiteral(benchmark::State& state) {
 
 BENCHMARK(BM_SearchIndexed)->Arg(bench::kSmallRows)->Arg(bench::kLargeRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchLiteral)->Arg(bench::kSmallRows)->Arg(bench::kLargeRows)->Unit(benchmark::kMillisecond);
+
+double SecondsOf(auto&& work) {
+  const auto started = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void BM_FirstStartOfAnUnindexedFile(benchmark::State& state) {
+  const auto folder = std::filesystem::temp_directory_path() / "lanshan-bench-search-backlog";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "news.mdb").string();
+  store::CreateDeliveredDatabase(path);
+  double upgrade = 0, append = 0, atOnce = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      // A file of the version before the index.
+      store::Database db(path);
+      store::UpgradeDatabase(db);
+      db.ExecuteScript("drop table newstabfts; drop table newstabftspending; drop trigger newstabfts_insert; "
+                       "drop trigger newstabfts_update; drop trigger newstabfts_delete;");
+      store::Transaction transaction(db);
+      FillItems(db, state.range(0));
+      transaction.Commit();
+    }
+    store::Database db(path);
+    state.ResumeTiming();
+    upgrade = SecondsOf([&] { store::UpgradeDatabase(db); });
+    state.PauseTiming();
+    append = SecondsOf([&] { db.Execute("insert into newstab(keyword, title) values('k', '新的一条')"); });
+    atOnce = SecondsOf([&] { store::FlushTextIndexes(db); });
+    state.ResumeTiming();
+  }
+  state.counters["upgradeMs"] = upgrade * 1e3;
+  state.counters["appendMs"] = append * 1e3;
+  state.counters["builtAtOnceS"] = atOnce;
+  std::filesystem::remove_all(folder);
+}
+
+BENCHMARK(BM_FirstStartOfAnUnindexedFile)->Arg(200'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The usual ratios, then the literal scan's time over the indexed search's at each size.
 class SearchReporter : public bench::RatioReporter {

@@ -47,7 +47,7 @@ protected:
   }
 };
 
-TEST_F(TextIndexTest, UpgradeOfAnOldFileFillsTheIndexOnce) {
+TEST_F(TextIndexTest, UpgradeOfAnOldFileIndexesItsRowsOnce) {
   {
     // The oldest layout: no bt, no kind yet.
     auto db = Open();
@@ -56,6 +56,10 @@ TEST_F(TextIndexTest, UpgradeOfAnOldFileFillsTheIndexOnce) {
     db->Execute("INSERT INTO blogstab(title, source) VALUES(?, ?)", "订阅的文章标题", "某某博客园");
   }
   auto db = Upgraded();
+  // The rows wait: the upgrade itself indexes nothing.
+  EXPECT_EQ(db->QueryInt("SELECT count(*) FROM newstabftspending"), 1);
+  EXPECT_EQ(db->QueryInt("SELECT count(*) FROM blogstabftspending"), 1);
+  EXPECT_TRUE(InIndex(*db, kNewsTextIndex, "\"茅台涨\"").empty());
   EXPECT_EQ(Found(*db, kNewsTextIndex, "title : \"茅台涨\""), Ids{1});
   EXPECT_EQ(Found(*db, kNewsTextIndex, "nrzy : \"五粮液\""), Ids{1});
   EXPECT_EQ(Found(*db, kNewsTextIndex, "source : \"FINANCE\""), Ids{1});
@@ -189,6 +193,33 @@ TEST_F(TextIndexTest, NewRowsWaitAndGoInTogether) {
   ExpectIntact(*db, kNewsTextIndex);
   // Segments merge eight at a time.
   EXPECT_EQ(db->QueryInt("SELECT v FROM newstabfts_config WHERE k='automerge'"), 8);
+}
+
+TEST_F(TextIndexTest, RowsOfAnOldFileGoInABatchWithEachAppend) {
+  const int batch = kTextIndexBatch;
+  {
+    auto db = Open();
+    Transaction transaction(*db);
+    for (int n = 0; n < 2 * batch + 10; ++n)
+      db->Execute("INSERT INTO newstab(title) VALUES(?)", "旧的条目" + std::to_string(n));
+    transaction.Commit();
+  }
+  auto db = Upgraded();
+  const auto pending = [&] { return db->QueryInt("SELECT count(*) FROM newstabftspending"); };
+  ASSERT_EQ(pending(), 2 * batch + 10);
+
+  db->Execute("INSERT INTO newstab(title) VALUES('新的条目')");
+  EXPECT_EQ(pending(), batch + 11);
+  // The oldest rows went first.
+  EXPECT_EQ(InIndex(*db, kNewsTextIndex, "\"旧的条\"").size(), static_cast<std::size_t>(batch));
+  EXPECT_EQ(db->QueryInt("SELECT min(id) FROM newstabftspending"), batch + 1);
+
+  db->Execute("INSERT INTO newstab(title) VALUES('新的条目')");
+  EXPECT_EQ(pending(), 12);
+  db->Execute("INSERT INTO newstab(title) VALUES('新的条目')");
+  EXPECT_EQ(pending(), 13);
+  ExpectIntact(*db, kNewsTextIndex);
+  EXPECT_EQ(InIndex(*db, kNewsTextIndex, "\"旧的条\"").size(), static_cast<std::size_t>(2 * batch + 10));
 }
 
 // ---- What the index is asked ----

@@ -12,12 +12,17 @@ namespace {
 //
 // Writing to the index costs a new index segment per transaction, and the
 // collectors commit every item on its own. So new and changed rows first go
-// to a pending list, and the list goes into the index kTextIndexBatch rows
-// at a time (one segment for all of them). Segments are merged eight at a
-// time rather than four: fewer rewrites of the same entries as the index
-// grows, still few segments for a search to read. Searches take the pending
-// rows as candidates too. Updates of other columns (the read mark, set for every
-// item shown) leave all of it alone.
+// to a pending list, and the oldest kTextIndexBatch of the list go into the
+// index together (one segment for all of them) whenever it holds that many.
+// Segments are merged eight at a time rather than four: fewer rewrites of the
+// same entries as the index grows, still few segments for a search to read.
+// Searches take the pending rows as candidates too. Updates of other columns
+// (the read mark, set for every item shown) leave all of it alone.
+//
+// A new index starts with every existing row pending rather than built in
+// one go: that took half a minute per 200,000 items on the first start after
+// the upgrade. The collectors' appends then take the rows in a batch at a
+// time, and until they have, searches find those rows as before the index.
 std::string IndexScript(std::string_view table, std::string_view columns) {
   const std::string t(table);
   const std::string index = t + "fts";
@@ -38,21 +43,24 @@ std::string IndexScript(std::string_view table, std::string_view columns) {
                              pending + " WHERE id=old.id); " + "DELETE FROM " + pending +
                              " WHERE id=old.id; ";
   const std::string wait = "INSERT OR IGNORE INTO " + pending + "(id) VALUES(new.id); ";
+  const std::string oldest =
+      "(SELECT id FROM " + pending + " ORDER BY id LIMIT " + std::to_string(kTextIndexBatch) + ")";
   const std::string takeIn = "INSERT INTO " + index + "(rowid" + plain + ") SELECT id" + plain + " FROM " +
-                             t + " WHERE id IN (SELECT id FROM " + pending + "); DELETE FROM " + pending +
-                             "; ";
+                             t + " WHERE id IN " + oldest + "; DELETE FROM " + pending + " WHERE id IN " +
+                             oldest + "; ";
   std::string script;
   script += "CREATE VIRTUAL TABLE " + index + " USING fts5(" + std::string(columns) + ", content='" + t +
             "', content_rowid='id', tokenize='trigram case_sensitive 0', columnsize=0);";
   script += "INSERT INTO " + index + "(" + index + ", rank) VALUES('automerge', 8);";
   script += "CREATE TABLE " + pending + "(id INTEGER PRIMARY KEY);";
+  // Before the trigger that takes batches in, so filling it takes none.
+  script += "INSERT INTO " + pending + "(id) SELECT id FROM " + t + ";";
   script += "CREATE TRIGGER " + index + "_insert AFTER INSERT ON " + t + " BEGIN " + wait + "END;";
   script += "CREATE TRIGGER " + index + "_flush AFTER INSERT ON " + pending + " WHEN (SELECT count(*) FROM " +
             pending + ") >= " + std::to_string(kTextIndexBatch) + " BEGIN " + takeIn + "END;";
   script += "CREATE TRIGGER " + index + "_delete AFTER DELETE ON " + t + " BEGIN " + forget + "END;";
   script += "CREATE TRIGGER " + index + "_update AFTER UPDATE OF id" + plain + " ON " + t + " BEGIN " +
             forget + wait + "END;";
-  script += "INSERT INTO " + index + "(" + index + ") VALUES('rebuild');";
   return script;
 }
 

@@ -19,15 +19,14 @@ inline constexpr char kSubscriptionTextIndex[] = "blogstabfts";
 inline constexpr char kNewsTextIndexPending[] = "newstabftspending";
 inline constexpr char kSubscriptionTextIndexPending[] = "blogstabftspending";
 
-// Creates the indexes that are missing, with their triggers, and fills each
-// from the rows already there in the same transaction.
+// Creates the indexes that are missing, with their triggers; the rows already
+// there are pending.
 void CreateTextIndexes(Database& db);
 
-// The pending rows go into the index this many at a time.
+// Whenever this many rows are pending, the oldest this many go into the index.
 inline constexpr int kTextIndexBatch = 1024;
 
-// Takes the pending rows into the indexes now (the triggers do it
-// kTextIndexBatch rows at a time).
+// Takes every pending row into the indexes now.
 void FlushTextIndexes(Database& db);
 
 // Whether the index can find `word`: it needs at least three characters, and
