@@ -1,20 +1,16 @@
 #pragma once
-// A program folder in a temporary directory with an upgraded delivered
-// database, plus helpers to fill the catalogue and items.
+// A program folder with settings for the pages, plus helpers to fill the
+// catalogue and items.
 
 #include "core/pages/page_display.h"
 #include "core/pages/page_environment.h"
 #include "core/store/database.h"
-#include "core/store/delivered_database.h"
-#include "core/store/upgrade.h"
 #include "core/text/date_time.h"
+#include "support/program_folder_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
-#include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,30 +38,16 @@ struct NewItem {
   bool userdefine = false;
 };
 
-class PageFixture : public ::testing::Test {
+class PageFixture : public ::lanshan::testing::ProgramFolderFixture {
 protected:
   void SetUp() override {
-    std::random_device device;
-    dir_ = std::filesystem::temp_directory_path() / ("lanshan-pages-" + std::to_string(device()));
-    std::filesystem::create_directories(dir_ / "image");
-    const std::string path = (dir_ / "news.mdb").string();
-    store::CreateDeliveredDatabase(path);
-    db_ = std::make_unique<store::Database>(path);
-    std::string error;
-    ASSERT_TRUE(store::UpgradeDatabase(*db_, &error)) << error;
+    ProgramFolderFixture::SetUp();
     settings_.clshomenum = 10;
     settings_.days = 15;
     settings_.bbs = settings_.tieba = settings_.blog = true;
     settings_.showstock = false;
   }
 
-  void TearDown() override {
-    db_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string AppDir() const { return dir_.string() + "/"; }
   std::string PagePath() const { return AppDir() + "image/news.htm"; }
 
   // 2024-06-15 12:00:<second>, local time.
@@ -155,8 +137,6 @@ protected:
     return buffer.str();
   }
 
-  std::filesystem::path dir_;
-  std::unique_ptr<store::Database> db_;
   settings::Settings settings_;
   ViewState view_;
   RecordingDisplay display_;
