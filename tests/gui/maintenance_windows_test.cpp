@@ -3,6 +3,7 @@
 #include "core/collect/collector_lines.h"
 #include "core/store/old_database_import.h"
 #include "gui/app/main_window.h"
+#include "gui/app/wait_message.h"
 #include "gui/store/clear_data_dialog.h"
 #include "gui/store/copy_data_dialog.h"
 #include "gui/store/maintenance_commands.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -143,12 +145,23 @@ TEST_F(MaintenanceWindowsTest, ClearingEmptiesTheTreeAndTheWebsitesAndCloses) {
   ASSERT_EQ(TreeCategories(), 1);
   ASSERT_EQ(Websites(), 1);
   prompts_.answers = {true};
-  WithDialog<TfrmClearData>(*window_, Command("N51"), [](TfrmClearData& dialog) {
+  QString waitText;
+  bool dialogTookClicks = true;
+  WithDialog<TfrmClearData>(*window_, Command("N51"), [&](TfrmClearData& dialog) {
     for (const char* box : {"CheckBox1", "CheckBox7", "CheckBox8", "CheckBox9"})
       In<QCheckBox>(dialog, box)->click();
+    // Fires in the first repaint of the wait window, while the rows go.
+    QTimer::singleShot(0, &dialog, [&] {
+      if (QWidget* wait = WaitMsgWindow())
+        waitText = wait->findChild<QLabel*>(QStringLiteral("LblMsg"))->text();
+      dialogTookClicks = dialog.isEnabled();
+    });
     In<QPushButton>(dialog, "Button1")->click();
     EXPECT_FALSE(dialog.isVisible());
   });
+  EXPECT_EQ(waitText, QStringLiteral("正在清除数据，已清除 0 条..."));
+  EXPECT_FALSE(dialogTookClicks);
+  EXPECT_EQ(WaitMsgWindow(), nullptr);
   EXPECT_EQ(prompts_.informed, QStringList{QStringLiteral("数据清除完成!")});
   EXPECT_EQ(Count("select count(*) from newstab"), 0);
   EXPECT_EQ(Count("select count(*) from clstab"), 0);

@@ -4,6 +4,7 @@
 #include "store_test_support.h"
 #include "support/table_cases.h"
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -134,6 +135,26 @@ TEST_F(ClearDataTest, AFailureKeepsWhatRanBeforeIt) {
   EXPECT_EQ(outcome.message.rfind(kClearFailed, 0), 0u) << outcome.message;
   EXPECT_NE(outcome.message.find("websource"), std::string::npos) << outcome.message;
   EXPECT_EQ(db_->QueryInt("select count(*) from newstab where newstype='新闻'"), 2);
+}
+
+TEST_F(ClearDataTest, ItemsGoInBatchesThatLeaveTheWriteLockFreeBetween) {
+  const DeleteBatching oneRowEach{1, 1, 1, std::chrono::milliseconds(100), std::chrono::milliseconds(0)};
+  std::vector<std::int64_t> heard;
+  auto beside = Open(); // a collector's connection
+  const ClearOutcome outcome = ClearData(
+      *db_, {{Object::Subscriptions, Object::News}, Origin::All, kDay},
+      [&](std::int64_t removed) {
+        heard.push_back(removed);
+        beside->Execute("insert into blogstab(title, url, dtime, keyid, zt) values('beside', 'http://b/', "
+                        "'2026-12-11 10:00:00', 1, 0)");
+      },
+      oneRowEach);
+  ASSERT_TRUE(outcome.ok) << outcome.message;
+  // Three news items one by one and an empty batch, then the subscription.
+  EXPECT_EQ(heard, (std::vector<std::int64_t>{1, 2, 3, 3, 4, 4}));
+  EXPECT_EQ(outcome.steps[0].removed, 3);
+  EXPECT_EQ(outcome.steps[1].removed, 1);
+  EXPECT_EQ(db_->QueryInt("select count(*) from blogstab where title='beside'"), 6);
 }
 
 struct RefusalCase {

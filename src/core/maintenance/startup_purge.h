@@ -5,6 +5,8 @@
 // with pauses between them, so collectors writing beside it wait well under a
 // second for the write lock even when a large part of a big table goes.
 
+#include "core/store/batched_delete.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -29,16 +31,7 @@ struct PurgeOutcome {
   std::string error;
 };
 
-struct PurgeBatching {
-  int firstBatchRows = 1000;
-  int minBatchRows = 50;
-  int maxBatchRows = 20000;
-  // Batches grow or shrink towards this much work each.
-  std::chrono::milliseconds batchTarget{100};
-  // Longer than the engine's longest busy poll (100 ms), so a waiting writer
-  // always finds the lock free in a pause.
-  std::chrono::milliseconds pause{120};
-};
+using PurgeBatching = store::DeleteBatching;
 
 // Runs on the caller's thread with a connection of its own to `databasePath`.
 // `connectionReady` is called once, as soon as that connection is open or has

@@ -19,15 +19,18 @@ bool IsItemKind(ClearObject object) {
   return object <= ClearObject::Weibo;
 }
 
-// Subscription items carry no origin, so every origin clears them alike.
-SqlText ItemStatement(ClearObject object, const ClearRequest& request) {
+// One batch of an item kind, for BatchedDelete. Subscription items carry no
+// origin, so every origin clears them alike.
+SqlText ItemBatch(ClearObject object, const ClearRequest& request) {
   if (object == ClearObject::Subscriptions)
-    return SqlText("delete from blogstab where dtime<?", request.before);
-  SqlText sql("delete from newstab where newstype=?", std::string(CaptionOf(object)));
+    return SqlText("delete from blogstab where id in (select id from blogstab where dtime<? limit ?)",
+                   request.before);
+  SqlText sql("delete from newstab where id in (select id from newstab where newstype=?",
+              std::string(CaptionOf(object)));
   // A missing origin flag counts as an item of no user-named website.
   if (request.origin == ClearOrigin::OtherWebsites) sql.Add(" and coalesce(userdefine,0)=0");
   if (request.origin == ClearOrigin::UserWebsites) sql.Add(" and userdefine<>0");
-  sql.Add(" and dtime<?", request.before);
+  sql.Add(" and dtime<? limit ?)", request.before);
   return sql;
 }
 
@@ -101,17 +104,29 @@ std::string CheckClearRequest(const ClearRequest& request) {
   return {};
 }
 
-ClearOutcome ClearData(Database& db, const ClearRequest& request) {
+ClearOutcome ClearData(Database& db, const ClearRequest& request, const BatchedDelete::Progress& progress,
+                       const DeleteBatching& batching) {
   ClearOutcome outcome;
   outcome.message = CheckClearRequest(request);
   if (!outcome.message.empty()) return outcome;
+  std::int64_t removedBefore = 0; // by the objects already cleared
+  BatchedDelete batches(db, batching, {}, [&](std::int64_t removed) {
+    if (progress) progress(removedBefore + removed);
+  });
   try {
     for (std::size_t i = 0; i < kClearObjectCount; ++i) {
       const auto object = static_cast<ClearObject>(i);
       if (!Has(request.objects, object)) continue;
-      const SqlText sql = IsLostForGood(object) ? TableStatement(object) : ItemStatement(object, request);
-      sql.Prepare(db).Run();
-      outcome.steps.push_back({object, db.Changes()});
+      std::int64_t removed = 0;
+      if (IsLostForGood(object)) {
+        // The catalogue tables are small: one statement each.
+        TableStatement(object).Prepare(db).Run();
+        removed = db.Changes();
+      } else {
+        removed = batches.Run(ItemBatch(object, request));
+      }
+      removedBefore += removed;
+      outcome.steps.push_back({object, removed});
       if (object == ClearObject::Keywords || object == ClearObject::Categories)
         outcome.keywordTreeChanged = true;
       if (object == ClearObject::CommonWebsites) outcome.commonWebsitesCleared = true;

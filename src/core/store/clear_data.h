@@ -3,6 +3,7 @@
 // clear`): collected items older than a day, by kind and origin, and whole
 // catalogue tables. The texts are the dialog's own.
 
+#include "core/store/batched_delete.h"
 #include "core/store/database.h"
 
 #include <array>
@@ -82,8 +83,13 @@ struct ClearOutcome {
 };
 
 // Runs the request's statements in order, each on its own; a failure stops
-// there and the ones before stay done. The request must have passed
-// CheckClearRequest (a request that has not is refused with its message).
-ClearOutcome ClearData(Database& db, const ClearRequest& request);
+// there and the ones before stay done. Collected items go in batches, so
+// collectors writing beside it are never shut out for long (a whole kind in
+// one statement held the write lock past their busy time-out); `progress`
+// hears the rows removed so far, between batches. The request must have
+// passed CheckClearRequest (a request that has not is refused with its
+// message).
+ClearOutcome ClearData(Database& db, const ClearRequest& request,
+                       const BatchedDelete::Progress& progress = {}, const DeleteBatching& batching = {});
 
 } // namespace lanshan::store

@@ -16,8 +16,7 @@ namespace {
 class WaitWindowView final : public maintenance::CompactionView {
 public:
   void Show() override {
-    ShowWaitMsg();
-    SetWaitText(QString::fromUtf8(maintenance::kCompactingText));
+    ShowWaitMsg(QString::fromUtf8(maintenance::kCompactingText));
     SetWaitProgress(100, 10);
   }
   void Position(int position) override {

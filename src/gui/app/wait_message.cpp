@@ -107,9 +107,10 @@ QPointer<TMsgFrm>& Current() {
 
 } // namespace
 
-void ShowWaitMsg() {
+void ShowWaitMsg(const QString& text) {
   if (Current()) return;
   Current() = new TMsgFrm;
+  if (!text.isEmpty()) Current()->LblMsg->setText(text);
   Current()->show();
   Current()->RepaintNow();
 }

@@ -10,7 +10,8 @@ class QWidget;
 
 namespace lanshan::gui {
 
-void ShowWaitMsg();
+// With `text` in place of the import's own words when given.
+void ShowWaitMsg(const QString& text = {});
 void SetWaitText(const QString& text);
 void SetWaitProgress(int max, int position);
 void SetWaitPosition(int position);

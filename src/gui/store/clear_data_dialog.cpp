@@ -1,6 +1,7 @@
 #include "gui/store/clear_data_dialog.h"
 
 #include "gui/app/user_prompts.h"
+#include "gui/app/wait_message.h"
 #include "gui/catalog/dialog_button.h"
 #include "gui/catalog/guarded.h"
 #include "gui/widgets/widget_helpers.h"
@@ -31,6 +32,10 @@ public:
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+QString ClearingText(std::int64_t removed) {
+  return QStringLiteral("正在清除数据，已清除 %1 条...").arg(removed);
+}
 
 } // namespace
 
@@ -124,8 +129,15 @@ void TfrmClearData::Button1Click() {
   if (!db) return;
   store::ClearOutcome outcome;
   {
+    // A large clear takes a while: the wait window counts the rows removed,
+    // and the dialog takes no clicks until it is done.
     const WaitCursor wait;
-    outcome = store::ClearData(*db, Request());
+    setEnabled(false);
+    ShowWaitMsg(ClearingText(0));
+    outcome =
+        store::ClearData(*db, Request(), [](std::int64_t removed) { SetWaitText(ClearingText(removed)); });
+    CloseWaitMsg();
+    setEnabled(true);
   }
   // What ran is shown as it now is, also when a later statement failed.
   if (outcome.keywordTreeChanged && context_.reloadKeywordTree) context_.reloadKeywordTree();
