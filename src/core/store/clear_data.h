@@ -82,6 +82,10 @@ struct ClearOutcome {
   bool commonWebsitesCleared = false;
 };
 
+// The user waits for a clear, unlike for the start-up purge: longer batches
+// (fewer pauses), still far under the collectors' busy time-out.
+inline constexpr DeleteBatching kClearBatching{.batchTarget = std::chrono::milliseconds(500)};
+
 // Runs the request's statements in order, each on its own; a failure stops
 // there and the ones before stay done. Collected items go in batches, so
 // collectors writing beside it are never shut out for long (a whole kind in
@@ -90,6 +94,7 @@ struct ClearOutcome {
 // passed CheckClearRequest (a request that has not is refused with its
 // message).
 ClearOutcome ClearData(Database& db, const ClearRequest& request,
-                       const BatchedDelete::Progress& progress = {}, const DeleteBatching& batching = {});
+                       const BatchedDelete::Progress& progress = {},
+                       const DeleteBatching& batching = kClearBatching);
 
 } // namespace lanshan::store
