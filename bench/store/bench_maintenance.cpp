@@ -8,6 +8,8 @@
 // BM_Compaction: the compaction of the file the clean-up left (forced), its
 // seconds and the most disk used beside news.mdb at any moment, with and
 // without news.bak (the backup copy made first).
+// BM_ClearData: the clear-data dialog then removing every forum item (a
+// quarter of the file) beside the same collector, with the same counters.
 //
 // The file is made once per run in a temporary folder (a few minutes).
 //
@@ -15,6 +17,7 @@
 #include "bench_support.h"
 #include "core/maintenance/compact_if_due.h"
 #include "core/maintenance/startup_purge.h"
+#include "core/store/clear_data.h"
 #include "core/store/delivered_database.h"
 #include "core/store/startup_database.h"
 #include "core/text/date_time.h"
@@ -68,38 +71,86 @@ const std::string& Folder() {
   return folder.dir;
 }
 
+// A collector beside the clean-up: stores an item every 10 ms in its own
+// BEGIN IMMEDIATE transaction and keeps its longest wait for the write lock.
+class CollectorBeside {
+public:
+  explicit CollectorBeside(const std::string& path) : thread_([this, path] { Run(path); }) {}
+  ~CollectorBeside() { Stop(); }
+
+  void Stop() {
+    done_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+  void Report(benchmark::State& state) const {
+    state.counters["max_wait_ms"] = static_cast<double>(maxWaitUs_) / 1000.0;
+    state.counters["commits"] = commits_.load();
+  }
+
+private:
+  void Run(const std::string& path) {
+    store::Database db(path);
+    while (!done_) {
+      const auto asked = Clock::now();
+      store::Transaction transaction(db);
+      const auto waited = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - asked).count();
+      maxWaitUs_ = std::max<long long>(maxWaitUs_, waited);
+      db.Execute("INSERT INTO newstab (keyword, newstype, title, dtime) VALUES ('采集', '新闻', 'n', "
+                 "'2026-12-13 09:00:00')");
+      transaction.Commit();
+      ++commits_;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  std::atomic<bool> done_ = false;
+  std::atomic<long long> maxWaitUs_ = 0;
+  std::atomic<int> commits_ = 0;
+  std::thread thread_;
+};
+
+double SecondsSince(Clock::time_point started) {
+  return std::chrono::duration<double>(Clock::now() - started).count();
+}
+
 void BM_StartupPurge(benchmark::State& state) {
   const std::string path = Folder() + store::kDatabaseFile;
   for (auto _ : state) {
-    std::atomic<bool> done = false;
-    std::atomic<long long> maxWaitUs = 0;
-    std::atomic<int> commits = 0;
-    std::thread collector([&] {
-      store::Database db(path);
-      while (!done) {
-        const auto asked = Clock::now();
-        store::Transaction transaction(db);
-        const auto waited =
-            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - asked).count();
-        maxWaitUs = std::max<long long>(maxWaitUs, waited);
-        db.Execute("INSERT INTO newstab (keyword, newstype, title, dtime) VALUES ('采集', '新闻', 'n', "
-                   "'2026-12-13 09:00:00')");
-        transaction.Commit();
-        ++commits;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-    });
+    CollectorBeside collector(path);
     const auto started = Clock::now();
     const auto outcome = maintenance::StartupPurge(path, kDays, std::chrono::system_clock::now());
-    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    done = true;
-    collector.join();
+    const double seconds = SecondsSince(started);
+    collector.Stop();
     state.SetIterationTime(seconds);
     if (!outcome.error.empty()) state.SkipWithError(outcome.error.c_str());
     state.counters["removed"] = static_cast<double>(outcome.counts.oldItems);
     state.counters["total_s"] = seconds;
-    state.counters["max_wait_ms"] = static_cast<double>(maxWaitUs) / 1000.0;
-    state.counters["commits"] = commits.load();
+    collector.Report(state);
+  }
+}
+
+// Clearing every forum item (a quarter of the file) from the clear-data
+// dialog, beside the same collector.
+void BM_ClearData(benchmark::State& state) {
+  const std::string path = Folder() + store::kDatabaseFile;
+  for (auto _ : state) {
+    store::Database db(path);
+    store::ClearRequest request;
+    request.objects = {store::ClearObject::Forums};
+    request.before =
+        text::FormatDateTime(text::AddDays(text::ToLocalDateTime(std::chrono::system_clock::now()), 1))
+            .substr(0, 10);
+    CollectorBeside collector(path);
+    const auto started = Clock::now();
+    const store::ClearOutcome outcome = store::ClearData(db, request);
+    const double seconds = SecondsSince(started);
+    collector.Stop();
+    state.SetIterationTime(seconds);
+    if (!outcome.ok) state.SkipWithError(outcome.message.c_str());
+    state.counters["removed"] = outcome.steps.empty() ? 0.0 : static_cast<double>(outcome.steps[0].removed);
+    state.counters["total_s"] = seconds;
+    collector.Report(state);
   }
 }
 
@@ -147,9 +198,11 @@ void BM_Compaction(benchmark::State& state) {
   }
 }
 
-// The purge runs first: the compaction packs the file it left.
+// The purge runs first: the compaction packs the file it left, and the
+// clearing takes from what remains.
 BENCHMARK(BM_StartupPurge)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Compaction)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearData)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
