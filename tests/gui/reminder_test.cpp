@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTreeWidget>
 
 namespace lanshan::gui::testing {
@@ -249,6 +250,25 @@ TEST_F(ReminderTest, DoubleClickOpensTheNewItemsAndTheEmptyRefillClosesTheWindow
   EXPECT_TRUE(popup->Closing());
   EXPECT_EQ(reminders_->ReminderWindow(), nullptr);
   EXPECT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 10000)); // faded out and freed
+}
+
+TEST_F(ReminderTest, ALineOpenedFromTheTrayBringsTheMaximizedWindowBackWithoutTheIcon) {
+  Start();
+  AddItem("茅台", "新闻");
+  window_->showMaximized();
+  Find<QAction>("N21")->trigger();
+  TfrmNewinfo* popup = reminders_->ReminderWindow();
+  ASSERT_NE(popup, nullptr);
+  auto* icon = window_->findChild<QSystemTrayIcon*>(QStringLiteral("CoolTrayIcon1"));
+  ASSERT_NE(icon, nullptr);
+  // In the tray, as minimizing leaves it where the desktop has one.
+  icon->show();
+  window_->hide();
+
+  popup->ListView1DblClick(0);
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_TRUE(window_->isMaximized());
+  EXPECT_FALSE(icon->isVisible());
 }
 
 TEST_F(ReminderTest, ClearingMarksEverythingReadAndShowsZeroAtOnce) {

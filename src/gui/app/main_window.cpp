@@ -500,6 +500,9 @@ void TfrmMain::SendToTray() {
 
 void TfrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  // The icon stands for the window while it is in the tray, however it
+  // comes back (the menu, a reminder line).
+  tray_.CoolTrayIcon1->hide();
   ShowPendingCheckReport();
   if (firstShowDone_) return;
   firstShowDone_ = true;
