@@ -41,7 +41,7 @@ public:
     return Run(SqlText(batchSql, values...));
   }
 
-  // Whether the last Run ended because the stop token asked it to.
+  // Whether a Run ended early because the stop token asked it to.
   bool stopped() const { return stopped_; }
 
 private:
