@@ -483,7 +483,6 @@ void TfrmMain::N112Click() {
     showNormal();
   raise();
   activateWindow();
-  tray_.CoolTrayIcon1->hide();
 }
 
 void TfrmMain::N113Click() {
