@@ -10,10 +10,15 @@
 // without news.bak (the backup copy made first).
 // BM_ClearData: the clear-data dialog then removing every forum item (a
 // quarter of the file) beside the same collector, with the same counters.
+// BM_ClearFewOfAKind: on a second file of 1,000,000 items over 15 days, one
+// kind of 2% (20,000 items, every day) cleared from the dialog, against one
+// plain DELETE of the same rows on a copy of the same file: clear_s, plain_s
+// and their ratio (to stay under 3).
 //
-// The file is made once per run in a temporary folder (a few minutes).
+// Each file is made once per run in a temporary folder (a few minutes).
 //
 //   bench_maintenance
+//   bench_maintenance --benchmark_filter=BM_ClearFewOfAKind
 #include "bench_support.h"
 #include "core/maintenance/compact_if_due.h"
 #include "core/maintenance/startup_purge.h"
@@ -154,6 +159,71 @@ void BM_ClearData(benchmark::State& state) {
   }
 }
 
+constexpr int kFewEvery = 50; // 2% of the items are of the kind cleared
+constexpr char kFewKind[] = "贴吧";
+
+// Items of four kinds and the few, spread evenly over the last 15 days and
+// between user-named and other websites.
+void FillSpread(const std::string& dir) {
+  store::CreateDeliveredDatabase(dir + store::kDatabaseFile);
+  auto db = store::OpenNewsDatabase(dir).db;
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> secondsBack(60, kDays * 24 * 3600);
+  const auto now = std::chrono::system_clock::now();
+  store::Transaction transaction(*db);
+  auto insert =
+      db->Prepare("INSERT INTO newstab (keyword, keyid, newstype, userdefine, title, bt, dtime, url, "
+                  "source, nrzy, cjdate, zt) VALUES (?, 1, ?, ?, ?, ?, ?, ?, '新华网', ?, '2026-03-10', 1)");
+  const char* kinds[] = {"新闻", "博客", "微博", "论坛"};
+  for (int i = 0; i < kStoredRows; ++i) {
+    const std::string title = bench::RandomCjk(random, 18);
+    const std::string dtime = text::FormatDateTime(now - std::chrono::seconds(secondsBack(random)));
+    insert.BindAll("关键词" + std::to_string(i % 50), i % kFewEvery == 7 ? kFewKind : kinds[i % 4],
+                   i % 3 == 0, title, title, dtime, "http://spread.example/" + std::to_string(i),
+                   "摘要" + title);
+    insert.Run();
+  }
+  transaction.Commit();
+  db->Checkpoint();
+}
+
+// A fresh copy of the spread file in a folder of its own.
+std::string SpreadCopy(const std::string& name) {
+  static const bench::TempFolder folder(FillSpread);
+  const std::string dir = folder.dir + name + "/";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy_file(folder.dir + store::kDatabaseFile, dir + store::kDatabaseFile);
+  return dir + store::kDatabaseFile;
+}
+
+void BM_ClearFewOfAKind(benchmark::State& state) {
+  store::ClearRequest request;
+  request.objects = {store::ClearObject::Tieba};
+  request.before =
+      text::FormatDate(text::AddDays(text::ToLocalDateTime(std::chrono::system_clock::now()), 1));
+  for (auto _ : state) {
+    double plainSeconds = 0;
+    {
+      store::Database db(SpreadCopy("plain"));
+      const auto started = Clock::now();
+      db.Execute("delete from newstab where newstype=? and dtime<?", std::string(kFewKind), request.before);
+      plainSeconds = SecondsSince(started);
+      state.counters["plain_removed"] = db.Changes();
+    }
+    store::Database db(SpreadCopy("clear"));
+    const auto started = Clock::now();
+    const store::ClearOutcome outcome = store::ClearData(db, request);
+    const double seconds = SecondsSince(started);
+    state.SetIterationTime(seconds);
+    if (!outcome.ok) state.SkipWithError(outcome.message.c_str());
+    state.counters["removed"] = outcome.steps.empty() ? 0.0 : static_cast<double>(outcome.steps[0].removed);
+    state.counters["clear_s"] = seconds;
+    state.counters["plain_s"] = plainSeconds;
+    state.counters["ratio"] = seconds / plainSeconds;
+  }
+}
+
 std::uintmax_t BytesBeside(const std::string& dir, bool withBackup) {
   std::uintmax_t bytes = 0;
   std::error_code ec;
@@ -203,6 +273,7 @@ void BM_Compaction(benchmark::State& state) {
 BENCHMARK(BM_StartupPurge)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Compaction)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearData)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearFewOfAKind)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace lanshan::store::testing {
@@ -155,6 +157,113 @@ TEST_F(ClearDataTest, ItemsGoInBatchesThatLeaveTheWriteLockFreeBetween) {
   EXPECT_EQ(outcome.steps[0].removed, 3);
   EXPECT_EQ(outcome.steps[1].removed, 1);
   EXPECT_EQ(db_->QueryInt("select count(*) from blogstab where title='beside'"), 6);
+}
+
+// Every kind with every origin, removed in batches of at most three rows:
+// exactly the rows of the kind, origin and day go, wherever a batch ends.
+class ClearBatchBoundaryTest : public ClearDataTest,
+                               public ::testing::WithParamInterface<std::tuple<Object, Origin>> {
+protected:
+  struct Row {
+    std::int64_t id;
+    std::string kind; // empty for a subscription item
+    std::string dtime;
+    std::optional<std::int64_t> userdefine;
+  };
+
+  std::vector<Row> Rows() {
+    std::vector<Row> rows;
+    auto items = db_->Prepare("select id, newstype, dtime, userdefine from newstab order by id");
+    while (items.Step())
+      rows.push_back({items.Int(0), items.Text(1), items.Text(2),
+                      items.IsNull(3) ? std::nullopt : std::optional(items.Int(3))});
+    auto subscriptions = db_->Prepare("select id, dtime from blogstab order by id");
+    while (subscriptions.Step())
+      rows.push_back({subscriptions.Int(0), "", subscriptions.Text(1), std::nullopt});
+    return rows;
+  }
+
+  static bool Goes(const Row& row, Object object, Origin origin) {
+    if (row.dtime >= kDay) return false;
+    if (object == Object::Subscriptions) return row.kind.empty();
+    if (row.kind != CaptionOf(object)) return false;
+    const bool userWebsite = row.userdefine.value_or(0) != 0;
+    return origin == Origin::All || (origin == Origin::UserWebsites) == userWebsite;
+  }
+};
+
+TEST_P(ClearBatchBoundaryTest, RemovesExactlyTheChosenRowsAcrossBatches) {
+  const auto [object, origin] = GetParam();
+  // Many rows of each kind and origin, their days out of id order.
+  const std::optional<int> flags[] = {1, 0, std::nullopt, 2};
+  const char* times[] = {"2026-12-03 10:00:00", "2026-12-09 23:59:59", "2026-12-10 00:00:00",
+                         "2026-11-28 07:00:00", "2026-12-11 12:00:00", "2026-12-01 00:00:00"};
+  for (const char* time : times)
+    for (const std::string& kind : kKinds)
+      for (const auto& flag : flags) {
+        if (flag)
+          AddItem(kind, time, *flag);
+        else
+          AddItem(kind, time, nullptr);
+      }
+  for (const char* time : times)
+    db_->Execute("insert into blogstab(title, url, dtime, keyid, zt) values('s', 'http://a/s', ?, 2, 0)",
+                 time);
+
+  const std::vector<Row> before = Rows();
+  std::vector<std::int64_t> expected;
+  std::int64_t goes = 0;
+  for (const Row& row : before)
+    if (Goes(row, object, origin))
+      ++goes;
+    else
+      expected.push_back(row.id);
+
+  const DeleteBatching threeAtMost{2, 1, 3, std::chrono::milliseconds(100), std::chrono::milliseconds(0)};
+  const ClearOutcome outcome = ClearData(*db_, {{object}, origin, kDay}, {}, threeAtMost);
+
+  ASSERT_TRUE(outcome.ok) << outcome.message;
+  ASSERT_EQ(outcome.steps.size(), 1u);
+  EXPECT_EQ(outcome.steps[0].removed, goes);
+  EXPECT_GT(goes, 3); // more than one batch
+  std::vector<std::int64_t> left;
+  for (const Row& row : Rows())
+    left.push_back(row.id);
+  EXPECT_EQ(left, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindAndOrigin, ClearBatchBoundaryTest,
+    ::testing::Combine(::testing::Values(Object::News, Object::Blogs, Object::Forums, Object::Tieba,
+                                         Object::Weibo, Object::Subscriptions),
+                       ::testing::Values(Origin::All, Origin::OtherWebsites, Origin::UserWebsites)),
+    [](const auto& info) {
+      static const char* kObjects[] = {"News", "Blogs", "Forums", "Tieba", "Weibo", "Subscriptions"};
+      static const char* kOrigins[] = {"All", "OtherWebsites", "UserWebsites"};
+      return std::string(kObjects[static_cast<int>(std::get<0>(info.param))]) +
+             kOrigins[static_cast<int>(std::get<1>(info.param))];
+    });
+
+// A batch reads its kind's rows before the day through an index, never the
+// whole table nor the time index from the oldest row of every kind.
+TEST_F(ClearDataTest, EachBatchSearchesItsKindAndDayInAnIndex) {
+  for (std::size_t i = 0; i <= static_cast<std::size_t>(Object::Subscriptions); ++i) {
+    const auto object = static_cast<Object>(i);
+    for (const Origin origin : {Origin::All, Origin::OtherWebsites, Origin::UserWebsites}) {
+      SqlText batch = ClearBatchSql(object, {{object}, origin, kDay});
+      batch.Add("", 1000);
+      auto plan = SqlText("explain query plan ").Add(batch).Prepare(*db_);
+      std::string steps;
+      while (plan.Step())
+        steps += plan.Text(3) + "\n";
+      const char* search =
+          object == Object::Subscriptions
+              ? "SEARCH blogstab USING COVERING INDEX blogstabdtime (dtime<?)"
+              : "SEARCH newstab USING COVERING INDEX newstabkindday (newstype=? AND dtime<?)";
+      EXPECT_NE(steps.find(search), std::string::npos) << batch.sql() << "\n" << steps;
+      EXPECT_EQ(steps.find("SCAN "), std::string::npos) << batch.sql() << "\n" << steps;
+    }
+  }
 }
 
 struct RefusalCase {

@@ -1,7 +1,5 @@
 #include "core/store/clear_data.h"
 
-#include "core/store/sql_text.h"
-
 #include <algorithm>
 #include <exception>
 
@@ -17,21 +15,6 @@ bool Has(const std::vector<ClearObject>& objects, ClearObject object) {
 
 bool IsItemKind(ClearObject object) {
   return object <= ClearObject::Weibo;
-}
-
-// One batch of an item kind, for BatchedDelete. Subscription items carry no
-// origin, so every origin clears them alike.
-SqlText ItemBatch(ClearObject object, const ClearRequest& request) {
-  if (object == ClearObject::Subscriptions)
-    return SqlText("delete from blogstab where id in (select id from blogstab where dtime<? limit ?)",
-                   request.before);
-  SqlText sql("delete from newstab where id in (select id from newstab where newstype=?",
-              std::string(CaptionOf(object)));
-  // A missing origin flag counts as an item of no user-named website.
-  if (request.origin == ClearOrigin::OtherWebsites) sql.Add(" and coalesce(userdefine,0)=0");
-  if (request.origin == ClearOrigin::UserWebsites) sql.Add(" and userdefine<>0");
-  sql.Add(" and dtime<? limit ?)", request.before);
-  return sql;
 }
 
 SqlText TableStatement(ClearObject object) {
@@ -61,6 +44,23 @@ int Number(std::string_view digits) {
 }
 
 } // namespace
+
+// Subscription items carry no origin, so every origin clears them alike.
+// The kind and the day are a range of newstabkindday, which also holds the
+// origin flag: a batch reads the rows it removes and, of the kind's rows
+// before the day, those of the other origin, never the other kinds'.
+SqlText ClearBatchSql(ClearObject object, const ClearRequest& request) {
+  if (object == ClearObject::Subscriptions)
+    return SqlText("delete from blogstab where id in (select id from blogstab where dtime<? limit ?)",
+                   request.before);
+  SqlText sql("delete from newstab where id in (select id from newstab where newstype=?",
+              std::string(CaptionOf(object)));
+  // A missing origin flag counts as an item of no user-named website.
+  if (request.origin == ClearOrigin::OtherWebsites) sql.Add(" and coalesce(userdefine,0)=0");
+  if (request.origin == ClearOrigin::UserWebsites) sql.Add(" and userdefine<>0");
+  sql.Add(" and dtime<? limit ?)", request.before);
+  return sql;
+}
 
 std::string_view CaptionOf(ClearObject object) {
   return kClearObjectCaptions[static_cast<std::size_t>(object)];
@@ -123,7 +123,7 @@ ClearOutcome ClearData(Database& db, const ClearRequest& request, const BatchedD
         TableStatement(object).Prepare(db).Run();
         removed = db.Changes();
       } else {
-        removed = batches.Run(ItemBatch(object, request));
+        removed = batches.Run(ClearBatchSql(object, request));
       }
       removedBefore += removed;
       outcome.steps.push_back({object, removed});

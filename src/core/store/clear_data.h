@@ -5,6 +5,7 @@
 
 #include "core/store/batched_delete.h"
 #include "core/store/database.h"
+#include "core/store/sql_text.h"
 
 #include <array>
 #include <cstdint>
@@ -68,6 +69,10 @@ bool IsDayText(std::string_view text);
 // The rules the dialog enforces before anything is deleted: empty when the
 // request may run, else the message to show.
 std::string CheckClearRequest(const ClearRequest& request);
+
+// One batch of an item kind (its text ends with "limit ?)"), as ClearData
+// hands it to BatchedDelete.
+SqlText ClearBatchSql(ClearObject object, const ClearRequest& request);
 
 struct ClearStep {
   ClearObject object;

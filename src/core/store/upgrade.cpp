@@ -122,6 +122,9 @@ constexpr std::string_view kIndexes[] = {
     // dtime right after the keyword, instead of all of the keyword's rows.
     "CREATE INDEX IF NOT EXISTS newstabkeydtime ON newstab(keyword, dtime, newstype)",
     "CREATE INDEX IF NOT EXISTS newstabunread ON newstab(newstype) WHERE zt=0",
+    // The clear-data batches: one kind's rows before a day, the origin flag
+    // read from the index, so a batch never walks the other kinds' rows.
+    "CREATE INDEX IF NOT EXISTS newstabkindday ON newstab(newstype, dtime, userdefine)",
     "CREATE INDEX IF NOT EXISTS blogstabdtime ON blogstab(dtime)",
     // The unread items, few among many, with what the unread counter and the
     // reminder list ask of them: they never walk the read items, nor the
@@ -136,6 +139,8 @@ constexpr std::string_view kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS blogstabtitle ON blogstab(title)",
     "CREATE INDEX IF NOT EXISTS keystringskeyword ON keystrings(keyword)",
     "CREATE INDEX IF NOT EXISTS keystringsclsid ON keystrings(clsid)",
+    // The workbook import's address test, once per row.
+    "CREATE INDEX IF NOT EXISTS websourcewebsite ON websource(website)",
 };
 
 // An exact count of the non-microblog items for the portal's count line, kept
