@@ -173,13 +173,28 @@ TEST_F(InfoSources, ImportedRowsAreTakenAsTheyStand) {
                    {"随便", "http://other-mode.com", "其他方式", "自选"},
                    {"深度采集", "http://noname.com", "", "新闻"},
                    {"深度采集", "", "无地址", "新闻"},
-                   {"极速采集", "http://sina.com", "重复", "新闻"}});
+                   {"极速采集", "http://sina.com", "重复", "新闻"},
+                   {"极速采集", "HTTP://SINA.COM", "大写重复", "新闻"},
+                   {"极速采集", "http://sina.com/", "斜线不同", "新闻"}});
   EXPECT_EQ(ImportList(*db_, InfoSourceExcelList(), file).message,
-            "导入信息源网站完成，以下网站名它们的网址已存在，放弃导入:重复");
+            "导入信息源网站完成，以下网站名它们的网址已存在，放弃导入:重复,大写重复");
   EXPECT_EQ(RowsOf(*db_), (std::vector<SourceRow>{{"新浪", "http://sina.com", "新闻", 1},
                                                   {"大写", "HTTP://Upper.COM/Path", "论坛", 0},
                                                   {"无方式", "http://empty-mode.com", "新闻", 1},
-                                                  {"其他方式", "http://other-mode.com", "自选", 1}}));
+                                                  {"其他方式", "http://other-mode.com", "自选", 1},
+                                                  {"斜线不同", "http://sina.com/", "新闻", 1}}));
+}
+
+// Each imported row asks whether its address is listed: an index answers,
+// so a workbook of 100,000 rows no longer reads the whole list per row.
+TEST_F(InfoSources, TheImportFindsAListedAddressThroughAnIndex) {
+  auto plan = db_->Prepare(std::string("explain query plan ") + kListedAddressSql);
+  std::string steps;
+  while (plan.Step())
+    steps += plan.Text(3) + "\n";
+  EXPECT_NE(steps.find("SEARCH websource USING COVERING INDEX websourcewebsite (website=?)"),
+            std::string::npos)
+      << steps;
 }
 
 TEST_F(InfoSources, AFileThatIsNoSourceListIsRefused) {

@@ -21,7 +21,7 @@ RowImport StartInfoSourceImport(store::Database& db) {
     const std::string& name = cells[0];
     const std::string& address = cells[1];
     if (address.empty()) return std::nullopt; // nothing to crawl
-    if (db.QueryInt("select count(*) from websource where website=?", address) > 0) return name;
+    if (db.QueryInt(kListedAddressSql, address) > 0) return name;
     db.Execute("insert into websource(webname, website, newstype, idepth) values(?, ?, ?, ?)", name, address,
                cells[2], ModeValue(cells[3]));
     return std::nullopt;

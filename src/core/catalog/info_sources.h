@@ -27,6 +27,10 @@ inline constexpr char kModeQuickest[] = "极速采集";
 inline constexpr std::array<const char*, 3> kModeTexts = {kModeDeep, kModeFast, kModeQuickest};
 inline constexpr int kPresetModePosition = 1;
 
+// The workbook import's test for an address already listed, once per row;
+// the column ignores ASCII letter case.
+inline constexpr char kListedAddressSql[] = "select count(*) from websource where website=?";
+
 // 2 "深度采集", 1 "快速采集", any other value "极速采集".
 std::string ModeText(std::int64_t idepth);
 // 0 "极速采集", 2 "深度采集", 1 for any other text.
