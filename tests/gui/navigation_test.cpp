@@ -39,13 +39,14 @@ protected:
   void SetUp() override {
     {
       auto db = folder_.CreateDatabase();
-      // Two items a page, the mixed category layout, news pages in the portal layout.
-      db->Execute("update sysset set days=15, clsnum=2, bClassbyKey=0, bbbsStyle=0, showstock=0");
+      // Five items a page (the fewest the settings allow), the mixed category
+      // layout, news pages in the portal layout.
+      db->Execute("update sysset set days=15, clsnum=5, bClassbyKey=0, bbbsStyle=0, showstock=0");
       db->Execute("insert into clstab(cls, iord) values(?, 1)", std::string("宏观经济"));
       const auto clsid = db->LastInsertId();
       db->Execute("insert into keystrings(keyword, clsid, isvalid, source) values(?, ?, 1, '全部')",
                   std::string("降准"), clsid);
-      for (int i = 1; i <= 5; ++i)
+      for (int i = 1; i <= 13; ++i)
         db->Execute("insert into newstab(keyword, title, bt, dtime, url, source, zt, newstype, userdefine) "
                     "values(?, ?, ?, ?, ?, '测试来源', ?, '新闻', 0)",
                     std::string("降准"), "降准新闻第" + std::to_string(i) + "条",
@@ -118,18 +119,18 @@ TEST_F(NavigationTest, ClassLinkOpensTheCategoryPageAndTheBarPagesThroughIt) {
   EXPECT_EQ(window_->View().viewKind, pages::ViewState::Category);
   EXPECT_EQ(window_->View().subject, "宏观经济");
   EXPECT_EQ(Find<QLabel>("Label10")->text(), QStringLiteral("第1/3页"));
-  EXPECT_TRUE(BodyText(page_).contains(QStringLiteral("降准新闻第2条")));
-  EXPECT_FALSE(BodyText(page_).contains(QStringLiteral("降准新闻第3条")));
+  EXPECT_TRUE(BodyText(page_).contains(QStringLiteral("降准新闻第5条")));
+  EXPECT_FALSE(BodyText(page_).contains(QStringLiteral("降准新闻第6条")));
 
   ClickLink(QStringLiteral("NEXT:1"));
-  ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("降准新闻第3条")));
+  ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("降准新闻第6条")));
   EXPECT_EQ(window_->View().pageNo, 2);
   EXPECT_EQ(Find<QLabel>("Label10")->text(), QStringLiteral("第2/3页"));
   EXPECT_FALSE(BodyText(page_).contains(QStringLiteral("降准新闻第1条")));
 
   // The paging panel's last-page button, then NEXT on the last page stays there.
   Find<QPushButton>("SpeedButton6")->click();
-  ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("降准新闻第5条")));
+  ASSERT_TRUE(WaitForBodyText(page_, QStringLiteral("降准新闻第13条")));
   ClickLink(QStringLiteral("NEXT:1"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return window_->View().pageNo == 3; }, kPageTimeoutMs));
   EXPECT_TRUE(opened_.isEmpty());

@@ -2,8 +2,11 @@
 #include "maintenance_test_support.h"
 
 #include "core/settings/ini_file.h"
+#include "core/text/date_time.h"
 #include "support/table_cases.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -52,6 +55,39 @@ TEST_F(MaintenanceCliTest, PurgePrintsWhatEachStepRemoved) {
                   "补齐分类排序号: 0\n");
   store::Database db(dir_.File("news.mdb"));
   EXPECT_EQ(db.QueryInt("SELECT count(*) FROM newstab"), 1);
+}
+
+// A retention outside the dialog's 1 to 365 days, from an edited or imported
+// file, is read as the nearer end: the purge keeps the last hours' items and
+// the keyword chart draws at most a year of days.
+TEST_F(MaintenanceCliTest, OutOfRangeRetentionKeepsFreshItemsAndBoundsTheStatistics) {
+  const struct {
+    const char* stored;
+    long days;
+  } cases[] = {{"-5", 1}, {"0", 1}, {"366", 365}, {"1000000000", 365}, {"2147483647", 365}};
+  MakeNewsDatabase(dir_.File("news.mdb"), 3, 10);
+  {
+    store::Database db(dir_.File("news.mdb"));
+    const std::string fresh = text::FormatDateTime(std::chrono::system_clock::now() - std::chrono::hours(1));
+    db.Execute("UPDATE newstab SET dtime=?", fresh);
+    db.Execute("INSERT INTO blogstab(title, url, dtime, keyid, zt) VALUES('订阅', 'http://a/1', ?, 1, 0)",
+               fresh);
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    store::Database(dir_.File("news.mdb")).ExecuteScript(std::string("UPDATE sysset SET days=") + c.stored);
+    ASSERT_EQ(Run("purge " + Quote(Dir())), 0) << err_;
+    EXPECT_NE(out_.find("删除 " + std::to_string(c.days) + " 天前的新闻: 0\n"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("天前的订阅新闻: 0\n"), std::string::npos) << out_;
+    {
+      store::Database db(dir_.File("news.mdb"));
+      EXPECT_EQ(db.QueryInt("SELECT count(*) FROM newstab"), 3);
+      EXPECT_EQ(db.QueryInt("SELECT count(*) FROM blogstab"), 1);
+    }
+    ASSERT_EQ(Run("stats " + Quote(Dir()) + " --keyword 股票"), 0) << err_;
+    EXPECT_EQ(std::count(out_.begin(), out_.end(), '\n'), c.days);
+    ASSERT_EQ(Run("stats " + Quote(Dir())), 0) << err_;
+  }
 }
 
 TEST_F(MaintenanceCliTest, CompactSaysWhyNotAndForceCompacts) {

@@ -28,15 +28,19 @@ constexpr char kSysset[] =
     " bbbsStyle INTEGER);";
 
 // What a row of empty columns loads as: the guarded texts, st0 and the
-// browser size keep their defaults, every other field reads as zero or
-// empty text, and pageDepth follows the zero days.
+// browser size keep their defaults, the dialog's numbers read as the lowest
+// their boxes allow, every other field reads as zero or empty text, and
+// pageDepth follows the one day.
 Settings EmptyRow() {
   Settings s;
-  s.autorefreshtime = 0;
-  s.clshomenum = 0;
-  s.clsnum = 0;
+  s.autorefreshtime = 1;
+  s.clshomenum = 5;
+  s.clsnum = 5;
   s.webopenstyle = "";
-  s.simnum = 0;
+  s.simnum = 50;
+  s.days = 1;
+  s.newsnum = 1;
+  s.proxport = 1;
   s.pageDepth = 3;
   return s;
 }
@@ -110,7 +114,6 @@ TEST_F(SettingsLoaderTest, EmptyColumnsKeepTheGuardedDefaults) {
   expected.st0 = 2;
   expected.bwidth = 800;
   expected.bheight = 700;
-  expected.autorefreshtime = 0;
   expected.webopenstyle = "";
   expected.pageDepth = 3;
   EXPECT_EQ(LoadSettings(db), expected);
@@ -124,9 +127,45 @@ TEST(SettingsLoader, ColumnsMissingFromAnOldTableReadAsEmpty) {
   Settings expected = EmptyRow();
   expected.autorefreshtime = 60;
   expected.clshomenum = 12;
-  expected.days = 0;
   expected.showweb = false;
   EXPECT_EQ(LoadSettings(db), expected);
+}
+
+// A number from an edited or imported file, however large or small, loads
+// inside its dialog's range: days past the range can no longer wrap the
+// retention's date round into the future.
+TEST_F(SettingsLoaderTest, NumbersOutsideTheDialogsRangesLoadAtTheNearerEnd) {
+  const struct {
+    const char* stored;
+    int days;
+    int simnum;
+    int newsnum;
+    int clsnum;
+    int proxport;
+  } cases[] = {
+      {"-5", 1, 50, 1, 5, 1},
+      {"0", 1, 50, 1, 5, 1},
+      {"366", 365, 100, 100, 366, 366},
+      {"1000000000", 365, 100, 100, 600000, 600000},
+      {"2147483647", 365, 100, 100, 600000, 600000},
+      {"-2147483648", 1, 50, 1, 5, 1},
+      {"1000000000000", 365, 100, 100, 600000, 600000},
+  };
+  db.ExecuteScript("INSERT INTO sysset (days) VALUES (15);");
+  for (const auto& c : cases) {
+    db.ExecuteScript(std::string("UPDATE sysset SET days=") + c.stored + ", simnum=" + c.stored +
+                     ", newsnum=" + c.stored + ", clsnum=" + c.stored + ", clshomenum=" + c.stored +
+                     ", autorefreshtime=" + c.stored + ", proxport=" + c.stored + ";");
+    const Settings s = LoadSettings(db);
+    EXPECT_EQ(s.days, c.days) << c.stored;
+    EXPECT_EQ(s.simnum, c.simnum) << c.stored;
+    EXPECT_EQ(s.newsnum, c.newsnum) << c.stored;
+    EXPECT_EQ(s.clsnum, c.clsnum) << c.stored;
+    EXPECT_EQ(s.clshomenum, c.clsnum) << c.stored;
+    EXPECT_EQ(s.autorefreshtime, c.proxport) << c.stored;
+    EXPECT_EQ(s.proxport, c.proxport) << c.stored;
+    EXPECT_EQ(s.pageDepth, PageDepthForDays(c.days)) << c.stored;
+  }
 }
 
 TEST(PageDepth, FollowsTheRetentionDays) {

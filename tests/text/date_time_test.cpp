@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace lanshan::text {
 namespace {
 
@@ -32,6 +34,26 @@ TEST(DateTimeTest, AddDaysKeepsTheWallClockTime) {
   EXPECT_EQ(AddDays(LocalDateTime{2024, 1, 10, 0, 0, 1}, -15), (LocalDateTime{2023, 12, 26, 0, 0, 1}));
   EXPECT_EQ(AddDays(LocalDateTime{2023, 12, 31, 23, 59, 59}, 1), (LocalDateTime{2024, 1, 1, 23, 59, 59}));
   EXPECT_EQ(AddDays(LocalDateTime{2024, 5, 6, 1, 2, 3}, 0), (LocalDateTime{2024, 5, 6, 1, 2, 3}));
+}
+
+TEST(DateTimeTest, AddDaysStopsAtTheFirstAndLastDayAYearOfFourDigitsHolds) {
+  const LocalDateTime now{2026, 12, 13, 8, 0, 0};
+  const struct {
+    int days;
+    LocalDateTime moved;
+  } cases[] = {
+      {1000000000, {9999, 12, 31, 8, 0, 0}},
+      {std::numeric_limits<int>::max(), {9999, 12, 31, 8, 0, 0}},
+      {-1000000000, {1, 1, 1, 8, 0, 0}},
+      {-std::numeric_limits<int>::max(), {1, 1, 1, 8, 0, 0}},
+      {std::numeric_limits<int>::min(), {1, 1, 1, 8, 0, 0}},
+      {-365, {2025, 12, 13, 8, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AddDays(now, c.days), c.moved) << c.days;
+    // Never on the wrong side of the day it counts from.
+    EXPECT_EQ(FormatDateTime(AddDays(now, c.days)) < FormatDateTime(now), c.days < 0) << c.days;
+  }
 }
 
 TEST(DateTimeTest, LocalTimeRoundTrips) {

@@ -1,5 +1,11 @@
 #include "core/settings/settings_loader.h"
 
+#include "core/settings/settings_form.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace lanshan::settings {
 
 namespace {
@@ -7,9 +13,18 @@ namespace {
 // A column the database does not have reads like an empty one.
 struct RowReader {
   const store::Statement& row;
-  int Int(std::string_view name) const {
+  std::int64_t Wide(std::string_view name) const {
     const int index = row.ColumnIndex(name);
-    return index < 0 ? 0 : static_cast<int>(row.Int(index));
+    return index < 0 ? 0 : row.Int(index);
+  }
+  int Int(std::string_view name) const {
+    return static_cast<int>(std::clamp<std::int64_t>(Wide(name), std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+  }
+  // An edited or imported file may hold any number: the dialog's fields are
+  // held in the dialog's range, so a retention of 10^9 days reads as 365.
+  int Int(std::string_view name, SpinRange range) const {
+    return static_cast<int>(std::clamp<std::int64_t>(Wide(name), range.min, range.max));
   }
   std::string Text(std::string_view name) const {
     const int index = row.ColumnIndex(name);
@@ -30,23 +45,23 @@ Settings LoadSettings(store::Database& db) {
   if (!query.Step()) return s;
   const RowReader r{query};
 
-  s.autorefreshtime = r.Int("autorefreshtime");
-  s.clshomenum = r.Int("clshomenum");
+  s.autorefreshtime = r.Int("autorefreshtime", kAutorefreshRange);
+  s.clshomenum = r.Int("clshomenum", kClshomenumRange);
   s.btop = r.Int("btop");
   s.bleft = r.Int("bleft");
   s.bheight = r.Int("bheight");
   s.bwidth = r.Int("bwidth");
-  s.simnum = r.Int("simnum");
-  s.clsnum = r.Int("clsnum");
-  s.days = r.Int("days");
+  s.simnum = r.Int("simnum", kSimnumRange);
+  s.clsnum = r.Int("clsnum", kClsnumRange);
+  s.days = r.Int("days", kDaysRange);
   s.p5height = r.Int("p5height");
   s.p2width = r.Int("p2width");
   s.mainleft = r.Int("mainleft");
   s.maintop = r.Int("maintop");
   s.mainwidth = r.Int("mainwidth");
   s.mainheight = r.Int("mainheight");
-  s.newsnum = r.Int("newsnum");
-  s.proxport = r.Int("proxport");
+  s.newsnum = r.Int("newsnum", kNewsnumRange);
+  s.proxport = r.Int("proxport", kProxportRange);
 
   s.webopenstyle = r.Text("webopenstyle");
   s.newinfo = r.Text("newinfo");

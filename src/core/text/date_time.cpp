@@ -1,5 +1,6 @@
 #include "core/text/date_time.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -43,7 +44,11 @@ LocalDateTime AddDays(const LocalDateTime& local, int days) {
   using namespace std::chrono;
   const year_month_day date{year{local.year}, month{static_cast<unsigned>(local.month)},
                             day{static_cast<unsigned>(local.day)}};
-  const year_month_day moved{sys_days(date) + std::chrono::days(days)};
+  // Held to the years a "yyyy" text can hold: a huge count never wraps
+  // round to a day on the wrong side of `local`.
+  static constexpr sys_days kFirst{year{1} / January / 1};
+  static constexpr sys_days kLast{year{9999} / December / 31};
+  const year_month_day moved{std::clamp(sys_days(date) + std::chrono::days(days), kFirst, kLast)};
   LocalDateTime result = local;
   result.year = static_cast<int>(moved.year());
   result.month = static_cast<int>(static_cast<unsigned>(moved.month()));

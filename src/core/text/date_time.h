@@ -23,7 +23,8 @@ LocalDateTime ToLocalDateTime(std::chrono::system_clock::time_point time);
 // Resolves a wall-clock time in the local zone (DST decided by the system).
 std::chrono::system_clock::time_point FromLocalDateTime(const LocalDateTime& local);
 
-// The same wall-clock time `days` calendar days later (negative: earlier).
+// The same wall-clock time `days` calendar days later (negative: earlier),
+// at most 9999-12-31 and at least 0001-01-01.
 LocalDateTime AddDays(const LocalDateTime& local, int days);
 
 std::string FormatDateTime(const LocalDateTime& local);
