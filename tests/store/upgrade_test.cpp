@@ -147,6 +147,7 @@ const std::vector<IndexLayout> kIndexes = {
     {"newstabdtime", "newstab", {"dtime"}},
     {"newstabkeydtime", "newstab", {"keyword", "dtime", "newstype"}},
     {"newstabunread", "newstab", {"newstype"}},
+    {"newstabkindday", "newstab", {"newstype", "dtime", "userdefine"}},
     {"blogstabdtime", "blogstab", {"dtime"}},
     {"blogstabunread", "blogstab", {"zt", "dtime", "keyid"}},
     {"newstabunreadkind", "newstab", {"zt", "newstype", "dtime", "keyword"}},
@@ -155,6 +156,7 @@ const std::vector<IndexLayout> kIndexes = {
     {"blogstabtitle", "blogstab", {"title"}},
     {"keystringskeyword", "keystrings", {"keyword"}},
     {"keystringsclsid", "keystrings", {"clsid"}},
+    {"websourcewebsite", "websource", {"website"}},
 };
 
 Names IndexColumns(Database& db, const std::string& index) {
