@@ -232,17 +232,19 @@ TEST_P(ClearBatchBoundaryTest, RemovesExactlyTheChosenRowsAcrossBatches) {
   EXPECT_EQ(left, expected);
 }
 
+std::string KindAndOriginName(const ::testing::TestParamInfo<std::tuple<Object, Origin>>& info) {
+  static const char* kObjects[] = {"News", "Blogs", "Forums", "Tieba", "Weibo", "Subscriptions"};
+  static const char* kOrigins[] = {"All", "OtherWebsites", "UserWebsites"};
+  return std::string(kObjects[static_cast<int>(std::get<0>(info.param))]) +
+         kOrigins[static_cast<int>(std::get<1>(info.param))];
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryKindAndOrigin, ClearBatchBoundaryTest,
     ::testing::Combine(::testing::Values(Object::News, Object::Blogs, Object::Forums, Object::Tieba,
                                          Object::Weibo, Object::Subscriptions),
                        ::testing::Values(Origin::All, Origin::OtherWebsites, Origin::UserWebsites)),
-    [](const auto& info) {
-      static const char* kObjects[] = {"News", "Blogs", "Forums", "Tieba", "Weibo", "Subscriptions"};
-      static const char* kOrigins[] = {"All", "OtherWebsites", "UserWebsites"};
-      return std::string(kObjects[static_cast<int>(std::get<0>(info.param))]) +
-             kOrigins[static_cast<int>(std::get<1>(info.param))];
-    });
+    KindAndOriginName);
 
 // A batch reads its kind's rows before the day through an index, never the
 // whole table nor the time index from the oldest row of every kind.
