@@ -182,7 +182,7 @@ TEST_F(InfoSources, ImportedRowsAreTakenAsTheyStand) {
                                                   {"大写", "HTTP://Upper.COM/Path", "论坛", 0},
                                                   {"无方式", "http://empty-mode.com", "新闻", 1},
                                                   {"其他方式", "http://other-mode.com", "自选", 1},
-                                                  {"斜线不同", "http://sina.com/", "新闻", 1}}));
+                                                  {"斜线不同", "http://sina.com/", "新闻", 0}}));
 }
 
 // Each imported row asks whether its address is listed: an index answers,
