@@ -1,7 +1,10 @@
 #include "core/collect/crawl_fetch.h"
 
+#include "core/collect/crawl_requests.h"
+#include "core/collect/page_scan.h"
 #include "core/net/fetch.h"
 #include "net/local_server.h"
+#include "net/trickle_server.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +128,85 @@ TEST_F(FetchCrawlPageTest, MissingPageThrowsFromTheLastAttempt) {
   server.Start();
   std::string finalUrl;
   EXPECT_THROW(Fetch("/gone", finalUrl), net::FetchError);
+}
+
+// A budget short enough for a test; the wait for data alone would never end a trickle.
+CrawlLimits QuickLimits() {
+  CrawlLimits limits;
+  limits.pageBudgetMs = 300;
+  limits.lowSpeedBytes = 0;
+  return limits;
+}
+
+TEST_F(FetchCrawlPageTest, ATricklingPageIsAskedOnceWithinItsBudget) {
+  std::atomic<int> hits{0};
+  net::testing::ServeTrickle(server.Http(), "/slow", hits);
+  server.Start();
+  std::string finalUrl;
+  EXPECT_THROW(FetchCrawlPage(server.Url("/slow"), finalUrl, kNoProxy, {}, QuickLimits()),
+               net::FetchTimedOut);
+  EXPECT_EQ(hits.load(), 1);
+}
+
+TEST_F(FetchCrawlPageTest, PagesAndHostsThatTimedOutAreNotAskedAgainInThePass) {
+  std::atomic<int> hits{0};
+  for (const char* path : {"/slow1", "/slow2", "/slow3"})
+    net::testing::ServeTrickle(server.Http(), path, hits);
+  Serve(server.Http(), "/fine", "<body>好</body>");
+  server.Start();
+  CrawlRules rules;
+  rules.limits = QuickLimits();
+  CrawlRequests requests(rules);
+  requests.EnterSource(server.Url("/"));
+  std::string finalUrl;
+  EXPECT_THROW(requests.Fetch(server.Url("/slow1"), finalUrl, kNoProxy, {}), net::FetchTimedOut);
+  EXPECT_THROW(requests.Fetch(server.Url("/slow1"), finalUrl, kNoProxy, {}), net::FetchTimedOut);
+  EXPECT_EQ(hits.load(), 1);
+  EXPECT_EQ(requests.Fetch(server.Url("/fine"), finalUrl, kNoProxy, {}), "<body>好</body>\r\n");
+  EXPECT_THROW(requests.Fetch(server.Url("/slow2"), finalUrl, kNoProxy, {}), net::FetchTimedOut);
+  EXPECT_THROW(requests.Fetch(server.Url("/slow3"), finalUrl, kNoProxy, {}), net::FetchTimedOut);
+  EXPECT_EQ(hits.load(), 3);
+  // A host that timed out kTimeoutsPerHost times is done for the pass.
+  EXPECT_THROW(requests.Fetch(server.Url("/fine"), finalUrl, kNoProxy, {}), net::FetchTimedOut);
+  CrawlRequests nextPass(rules);
+  EXPECT_EQ(nextPass.Fetch(server.Url("/fine"), finalUrl, kNoProxy, {}), "<body>好</body>\r\n");
+}
+
+TEST_F(FetchCrawlPageTest, DeclaredUtf8WithAStrayByteStaysUtf8) {
+  Serve(server.Http(), "/u.html", "<body>新闻\xE9新闻</body>", "text/html; charset=utf-8");
+  server.Start();
+  std::string finalUrl;
+  EXPECT_EQ(Fetch("/u.html", finalUrl), "<body>新闻\xEF\xBF\xBD新闻</body>\r\n");
+}
+
+struct NulCase {
+  const char* name;
+  std::string anchor; // with NUL bytes
+  Anchor read;        // what the crawler takes from it
+};
+
+TEST_F(FetchCrawlPageTest, NulBytesAreDroppedFromTitlesAndAddresses) {
+  using namespace std::string_literals;
+  const NulCase cases[] = {
+      {"in_the_title", "<a href=\"/n/1.htm\">央行\0宣布降准</a>"s, {"/n/1.htm", "央行宣布降准"}},
+      {"in_the_address", "<a href=\"/n/\0002.htm\">央行宣布降准</a>"s, {"/n/2.htm", "央行宣布降准"}},
+      {"in_the_title_attribute",
+       "<a href=\"/n/3.htm\" title=\"央行宣布降准\0全文\">央行宣布降准…</a>"s,
+       {"/n/3.htm", "央行宣布降准全文"}},
+      {"only_nul", "<a href=\"/n/4.htm\">\0\0</a>"s, {}},
+  };
+  std::string page = "<body>";
+  for (const NulCase& c : cases)
+    page += c.anchor;
+  Serve(server.Http(), "/nul.htm", page + "</body>");
+  server.Start();
+  std::string finalUrl;
+  const std::string text = Fetch("/nul.htm", finalUrl);
+  EXPECT_EQ(text.find('\0'), std::string::npos);
+  std::vector<Anchor> expected;
+  for (const NulCase& c : cases)
+    if (!c.read.link.empty()) expected.push_back({server.Url(c.read.link), c.read.title});
+  EXPECT_EQ(ExtractAnchors(text, server.Url("/nul.htm")), expected);
 }
 
 } // namespace
