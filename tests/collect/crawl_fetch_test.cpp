@@ -133,7 +133,7 @@ TEST_F(FetchCrawlPageTest, MissingPageThrowsFromTheLastAttempt) {
 // A budget short enough for a test; the wait for data alone would never end a trickle.
 CrawlLimits QuickLimits() {
   CrawlLimits limits;
-  limits.pageBudgetMs = 300;
+  limits.pageBudgetMs = 1000;
   limits.lowSpeedBytes = 0;
   return limits;
 }
@@ -145,7 +145,20 @@ TEST_F(FetchCrawlPageTest, ATricklingPageIsAskedOnceWithinItsBudget) {
   std::string finalUrl;
   EXPECT_THROW(FetchCrawlPage(server.Url("/slow"), finalUrl, kNoProxy, {}, QuickLimits()),
                net::FetchTimedOut);
+  net::testing::WaitForHits(hits, 1);
   EXPECT_EQ(hits.load(), 1);
+}
+
+// How a fetch ended: "asked" when its request timed out, "not asked" when
+// an earlier time-out kept it from asking, "no time-out" otherwise.
+template <class Call> std::string TimeOutOf(Call call) {
+  try {
+    call();
+  } catch (const net::FetchTimedOut& e) {
+    return std::string(e.what()).find("timed out earlier in this pass") == std::string::npos ? "asked"
+                                                                                             : "not asked";
+  }
+  return "no time-out";
 }
 
 TEST_F(FetchCrawlPageTest, PagesAndHostsThatTimedOutAreNotAskedAgainInThePass) {
@@ -159,15 +172,18 @@ TEST_F(FetchCrawlPageTest, PagesAndHostsThatTimedOutAreNotAskedAgainInThePass) {
   CrawlRequests requests(rules);
   requests.EnterSource(server.Url("/"));
   std::string finalUrl;
-  EXPECT_THROW(requests.Fetch(server.Url("/slow1"), finalUrl, kNoProxy, {}), net::FetchTimedOut);
-  EXPECT_THROW(requests.Fetch(server.Url("/slow1"), finalUrl, kNoProxy, {}), net::FetchTimedOut);
-  EXPECT_EQ(hits.load(), 1);
+  const auto fetch = [&](const std::string& path) {
+    return [&requests, &finalUrl, url = server.Url(path)] { requests.Fetch(url, finalUrl, kNoProxy, {}); };
+  };
+  EXPECT_EQ(TimeOutOf(fetch("/slow1")), "asked");
+  EXPECT_EQ(TimeOutOf(fetch("/slow1")), "not asked");
   EXPECT_EQ(requests.Fetch(server.Url("/fine"), finalUrl, kNoProxy, {}), "<body>好</body>\r\n");
-  EXPECT_THROW(requests.Fetch(server.Url("/slow2"), finalUrl, kNoProxy, {}), net::FetchTimedOut);
-  EXPECT_THROW(requests.Fetch(server.Url("/slow3"), finalUrl, kNoProxy, {}), net::FetchTimedOut);
-  EXPECT_EQ(hits.load(), 3);
+  EXPECT_EQ(TimeOutOf(fetch("/slow2")), "asked");
+  EXPECT_EQ(TimeOutOf(fetch("/slow3")), "asked");
   // A host that timed out kTimeoutsPerHost times is done for the pass.
-  EXPECT_THROW(requests.Fetch(server.Url("/fine"), finalUrl, kNoProxy, {}), net::FetchTimedOut);
+  EXPECT_EQ(TimeOutOf(fetch("/fine")), "not asked");
+  net::testing::WaitForHits(hits, 3);
+  EXPECT_EQ(hits.load(), 3);
   CrawlRequests nextPass(rules);
   EXPECT_EQ(nextPass.Fetch(server.Url("/fine"), finalUrl, kNoProxy, {}), "<body>好</body>\r\n");
 }

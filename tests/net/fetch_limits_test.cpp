@@ -39,6 +39,7 @@ TEST_P(TrickleTest, EndsAsATimeOut) {
   options.lowSpeedBytes = GetParam().lowSpeedBytes;
   options.lowSpeedSeconds = GetParam().lowSpeedSeconds;
   EXPECT_THROW(FetchRaw(server.Url("/slow"), options, kNoProxy), FetchTimedOut);
+  testing::WaitForHits(hits, 1);
   EXPECT_EQ(hits.load(), 1);
 }
 
@@ -133,6 +134,25 @@ TEST_F(RefusedAddressTest, ANameIsJudgedByWhatItResolvesTo) {
   const std::string byName = "http://localhost:" + std::to_string(privateServer.Port()) + "/admin";
   EXPECT_THROW(Fetch(byName), FetchRefused);
   EXPECT_EQ(privateHits.load(), 0);
+}
+
+TEST_F(RefusedAddressTest, BehindAProxyAddressesAreJudgedBeforeAsking) {
+  LocalServer proxyServer("127.0.0.2");
+  std::atomic<int> proxyHits{0};
+  proxyServer.Http().Get(".*", [&](const httplib::Request&, httplib::Response& res) {
+    ++proxyHits;
+    res.set_content("via proxy", "text/plain");
+  });
+  proxyServer.Start();
+  const ProxySettings proxy{true, "127.0.0.2", proxyServer.Port()};
+  FetchOptions options;
+  options.followRedirects = true;
+  options.allowAddress = OnlySecondLoopback;
+  const std::string byName = "http://localhost:" + std::to_string(privateServer.Port()) + "/admin";
+  for (const std::string& url : {privateServer.Url("/admin"), byName})
+    EXPECT_THROW(FetchRaw(url, options, proxy), FetchRefused) << url;
+  EXPECT_EQ(proxyHits.load(), 0);
+  EXPECT_EQ(FetchRaw(publicServer.Url("/page"), options, proxy).body, "via proxy");
 }
 
 } // namespace

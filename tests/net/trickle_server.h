@@ -24,4 +24,12 @@ inline void ServeTrickle(httplib::Server& http, const std::string& path, std::at
   });
 }
 
+// Waits until `hits` reaches `count`: a request the client gave up on may
+// still be waiting for the server's thread. A generous safety limit, never a
+// timing check.
+inline void WaitForHits(const std::atomic<int>& hits, int count) {
+  for (int i = 0; i < 3000 && hits.load() < count; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 } // namespace lanshan::net::testing
