@@ -62,6 +62,26 @@ TEST_F(Workbooks, EscapedCharactersAsExcelWritesThem) {
   EXPECT_EQ(ReadWorkbook(path), SheetRows{{"a\rb _x0041_ 😀"}});
 }
 
+TEST_F(Workbooks, NulCharactersAreDropped) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"_x0000_", ""},
+      {"a_x0000_b", "ab"},
+      {"_x0000_标题_x0000_", "标题"},
+      {"http://example.com/_x0000_news", "http://example.com/news"},
+  };
+  const std::string path = PathOf("nul.xlsx");
+  lxw_workbook* workbook = workbook_new(path.c_str());
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
+  SheetRows expected;
+  lxw_row_t row = 0;
+  for (const auto& [written, read] : cases) {
+    worksheet_write_string(sheet, row++, 0, written.c_str(), nullptr);
+    expected.push_back(read.empty() ? std::vector<std::string>{} : std::vector<std::string>{read});
+  }
+  ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+  EXPECT_EQ(ReadWorkbook(path), expected);
+}
+
 TEST_F(Workbooks, WritingReplacesAnExistingFileAndLeavesNoPartialFile) {
   WriteBytes("a.xlsx", "old");
   WriteXlsx(PathOf("a.xlsx"), {{"网站名", "网址"}});

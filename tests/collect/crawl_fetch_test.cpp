@@ -1,7 +1,10 @@
 #include "core/collect/crawl_fetch.h"
 
+#include "core/collect/crawl_requests.h"
+#include "core/collect/page_scan.h"
 #include "core/net/fetch.h"
 #include "net/local_server.h"
+#include "net/trickle_server.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +128,101 @@ TEST_F(FetchCrawlPageTest, MissingPageThrowsFromTheLastAttempt) {
   server.Start();
   std::string finalUrl;
   EXPECT_THROW(Fetch("/gone", finalUrl), net::FetchError);
+}
+
+// A budget short enough for a test; the wait for data alone would never end a trickle.
+CrawlLimits QuickLimits() {
+  CrawlLimits limits;
+  limits.pageBudgetMs = 1000;
+  limits.lowSpeedBytes = 0;
+  return limits;
+}
+
+TEST_F(FetchCrawlPageTest, ATricklingPageIsAskedOnceWithinItsBudget) {
+  std::atomic<int> hits{0};
+  net::testing::ServeTrickle(server.Http(), "/slow", hits);
+  server.Start();
+  std::string finalUrl;
+  EXPECT_THROW(FetchCrawlPage(server.Url("/slow"), finalUrl, kNoProxy, {}, QuickLimits()),
+               net::FetchTimedOut);
+  net::testing::WaitForHits(hits, 1);
+  EXPECT_EQ(hits.load(), 1);
+}
+
+// How a fetch ended: "asked" when its request timed out, "not asked" when
+// an earlier time-out kept it from asking, "no time-out" otherwise.
+template <class Call> std::string TimeOutOf(Call call) {
+  try {
+    call();
+  } catch (const net::FetchTimedOut& e) {
+    return std::string(e.what()).find("timed out earlier in this pass") == std::string::npos ? "asked"
+                                                                                             : "not asked";
+  }
+  return "no time-out";
+}
+
+TEST_F(FetchCrawlPageTest, PagesAndHostsThatTimedOutAreNotAskedAgainInThePass) {
+  std::atomic<int> hits{0};
+  for (const char* path : {"/slow1", "/slow2", "/slow3"})
+    net::testing::ServeTrickle(server.Http(), path, hits);
+  Serve(server.Http(), "/fine", "<body>好</body>");
+  server.Start();
+  CrawlRules rules;
+  rules.limits = QuickLimits();
+  CrawlRequests requests(rules);
+  requests.EnterSource(server.Url("/"));
+  std::string finalUrl;
+  const auto fetch = [&](const std::string& path) {
+    return [&requests, &finalUrl, url = server.Url(path)] { requests.Fetch(url, finalUrl, kNoProxy, {}); };
+  };
+  EXPECT_EQ(TimeOutOf(fetch("/slow1")), "asked");
+  EXPECT_EQ(TimeOutOf(fetch("/slow1")), "not asked");
+  EXPECT_EQ(requests.Fetch(server.Url("/fine"), finalUrl, kNoProxy, {}), "<body>好</body>\r\n");
+  EXPECT_EQ(TimeOutOf(fetch("/slow2")), "asked");
+  EXPECT_EQ(TimeOutOf(fetch("/slow3")), "asked");
+  // A host that timed out kTimeoutsPerHost times is done for the pass.
+  EXPECT_EQ(TimeOutOf(fetch("/fine")), "not asked");
+  net::testing::WaitForHits(hits, 3);
+  EXPECT_EQ(hits.load(), 3);
+  CrawlRequests nextPass(rules);
+  EXPECT_EQ(nextPass.Fetch(server.Url("/fine"), finalUrl, kNoProxy, {}), "<body>好</body>\r\n");
+}
+
+TEST_F(FetchCrawlPageTest, DeclaredUtf8WithAStrayByteStaysUtf8) {
+  Serve(server.Http(), "/u.html", "<body>新闻\xE9新闻</body>", "text/html; charset=utf-8");
+  server.Start();
+  std::string finalUrl;
+  EXPECT_EQ(Fetch("/u.html", finalUrl), "<body>新闻\xEF\xBF\xBD新闻</body>\r\n");
+}
+
+struct NulCase {
+  const char* name;
+  std::string anchor; // with NUL bytes
+  Anchor read;        // what the crawler takes from it
+};
+
+TEST_F(FetchCrawlPageTest, NulBytesAreDroppedFromTitlesAndAddresses) {
+  using namespace std::string_literals;
+  const NulCase cases[] = {
+      {"in_the_title", "<a href=\"/n/1.htm\">央行\0宣布降准</a>"s, {"/n/1.htm", "央行宣布降准"}},
+      {"in_the_address", "<a href=\"/n/\0002.htm\">央行宣布降准</a>"s, {"/n/2.htm", "央行宣布降准"}},
+      {"in_the_title_attribute",
+       "<a href=\"/n/3.htm\" title=\"央行宣布降准\0全文\">央行宣布降准…</a>"s,
+       {"/n/3.htm", "央行宣布降准全文"}},
+      {"only_nul", "<a href=\"/n/4.htm\">\0\0</a>"s, {}},
+  };
+  std::string page = "<body>";
+  for (const NulCase& c : cases)
+    page += c.anchor;
+  Serve(server.Http(), "/nul.htm", page + "</body>");
+  server.Start();
+  std::string finalUrl;
+  const std::string text = Fetch("/nul.htm", finalUrl);
+  EXPECT_EQ(text.find('\0'), std::string::npos);
+  std::vector<Anchor> expected;
+  for (const NulCase& c : cases)
+    if (!c.read.link.empty()) expected.push_back({server.Url(c.read.link), c.read.title});
+  EXPECT_EQ(ExtractAnchors(text, server.Url("/nul.htm")), expected);
 }
 
 } // namespace

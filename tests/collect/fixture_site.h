@@ -19,7 +19,7 @@ namespace lanshan::collect::testing {
 
 class FixtureSite {
 public:
-  FixtureSite() {
+  explicit FixtureSite(const std::string& host = "127.0.0.1") : host_(host), server_(host) {
     server_.Http().Get(".*", [this](const httplib::Request& r, httplib::Response& res) { Answer(r, res); });
     server_.Start();
   }
@@ -68,7 +68,7 @@ public:
     return requests_;
   }
   int Count(const std::string& path) const {
-    const std::string wanted = "127.0.0.1:" + std::to_string(server_.Port()) + path;
+    const std::string wanted = host_ + ":" + std::to_string(server_.Port()) + path;
     int n = 0;
     for (const std::string& seen : Requests())
       n += seen == wanted ? 1 : 0;
@@ -117,6 +117,7 @@ private:
   int held_ = 0;
   int releases_ = 0;
   std::vector<std::string> requests_;
+  std::string host_;
   // Last, so it is stopped first: a handler released by the destructor still
   // finds every member above alive while the server waits for it.
   net::testing::LocalServer server_;

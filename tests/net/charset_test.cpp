@@ -106,6 +106,45 @@ INSTANTIATE_TEST_SUITE_P(
                       CharsetCase{"big5_bad_bytes", "big5", "a\xFF", "a" + kReplacement}),
     testing::CaseName());
 
+// A UTF-8 page with one stray byte, as a page of "新闻新闻" with a byte cut off.
+const std::string kStrayUtf8 = "<p>" + kNewsUtf8 + "\xE9" + kNewsUtf8 + "</p>";
+const std::string kStrayRead = "<p>" + kNewsUtf8 + kReplacement + kNewsUtf8 + "</p>";
+
+struct HtmlCase {
+  const char* name;
+  std::string contentType;
+  std::string body;
+  std::string expected;
+};
+
+class DecodeHtmlTest : public ::testing::TestWithParam<HtmlCase> {};
+
+TEST_P(DecodeHtmlTest, HonoursTheDeclaredCharset) {
+  EXPECT_EQ(DecodeHtml(GetParam().body, GetParam().contentType), GetParam().expected);
+}
+
+const std::string kMetaGbk = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">";
+const std::string kMetaUtf8 = "<META charset = 'UTF-8' />";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecodeHtmlTest,
+    ::testing::Values(
+        HtmlCase{"header_utf8_stray_byte", "text/html; charset=utf-8", kStrayUtf8, kStrayRead},
+        HtmlCase{"meta_utf8_stray_byte", "text/html", kMetaUtf8 + kStrayUtf8, kMetaUtf8 + kStrayRead},
+        HtmlCase{"meta_gbk", "text/html", kMetaGbk + kNewsGbk, kMetaGbk + kNewsUtf8},
+        HtmlCase{"none_declared_gbk", "text/html", "<p>" + kNewsGbk, "<p>" + kNewsUtf8},
+        HtmlCase{"none_declared_utf8", "", "<p>" + kNewsUtf8, "<p>" + kNewsUtf8},
+        HtmlCase{"header_wins_over_meta", "text/html; charset=UTF-8", kMetaGbk + kStrayUtf8,
+                 kMetaGbk + kStrayRead},
+        HtmlCase{"header_gbk_wins_over_meta_utf8", "text/html; charset=gbk", kMetaUtf8 + kNewsGbk,
+                 kMetaUtf8 + kNewsUtf8},
+        HtmlCase{"unknown_charset_name", "text/html; charset=x-no-such", "<p>" + kNewsGbk, "<p>" + kNewsUtf8},
+        HtmlCase{"unknown_meta_name", "", "<meta charset=\"bogus\">" + kNewsGbk,
+                 "<meta charset=\"bogus\">" + kNewsUtf8},
+        HtmlCase{"utf8_label_on_a_gbk_page", "text/html; charset=utf-8", "<p>" + kNewsGbk + kNewsGbk,
+                 "<p>" + kNewsUtf8 + kNewsUtf8}),
+    testing::CaseName());
+
 struct ContentTypeCase {
   const char* name;
   std::string header;

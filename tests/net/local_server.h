@@ -1,5 +1,5 @@
 #pragma once
-// An HTTP server on 127.0.0.1 with a free port. Add routes through Http(), then
+// An HTTP server on 127.0.0.1 (or another loopback address) with a free port. Add routes through Http(), then
 // Start() runs it on its own thread until the object is destroyed. Handlers
 // that must hang wait in Stalled(), which the destructor releases first so
 // shutting down never waits for them.
@@ -16,7 +16,9 @@ namespace lanshan::net::testing {
 
 class LocalServer {
 public:
-  LocalServer() { port_ = server_.bind_to_any_port("127.0.0.1"); }
+  explicit LocalServer(std::string host = "127.0.0.1") : host_(std::move(host)) {
+    port_ = server_.bind_to_any_port(host_);
+  }
   ~LocalServer() {
     {
       std::lock_guard lock(mutex_);
@@ -42,7 +44,7 @@ public:
   httplib::Server& Http() { return server_; }
   int Port() const { return port_; }
   std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return "http://" + host_ + ":" + std::to_string(port_) + path;
   }
 
   // Blocks a handler until the server is being destroyed (or a long safety
@@ -54,6 +56,7 @@ public:
 
 private:
   httplib::Server server_;
+  std::string host_;
   int port_ = 0;
   std::thread thread_;
   std::mutex mutex_;

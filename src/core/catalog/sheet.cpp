@@ -30,6 +30,8 @@ void Sheet::Keep(std::size_t bytes) {
 }
 
 std::uint32_t Sheet::AddText(std::string text) {
+  // A NUL ("_x0000_", or one in an old file) would cut the text wherever it is shown.
+  std::erase(text, '\0');
   CutToCharacter(text, kMaxCellText);
   Keep(sizeof(std::string) + text.size());
   if (texts_.size() >= std::numeric_limits<std::uint32_t>::max()) throw WorkbookError(kWorkbookTooLarge);

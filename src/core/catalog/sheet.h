@@ -28,7 +28,7 @@ public:
   // `limit`: the bytes this sheet may hold.
   explicit Sheet(std::size_t limit = kMaxSheetBytes) : limit_(limit) {}
 
-  // Keeps `text`, cut to kMaxCellText bytes on a character boundary, and
+  // Keeps `text` without NUL bytes, cut to kMaxCellText bytes on a character boundary, and
   // returns its number for any number of cells.
   std::uint32_t AddText(std::string text);
   // Sets cell (row, column), both zero-based; later settings of a cell win.

@@ -8,35 +8,82 @@
 #include "core/text/gbk_width.h"
 #include "core/text/text_search.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace lanshan::collect {
 
 namespace {
 
-std::string PageText(const std::string& url, const net::ProxySettings& proxy, const std::stop_token& stop) {
-  return net::NormaliseLineBreaks(net::DecodePageText(net::FetchFallbackRaw(url, proxy, stop)));
+using Clock = std::chrono::steady_clock;
+
+// The requests of one page, sharing its time budget.
+class PageRequests {
+public:
+  PageRequests(const net::ProxySettings& proxy, const std::stop_token& stop, const CrawlLimits& limits,
+               const AddressFilter& allow)
+      : proxy_(proxy), deadline_(Clock::now() + std::chrono::milliseconds(limits.pageBudgetMs)) {
+    options_.followRedirects = true;
+    options_.stop = stop;
+    options_.timeoutMs = limits.attemptWaitMs;
+    options_.lowSpeedBytes = limits.lowSpeedBytes;
+    options_.lowSpeedSeconds = limits.lowSpeedSeconds;
+    options_.allowAddress = allow;
+  }
+
+  // One attempt: the page's text, NUL bytes dropped.
+  std::string Text(const std::string& url) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+    if (left <= 0) throw net::FetchTimedOut("fetch " + url + ": the page's time is spent");
+    options_.totalMs = static_cast<int>(left);
+    const net::FetchResponse response = net::FetchRaw(url, options_, proxy_);
+    std::string text = net::NormaliseLineBreaks(net::DecodeHtml(response.body, response.contentType));
+    std::erase(text, '\0');
+    return text;
+  }
+
+private:
+  const net::ProxySettings& proxy_;
+  Clock::time_point deadline_;
+  net::FetchOptions options_;
+};
+
+// Failures a further attempt cannot mend.
+bool Final(const net::FetchError& e) {
+  return dynamic_cast<const net::FetchStopped*>(&e) || dynamic_cast<const net::FetchTimedOut*>(&e) ||
+         dynamic_cast<const net::FetchRefused*>(&e);
 }
 
 } // namespace
 
 std::string FetchCrawlPage(const std::string& url, std::string& finalUrl, const net::ProxySettings& proxy,
-                           const std::stop_token& stop) {
+                           const std::stop_token& stop, const CrawlLimits& limits,
+                           const AddressFilter& allow) {
+  PageRequests requests(proxy, stop, limits, allow);
   std::string text;
   try {
-    text = PageText(url, proxy, stop);
-  } catch (const net::FetchStopped&) {
-    throw;
-  } catch (const net::FetchError&) {
+    text = requests.Text(url);
+  } catch (const net::FetchError& e) {
+    if (Final(e)) throw;
     // The first attempt may fail; the retries below decide.
   }
   if (!text.empty() && text::GbkWidth(text) < kRedirectStubLimit && text::ContainsNoCase(text, "location=")) {
     const std::string target = ScriptRedirectTarget(BaseDirectory(url), text);
     // A "location=" without a quoted target is no redirect: keep the page.
     if (!target.empty()) {
-      text = PageText(target, proxy, stop);
+      text = requests.Text(target);
       if (!text.empty()) finalUrl = target;
     }
   }
-  if (text.empty()) text = net::FetchPageRetry(url, proxy, stop);
+  if (text.empty()) {
+    // The direct request, then the secondary one again: both ask the same way here.
+    try {
+      text = requests.Text(url);
+    } catch (const net::FetchError& e) {
+      if (Final(e)) throw;
+      text = requests.Text(url);
+    }
+  }
   return CutToBody(text);
 }
 

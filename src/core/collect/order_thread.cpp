@@ -1,7 +1,6 @@
 #include "core/collect/order_thread.h"
 
 #include "core/collect/article_check.h"
-#include "core/collect/crawl_fetch.h"
 #include "core/collect/link_paths.h"
 #include "core/collect/page_cuts.h"
 #include "core/collect/page_scan.h"
@@ -50,13 +49,17 @@ std::optional<SubscribedPage> ReadPage(store::Database& db, std::int64_t id) {
 // The crawl of one subscribed page and its frames. One visited list for all.
 class PageCrawl {
 public:
-  PageCrawl(PassWork& work, const CrawlPageFetch& fetch, const SubscribedPage& page)
-      : work_(work), fetch_(fetch), page_(page), settings_(work.Settings()),
+  // `requests`: when given, decides the reach of the page's links.
+  PageCrawl(PassWork& work, const CrawlPageFetch& fetch, CrawlRequests* requests, const SubscribedPage& page)
+      : work_(work), fetch_(fetch), requests_(requests), page_(page), settings_(work.Settings()),
         quick_(settings_->OrderCjfs == kQuickCollect) {}
 
   // Throws PassStopped; any other error (the page cannot be read, the lookup
   // fails) ends this page's crawl.
-  void Run() { Crawl(page_.website, false); }
+  void Run() {
+    if (requests_) requests_->EnterSource(page_.website);
+    Crawl(page_.website, false);
+  }
 
 private:
   void StopPoint() const {
@@ -151,6 +154,7 @@ private:
 
   PassWork& work_;
   const CrawlPageFetch& fetch_;
+  CrawlRequests* requests_;
   const SubscribedPage& page_;
   const settings::SettingsSnapshot settings_;
   const bool quick_;
@@ -166,19 +170,8 @@ void Stamp(PassWork& work, std::int64_t pageId) {
   }
 }
 
-} // namespace
-
-PassResult RunOrderPass(CollectorContext& ctx) {
-  return RunOrderPass(ctx, SystemClock());
-}
-
-PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock) {
-  return RunOrderPass(ctx, clock,
-                      [](const std::string& url, std::string& finalUrl, const net::ProxySettings& proxy,
-                         const std::stop_token& stop) { return FetchCrawlPage(url, finalUrl, proxy, stop); });
-}
-
-PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock, const CrawlPageFetch& fetch) {
+PassResult RunPass(CollectorContext& ctx, const Clock& clock, const CrawlPageFetch& fetch,
+                   CrawlRequests* requests) {
   PassWork work(ctx, clock, ""); // silent: no monitor lines
   std::vector<std::int64_t> ids;
   try {
@@ -198,7 +191,7 @@ PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock, const CrawlPa
     }
     if (!page) continue;
     try {
-      PageCrawl(work, fetch, *page).Run();
+      PageCrawl(work, fetch, requests, *page).Run();
     } catch (const PassStopped&) {
       return PassResult::Stopped;
     } catch (const std::exception&) {
@@ -207,6 +200,29 @@ PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock, const CrawlPa
     Stamp(work, id);
   }
   return work.Counts().answered > before.answered ? PassResult::Worked : PassResult::NothingAnswered;
+}
+
+} // namespace
+
+PassResult RunOrderPass(CollectorContext& ctx) {
+  return RunOrderPass(ctx, SystemClock());
+}
+
+PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock) {
+  return RunOrderPass(ctx, clock, CrawlRules{});
+}
+
+PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock, const CrawlRules& rules) {
+  CrawlRequests requests(rules);
+  const CrawlPageFetch fetch = [&requests](const std::string& url, std::string& finalUrl,
+                                           const net::ProxySettings& proxy, const std::stop_token& stop) {
+    return requests.Fetch(url, finalUrl, proxy, stop);
+  };
+  return RunPass(ctx, clock, fetch, &requests);
+}
+
+PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock, const CrawlPageFetch& fetch) {
+  return RunPass(ctx, clock, fetch, nullptr);
 }
 
 } // namespace lanshan::collect

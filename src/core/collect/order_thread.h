@@ -7,6 +7,7 @@
 // with a date. Silent: no monitor lines, no status text.
 
 #include "core/collect/collector_context.h"
+#include "core/collect/crawl_requests.h"
 #include "core/collect/item_rules.h"
 #include "core/net/proxy_settings.h"
 
@@ -29,6 +30,8 @@ inline constexpr int kSubscriptionTitleWeight = 7;
 // links; the page being crawled keeps its old stamp).
 PassResult RunOrderPass(CollectorContext& ctx);
 PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock);
+// Pages asked for under `rules` (CrawlRequests, the source's reach decided per subscribed page).
+PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock, const CrawlRules& rules);
 
 // How the crawler reads a page; FetchCrawlPage unless a bench hands in pages
 // of its own. Throws net::FetchError, and net::FetchStopped on a stop request.

@@ -11,6 +11,8 @@ namespace lanshan::collect {
 namespace {
 
 constexpr char kPassDone[] = "完成自定义信息源采集";
+constexpr char kBudgetSpent[] = "本轮采集已请求";
+constexpr char kBudgetSpentTail[] = "个页面，达到上限，其余网站留待下一轮 ";
 
 std::vector<WebsiteRow> ReadWebsites(store::Database& db) {
   std::vector<WebsiteRow> rows;
@@ -55,15 +57,21 @@ PassResult RunWebPass(CollectorContext& ctx, const WebCrawlOptions& options) {
   }
 
   SiteItemStore store(work);
+  CrawlRequests requests(options.rules);
+  int fetchesLeft = options.fetchBudget;
+  bool budgetSpent = false;
   const PassCounts before = work.Counts();
   for (const WebsiteRow& site : websites) {
     if (work.Stopping()) return PassResult::Stopped;
-    WebsiteCrawl crawl(work, store, site, options);
+    WebsiteCrawl crawl(work, store, site, options, requests, fetchesLeft);
     const std::string head = site.webname + ModeLabel(site.mode) + ":" + crawl.DomainKey() + "  ";
     ctx.events.StatusText(site.webname);
     work.Log("开始采集 " + head + work.Time());
     try {
       crawl.Run();
+    } catch (const FetchBudgetSpent&) {
+      budgetSpent = true;
+      work.Log(kBudgetSpent + std::to_string(options.fetchBudget) + kBudgetSpentTail + work.Time());
     } catch (const std::exception&) {
       // the address or a frame could not be read: this website is done for the pass
     }
@@ -76,6 +84,7 @@ PassResult RunWebPass(CollectorContext& ctx, const WebCrawlOptions& options) {
     } catch (const store::DatabaseError&) {
       // the website is simply taken early again next pass
     }
+    if (budgetSpent) break;
   }
   ctx.events.StatusText(kPassDone);
   const std::string rule(55, '-');

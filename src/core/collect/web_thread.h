@@ -8,6 +8,7 @@
 // website in work to the status text.
 
 #include "core/collect/collector_context.h"
+#include "core/collect/crawl_requests.h"
 #include "core/collect/item_rules.h"
 
 #include <functional>
@@ -25,6 +26,9 @@ std::string ModeLabel(int mode);
 
 // Pages entered per website and pass.
 inline constexpr int kMaxSitePages = 1201;
+// Page requests per pass, article tests included. The website that reaches
+// it is stamped; those after it wait for the next pass, which they begin.
+inline constexpr int kPassFetchBudget = 20'000;
 
 // Gives the page at `url` from its body on, setting `finalUrl` when a script
 // redirect was followed; "" when nothing came back. May throw.
@@ -33,7 +37,10 @@ using CrawlPageSource = std::function<std::string(const std::string& url, std::s
 struct WebCrawlOptions {
   Clock clock = SystemClock();
   int pageCap = kMaxSitePages;
-  // Empty: FetchCrawlPage with the settings' proxy, ended by the pass's stop token.
+  int fetchBudget = kPassFetchBudget;
+  // How pages are asked for when `pages` is empty.
+  CrawlRules rules;
+  // Empty: CrawlRequests with the settings' proxy, ended by the pass's stop token.
   CrawlPageSource pages;
 };
 

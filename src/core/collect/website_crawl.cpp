@@ -1,7 +1,6 @@
 #include "core/collect/website_crawl.h"
 
 #include "core/collect/article_check.h"
-#include "core/collect/crawl_fetch.h"
 #include "core/collect/link_paths.h"
 #include "core/net/fetch.h"
 #include "core/text/gbk_width.h"
@@ -23,12 +22,14 @@ constexpr char kAnchorsStopped[] = "因信息源网站信息可能变更，中�
 } // namespace
 
 WebsiteCrawl::WebsiteCrawl(PassWork& work, SiteItemStore& store, const WebsiteRow& site,
-                           const WebCrawlOptions& options)
-    : work_(work), store_(store), site_(site), options_(options), itemSite_{site.webname, site.newstype},
+                           const WebCrawlOptions& options, CrawlRequests& requests, int& fetchesLeft)
+    : work_(work), store_(store), site_(site), options_(options), requests_(requests),
+      fetchesLeft_(fetchesLeft), itemSite_{site.webname, site.newstype},
       domainKey_(text::AsciiLower(collect::DomainKey(site.website))),
       name_(site.webname + ModeLabel(site.mode)) {}
 
 void WebsiteCrawl::Run() {
+  if (!options_.pages) requests_.EnterSource(site_.website);
   CrawlPage(site_.website, 0, false, false);
 }
 
@@ -59,9 +60,11 @@ std::string WebsiteCrawl::Today() const {
 }
 
 std::string WebsiteCrawl::Fetch(const std::string& url, std::string& finalUrl) {
+  if (fetchesLeft_ <= 0) throw FetchBudgetSpent{};
+  --fetchesLeft_;
   ++work_.Counts().asked;
   std::string text = options_.pages ? options_.pages(url, finalUrl)
-                                    : FetchCrawlPage(url, finalUrl, work_.Proxy(), work_.Stop());
+                                    : requests_.Fetch(url, finalUrl, work_.Proxy(), work_.Stop());
   if (!text.empty()) ++work_.Counts().answered;
   return text;
 }

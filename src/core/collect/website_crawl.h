@@ -15,6 +15,9 @@
 
 namespace lanshan::collect {
 
+// Thrown by a crawl when the pass has asked for every page it may.
+struct FetchBudgetSpent {};
+
 struct WebsiteRow {
   std::int64_t id = 0;
   std::string webname;
@@ -25,10 +28,13 @@ struct WebsiteRow {
 
 class WebsiteCrawl {
 public:
-  WebsiteCrawl(PassWork& work, SiteItemStore& store, const WebsiteRow& site, const WebCrawlOptions& options);
+  // `fetchesLeft`: the pass's remaining page requests, shared by its websites.
+  WebsiteCrawl(PassWork& work, SiteItemStore& store, const WebsiteRow& site, const WebCrawlOptions& options,
+               CrawlRequests& requests, int& fetchesLeft);
 
   // Crawls from the website's address. Throws what the fetch of the address
-  // or of one of its frames throws: that ends the website's crawl.
+  // or of one of its frames throws: that ends the website's crawl; and
+  // FetchBudgetSpent, which ends the pass.
   void Run();
 
   const std::string& DomainKey() const { return domainKey_; }
@@ -60,6 +66,8 @@ private:
   SiteItemStore& store_;
   const WebsiteRow& site_;
   const WebCrawlOptions& options_;
+  CrawlRequests& requests_;
+  int& fetchesLeft_;
   ItemSite itemSite_;
   std::string domainKey_; // lower case
   std::string name_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace lanshan::net {
 namespace {
@@ -57,6 +58,34 @@ bool IsPlausibleName(std::string_view n) {
   });
 }
 
+// Counts of a body read as UTF-8: invalid sequences, valid multi-byte ones.
+std::pair<std::size_t, std::size_t> Utf8Tally(std::string_view s) {
+  std::size_t invalid = 0, multiByte = 0;
+  for (std::size_t pos = 0; pos < s.size();) {
+    const std::size_t at = pos;
+    const char32_t cp = text::NextCodePoint(s, pos);
+    if (cp == text::kReplacementChar && !s.substr(at).starts_with("\xEF\xBF\xBD"))
+      ++invalid;
+    else if (pos - at > 1)
+      ++multiByte;
+  }
+  return {invalid, multiByte};
+}
+
+std::string DecodeDeclaredUtf8(std::string_view bytes) {
+  if (IsValidUtf8(bytes)) return DecodePageText(bytes);
+  const auto [invalid, multiByte] = Utf8Tally(bytes);
+  if (invalid > multiByte) return DecodePageText(bytes);
+  return text::MakeValidUtf8(bytes);
+}
+
+constexpr std::size_t kMetaScanBytes = 8192;
+
+bool IsNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         c == '.' || c == ':';
+}
+
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
     s.remove_prefix(1);
@@ -76,11 +105,40 @@ std::string DecodeToUtf8(std::string_view bytes, std::string_view charsetName) {
   std::string name = text::AsciiLower(Trim(charsetName));
   if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front())
     name = name.substr(1, name.size() - 2);
-  if (name.empty() || IsUtf8Name(name) || IsGbName(name) || !IsPlausibleName(name))
-    return DecodePageText(bytes);
+  if (IsUtf8Name(name)) return DecodeDeclaredUtf8(bytes);
+  if (name.empty() || IsGbName(name) || !IsPlausibleName(name)) return DecodePageText(bytes);
   if (IsWideName(name)) return ConvertOrPageRule(name, bytes);
   if (HasNonAscii(bytes) && IsValidUtf8(bytes)) return std::string(bytes);
   return ConvertOrPageRule(IsLatinName(name) ? "CP1252" : name, bytes);
+}
+
+std::string MetaCharset(std::string_view html) {
+  const std::string_view head = html.substr(0, kMetaScanBytes);
+  for (std::size_t at = text::FindTextNoCase("<meta", head); at != text::kNotFound;
+       at = text::FindTextNoCase("<meta", head, at + 5)) {
+    const std::size_t close = head.find('>', at);
+    const std::string_view tag = head.substr(at, close == std::string_view::npos ? head.npos : close - at);
+    std::size_t p = text::FindTextNoCase("charset", tag);
+    if (p == text::kNotFound) continue;
+    p += 7;
+    while (p < tag.size() && (tag[p] == ' ' || tag[p] == '\t'))
+      ++p;
+    if (p >= tag.size() || tag[p] != '=') continue;
+    ++p;
+    while (p < tag.size() && (tag[p] == ' ' || tag[p] == '\t' || tag[p] == '"' || tag[p] == '\''))
+      ++p;
+    std::size_t end = p;
+    while (end < tag.size() && IsNameChar(tag[end]))
+      ++end;
+    if (end > p) return text::AsciiLower(tag.substr(p, end - p));
+  }
+  return {};
+}
+
+std::string DecodeHtml(std::string_view body, std::string_view contentType) {
+  std::string name = CharsetFromContentType(contentType);
+  if (name.empty()) name = MetaCharset(body);
+  return DecodeToUtf8(body, name);
 }
 
 std::string CharsetFromContentType(std::string_view contentType) {

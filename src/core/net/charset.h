@@ -15,13 +15,24 @@ using text::IsValidUtf8;
 // otherwise the bytes are read as GB18030 (which covers GBK and GB2312).
 std::string DecodePageText(std::string_view raw);
 
-// Decodes by a charset name as a server states it. GB2312, GBK and GB18030
-// are all read as GB18030. An empty or unknown name, or a name of the UTF-8 or
-// GB family, means the DecodePageText rule. Any other ASCII-based charset is
+// Decodes by a charset name as a server states it. A UTF-8 name is honoured
+// with every invalid sequence replaced by U+FFFD, unless the invalid
+// sequences outnumber the valid multi-byte ones (a GBK page labelled UTF-8,
+// read by the DecodePageText rule). GB2312, GBK and GB18030 are all read as
+// GB18030. An empty or unknown name, or a name of the GB family, means the
+// DecodePageText rule. Any other ASCII-based charset is
 // honoured, except that a body which is valid UTF-8 with non-ASCII bytes is
 // kept as UTF-8 (servers often mislabel UTF-8 pages). UTF-16/32 names are
 // always honoured.
 std::string DecodeToUtf8(std::string_view bytes, std::string_view charsetName);
+
+// An HTML page's text by the charset its Content-Type names, else by the one
+// a <meta> tag near its head names, else by the DecodePageText rule.
+std::string DecodeHtml(std::string_view body, std::string_view contentType);
+
+// The charset a <meta charset=...> or <meta ... content="...; charset=...">
+// tag names within the page's first 8 KiB, lower case; empty when none does.
+std::string MetaCharset(std::string_view html);
 
 // The charset parameter of a Content-Type header value, lower case and
 // unquoted; empty when there is none.

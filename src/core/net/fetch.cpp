@@ -5,8 +5,11 @@
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
+#include <sys/socket.h>
 
+#include "core/net/address_class.h"
 #include "core/net/charset.h"
 #include "core/net/line_breaks.h"
 
@@ -48,6 +51,8 @@ struct Transfer {
   bool idleExpired = false;
   std::stop_token stop;
   bool stopped = false;
+  const std::function<bool(std::string_view)>* allow = nullptr;
+  std::string refused; // the address a connection was refused to
 };
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -78,6 +83,27 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return 1;
   }
   return 0;
+}
+
+// Every connection to the server (never the resolver's) passes the filter first.
+curl_socket_t OnOpenSocket(void* user, curlsocktype purpose, curl_sockaddr* address) {
+  auto* t = static_cast<Transfer*>(user);
+  if (purpose == CURLSOCKTYPE_IPCXN && t->allow) {
+    const std::string ip = NumericAddress(&address->addr);
+    if (!(*t->allow)(ip)) {
+      t->refused = ip.empty() ? std::string("an unknown address") : ip;
+      return CURL_SOCKET_BAD;
+    }
+  }
+  return socket(address->family, address->socktype, address->protocol);
+}
+
+// Behind a proxy only names can be judged: the host's addresses as resolved
+// here. A name that does not resolve here is left to the proxy.
+std::string RefusedByName(const std::string& url, const std::function<bool(std::string_view)>& allow) {
+  for (const std::string& ip : ResolveHost(HostOf(url)))
+    if (!allow(ip)) return ip;
+  return {};
 }
 
 std::string ProxyHost(const std::string& host) {
@@ -153,25 +179,26 @@ FetchResponse FetchRaw(const std::string& url, const FetchOptions& options, cons
   CurlHandle handle(curl_easy_init());
   if (!handle) Fail(url, "could not create an HTTP client");
   CURL* h = handle.get();
-
   const long timeoutMs = std::max(options.timeoutMs, 1);
+  std::optional<Clock::time_point> deadline;
+  if (options.totalMs > 0) deadline = Clock::now() + std::chrono::milliseconds(options.totalMs);
   Transfer t;
   t.cap = options.maxBodyBytes;
   t.idleLimit = std::chrono::milliseconds(timeoutMs);
   t.stop = options.stop;
+  if (options.allowAddress) t.allow = &options.allowAddress;
+  // Each redirect target is judged before it is asked for.
+  const bool ownRedirects = options.followRedirects && options.allowAddress;
   char errorText[CURL_ERROR_SIZE] = {};
 
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, options.followRedirects ? 1L : 0L);
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, options.followRedirects && !ownRedirects ? 1L : 0L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, std::max(kTransferCeilingMs, timeoutMs));
   curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
@@ -180,6 +207,10 @@ FetchResponse FetchRaw(const std::string& url, const FetchOptions& options, cons
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+  if (options.lowSpeedBytes > 0 && options.lowSpeedSeconds > 0) {
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytes);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, options.lowSpeedSeconds);
+  }
   // Only the program's own setting decides about a proxy; the environment's
   // http_proxy / no_proxy are ignored so behaviour does not depend on the shell.
   if (proxy.enabled) {
@@ -193,20 +224,51 @@ FetchResponse FetchRaw(const std::string& url, const FetchOptions& options, cons
     curl_easy_setopt(h, CURLOPT_NOPROXY, "");
   } else {
     curl_easy_setopt(h, CURLOPT_PROXY, "");
+    if (t.allow) {
+      curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, OnOpenSocket);
+      curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, &t);
+    }
   }
 
-  t.lastActivity = Clock::now();
-  const CURLcode rc = Perform(h, t);
-
+  std::string current = url;
   long status = 0;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-  if (rc != CURLE_OK) {
-    if (t.stopped) throw FetchStopped("fetch " + url + ": stopped");
-    if (t.overCap || rc == CURLE_FILESIZE_EXCEEDED)
-      Fail(url, "body larger than " + std::to_string(options.maxBodyBytes) + " bytes");
-    if (t.idleExpired) Fail(url, "no data for " + std::to_string(timeoutMs) + " ms");
-    if (rc == CURLE_HTTP_RETURNED_ERROR) Fail(url, "HTTP status " + std::to_string(status));
-    Fail(url, errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(rc)));
+  for (long hop = 0;; ++hop) {
+    if (t.allow && proxy.enabled) {
+      const std::string refused = RefusedByName(current, options.allowAddress);
+      if (!refused.empty()) throw FetchRefused("fetch " + current + ": address " + refused + " refused");
+    }
+    long totalMs = std::max(kTransferCeilingMs, timeoutMs);
+    if (deadline) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+      if (left <= 0) throw FetchTimedOut("fetch " + current + ": out of time");
+      totalMs = static_cast<long>(left);
+    }
+    curl_easy_setopt(h, CURLOPT_URL, current.c_str());
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, std::min(timeoutMs, totalMs));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, totalMs);
+    t.body.clear();
+    t.lastActivity = Clock::now();
+    const CURLcode rc = Perform(h, t);
+
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    if (rc != CURLE_OK) {
+      if (t.stopped) throw FetchStopped("fetch " + url + ": stopped");
+      if (!t.refused.empty()) throw FetchRefused("fetch " + current + ": address " + t.refused + " refused");
+      if (t.overCap || rc == CURLE_FILESIZE_EXCEEDED)
+        Fail(url, "body larger than " + std::to_string(options.maxBodyBytes) + " bytes");
+      if (t.idleExpired)
+        throw FetchTimedOut("fetch " + url + ": no data for " + std::to_string(timeoutMs) + " ms");
+      if (rc == CURLE_OPERATION_TIMEDOUT)
+        throw FetchTimedOut("fetch " + url + ": " + (errorText[0] != '\0' ? errorText : "timed out"));
+      if (rc == CURLE_HTTP_RETURNED_ERROR) Fail(url, "HTTP status " + std::to_string(status));
+      Fail(url, errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(rc)));
+    }
+    const char* next = nullptr;
+    if (!ownRedirects || status < 300 || status >= 400 || hop >= kMaxRedirects ||
+        curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || !next)
+      break;
+    current = next;
   }
   if (status >= 300 && status < 400)
     Fail(url,

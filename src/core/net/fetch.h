@@ -6,6 +6,7 @@
 // the server does, with FetchStopped.
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
@@ -20,6 +21,19 @@ namespace lanshan::net {
 class FetchError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
+};
+
+// The request ran out of time: its total time, a wait for data, or the
+// low-speed limit.
+class FetchTimedOut : public FetchError {
+public:
+  using FetchError::FetchError;
+};
+
+// The request would have connected to an address its filter refuses.
+class FetchRefused : public FetchError {
+public:
+  using FetchError::FetchError;
 };
 
 // The request was given up because its stop token asked for it.
@@ -38,6 +52,16 @@ struct FetchOptions {
   bool followRedirects = false;
   std::size_t maxBodyBytes = kMaxBodyBytes;
   std::stop_token stop;
+  // The whole request, redirects included; 0 leaves the ceiling of 120 s.
+  int totalMs = 0;
+  // A transfer slower than lowSpeedBytes a second for lowSpeedSeconds ends
+  // as a time-out; 0 turns the check off.
+  long lowSpeedBytes = 0;
+  long lowSpeedSeconds = 0;
+  // When set, every address connected to (redirects included) must pass it,
+  // else FetchRefused. Behind a proxy the host names are judged by what they
+  // resolve to here, as the proxy's own connections cannot be seen.
+  std::function<bool(std::string_view ip)> allowAddress;
 };
 
 struct FetchResponse {
