@@ -169,7 +169,9 @@ TEST_P(AssetUpdateTest, EveryWayIntoAFolderInUseBringsItsAssetsUpToDate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AssetUpdateTest, ::testing::ValuesIn(kAssetUpdates),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<AssetUpdateCase>& c) {
+                           return std::string(c.param.name);
+                         });
 
 } // namespace
 } // namespace lanshan::settings
