@@ -6,6 +6,8 @@
 #include "cli/open_folder.h"
 #include "core/collect/collector_lines.h"
 #include "core/collect/service_hosts.h"
+#include "core/settings/folder_init.h"
+#include "core/settings/program_assets.h"
 #include "core/settings/settings_store.h"
 
 #include <csignal>
@@ -40,6 +42,19 @@ private:
   std::mutex mutex_;
 };
 
+// A package upgrade brings new page assets; a folder in use takes them up.
+// A folder the window never made is left to it, and nothing here stops a run.
+void ReportAssetUpdate(const std::string& appDir) {
+  const settings::AssetsLookup assets = settings::FindProgramAssets();
+  if (!assets.Found() || settings::IsUnusedProgramFolder(appDir)) return;
+  const settings::FolderInitOutcome updated = settings::UpdateProgramAssets(appDir, assets.dir.string());
+  if (!updated.done)
+    std::fprintf(stderr, "%s\n", updated.error.c_str());
+  else if (!updated.steps.empty())
+    std::printf("%s\n", updated.steps.front().c_str());
+  std::fflush(stdout);
+}
+
 } // namespace
 
 int RunDaemon(const std::vector<std::string>& given) {
@@ -50,6 +65,7 @@ int RunDaemon(const std::vector<std::string>& given) {
   const auto args = WithProgramFolder(given);
   if (!args) return 1;
   const std::string appDir = AppDirOf(args->front());
+  ReportAssetUpdate(appDir);
 
   settings::Settings loaded;
   {

@@ -4,6 +4,7 @@
 #include "core/store/old_database_import.h"
 #include "gui/app/main_window.h"
 #include "gui/app/wait_message.h"
+#include "gui/browser/browser_window.h"
 #include "gui/store/clear_data_dialog.h"
 #include "gui/store/copy_data_dialog.h"
 #include "gui/store/maintenance_commands.h"
@@ -265,6 +266,34 @@ TEST_F(ImportWindowTest, ADatabaseStillInUseIsNotReplacedAndTheWindowGoesOn) {
   EXPECT_TRUE(window_->HasDatabase());
   EXPECT_EQ(MarkOf(folder_.File("news.mdb")), "当前分类");
   EXPECT_EQ(TreeCategories(), 1);
+}
+
+// The browser window stays open over a failed import, which closes the main
+// connection and opens another: its favourites go to the new one.
+TEST_F(ImportWindowTest, TheBrowserWindowUsesTheConnectionOpenedAfterAFailedImport) {
+  window_->ToolButton4Click();
+  Tfrmbrowser* browser = Tfrmbrowser::Existing();
+  ASSERT_NE(browser, nullptr);
+  {
+    store::Database stillOpen(folder_.File("news.mdb"));
+    stillOpen.QueryInt("select count(*) from clstab");
+    ImportThroughTheDialog(QString::fromStdString(old_.File("news.mdb")));
+  }
+  ASSERT_TRUE(window_->HasDatabase());
+  prompts_.informed.clear();
+
+  prompts_.texts.push_back(QStringLiteral("引入之后"));
+  browser->N14Click();
+  browser->BuildFavouritesTree();
+  EXPECT_EQ(prompts_.informed, QStringList());
+  EXPECT_EQ(Count("select count(*) from favorCls where clsname='引入之后'"), 1);
+  EXPECT_EQ(In<QTreeWidget>(*browser, "TreeView1")->topLevelItemCount(), 2);
+
+  browser->resize(640, 480);
+  browser->close();
+  EXPECT_TRUE(QTest::qWaitFor([] { return Tfrmbrowser::Existing() == nullptr; }, kPageTimeoutMs));
+  EXPECT_EQ(prompts_.informed, QStringList());
+  EXPECT_EQ(Count("select bwidth from sysset"), 640);
 }
 
 } // namespace

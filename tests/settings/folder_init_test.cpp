@@ -10,8 +10,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace lanshan::settings {
 namespace {
@@ -90,16 +94,84 @@ TEST_F(FolderInitTest, MissingAssetsMakeNothing) {
   EXPECT_FALSE(fs::exists(appDir + "news.mdb"));
 }
 
-TEST_F(FolderInitTest, InitRefusesAnExistingDatabase) {
+TEST_F(FolderInitTest, InitOnAFolderInUseKeepsItsDatabaseAndIni) {
   const std::string appDir = work_.File("app") + "/";
   fs::create_directories(appDir);
   std::ofstream(appDir + "news.mdb") << "mine";
-  const FolderInitOutcome refused = InitProgramFolder(appDir, work_.File("assets"));
-  EXPECT_FALSE(refused.done);
-  EXPECT_NE(refused.error.find("news.mdb"), std::string::npos) << refused.error;
+  std::ofstream(appDir + "news.ini") << "[sys]\nzoom=120\n";
+  const FolderInitOutcome updated = InitProgramFolder(appDir, work_.File("assets"));
+  EXPECT_TRUE(updated.done) << updated.error;
   EXPECT_EQ(ReadFile(appDir + "news.mdb"), "mine");
-  EXPECT_FALSE(fs::exists(appDir + "image"));
+  EXPECT_EQ(ReadFile(appDir + "news.ini"), "[sys]\nzoom=120\n");
+  EXPECT_EQ(ReadFile(appDir + "image/base.css"), "css");
 }
+
+// A folder in use after the package brought other assets: the shipped
+// base.css and sub/page.js against what the folder's image/ holds.
+struct AssetUpdateCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> before; // image/ files; none: no image/ at all
+  std::vector<std::pair<std::string, std::string>> after;
+  std::size_t copied;
+};
+
+void PrintTo(const AssetUpdateCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const AssetUpdateCase kAssetUpdates[] = {
+    {"ChangedAssetIsReplaced",
+     {{"base.css", "old css"}, {"sub/page.js", "js"}},
+     {{"base.css", "css"}, {"sub/page.js", "js"}},
+     1},
+    {"NewAssetIsAdded", {{"base.css", "css"}}, {{"base.css", "css"}, {"sub/page.js", "js"}}, 1},
+    {"GeneratedPagesStay",
+     {{"news.htm", "page"}, {"history3.htm", "snapshot"}, {"base.css", "css"}, {"sub/page.js", "js"}},
+     {{"news.htm", "page"}, {"history3.htm", "snapshot"}, {"base.css", "css"}, {"sub/page.js", "js"}},
+     0},
+    {"FolderWithoutImageGetsOne", {}, {{"base.css", "css"}, {"sub/page.js", "js"}}, 2},
+};
+
+class AssetUpdateTest : public FolderInitTest, public ::testing::WithParamInterface<AssetUpdateCase> {};
+
+TEST_P(AssetUpdateTest, EveryWayIntoAFolderInUseBringsItsAssetsUpToDate) {
+  using Entry = std::function<FolderInitOutcome(const std::string& appDir)>;
+  const std::pair<const char*, Entry> entries[] = {
+      {"window", [this](const std::string& appDir) { return PrepareProgramFolder(appDir, Assets()); }},
+      {"init", [this](const std::string& appDir) { return InitProgramFolder(appDir, work_.File("assets")); }},
+      {"daemon",
+       [this](const std::string& appDir) { return UpdateProgramAssets(appDir, work_.File("assets")); }},
+  };
+  for (const auto& [entry, run] : entries) {
+    SCOPED_TRACE(entry);
+    const std::string appDir = work_.File(std::string("app-") + entry) + "/";
+    fs::create_directories(appDir);
+    std::ofstream(appDir + "news.mdb") << "mine";
+    for (const auto& [name, text] : GetParam().before) {
+      fs::create_directories(fs::path(appDir + "image/" + name).parent_path());
+      std::ofstream(appDir + "image/" + name) << text;
+    }
+
+    const FolderInitOutcome updated = run(appDir);
+
+    ASSERT_TRUE(updated.done) << updated.error;
+    ASSERT_FALSE(updated.steps.empty());
+    EXPECT_EQ(updated.steps.front().rfind("已复制 " + std::to_string(GetParam().copied) + " 个文件", 0), 0u)
+        << updated.steps.front();
+    for (const auto& [name, text] : GetParam().after)
+      EXPECT_EQ(ReadFile(appDir + "image/" + name), text) << name;
+    std::size_t files = 0;
+    for (const auto& file : fs::recursive_directory_iterator(appDir + "image"))
+      files += file.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, GetParam().after.size());
+    EXPECT_EQ(ReadFile(appDir + "news.mdb"), "mine");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AssetUpdateTest, ::testing::ValuesIn(kAssetUpdates),
+                         [](const ::testing::TestParamInfo<AssetUpdateCase>& c) {
+                           return std::string(c.param.name);
+                         });
 
 } // namespace
 } // namespace lanshan::settings

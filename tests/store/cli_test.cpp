@@ -84,18 +84,25 @@ TEST_F(CliTest, DemoStoresTheSamplesLikeACollectorOnce) {
             16);
 }
 
-TEST_F(CliTest, InitRefusesAFolderThatHasADatabase) {
+TEST_F(CliTest, InitOnAFolderThatHasADatabaseOnlyBringsItsAssetsUpToDate) {
   const std::string assets = work_.File("assets");
   std::filesystem::create_directories(assets);
+  WriteBytes(assets + "/base.css", "old css");
   const std::string dir = work_.File("app");
   ASSERT_EQ(Run("init " + Quote(dir), "LANSHAN_ASSETS=" + Quote(assets)), 0) << err_;
   WriteBytes(dir + "/news.ini", "[sys]\nzoom=120\n");
+  WriteBytes(dir + "/image/news.htm", "generated");
+  WriteBytes(assets + "/base.css", "new css");
+  WriteBytes(assets + "/new.gif", "gif");
   const std::string database = ReadBytes(dir + "/news.mdb");
 
-  EXPECT_EQ(Run("init " + Quote(dir), "LANSHAN_ASSETS=" + Quote(assets)), 1);
-  EXPECT_NE(err_.find("news.mdb"), std::string::npos) << err_;
+  EXPECT_EQ(Run("init " + Quote(dir), "LANSHAN_ASSETS=" + Quote(assets)), 0) << err_;
+  EXPECT_NE(out_.find("已复制 2 个文件"), std::string::npos) << out_;
   EXPECT_EQ(ReadBytes(dir + "/news.mdb"), database);
   EXPECT_EQ(ReadBytes(dir + "/news.ini"), "[sys]\nzoom=120\n");
+  EXPECT_EQ(ReadBytes(dir + "/image/base.css"), "new css");
+  EXPECT_EQ(ReadBytes(dir + "/image/new.gif"), "gif");
+  EXPECT_EQ(ReadBytes(dir + "/image/news.htm"), "generated");
 }
 
 TEST_F(CliTest, InitIntoAFolderInsideTheAssetsNeverCopiesItIntoItself) {

@@ -133,10 +133,11 @@ std::string Failed(const std::string& reason) {
   return kImportFailed + reason;
 }
 
-// An older file of ours whose upgrade cannot run: settings rows that refuse every change.
+// An older file whose upgrade cannot run: a table stands where the upgrade
+// makes the items view anew.
 std::string Unupgradable(const std::string& old) {
   Database db(old + kDatabaseFile);
-  db.ExecuteScript("CREATE TRIGGER frozen BEFORE UPDATE ON sysset BEGIN SELECT RAISE(ABORT, 'frozen'); END");
+  db.ExecuteScript("DROP VIEW clsnewstab; CREATE TABLE clsnewstab(cls TEXT)");
   return old + kDatabaseFile;
 }
 

@@ -33,6 +33,20 @@ bool Present(const std::string& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
+// The shipped assets laid into image/: what differs or is new.
+bool LayAssets(const std::string& appDir, const std::string& assetsDir, FolderInitOutcome& outcome) {
+  std::error_code ec;
+  const fs::path imageDir = fs::path(appDir) / "image";
+  const std::size_t files = CopyAssets(assetsDir, imageDir, ec);
+  if (ec) {
+    outcome.error = "复制 " + assetsDir + " 到 " + imageDir.string() + " 失败: " + ec.message();
+    return false;
+  }
+  outcome.steps.push_back("已复制 " + std::to_string(files) + " 个文件: " + assetsDir + " -> " +
+                          imageDir.string());
+  return true;
+}
+
 } // namespace
 
 FolderInitOutcome InitProgramFolder(const std::string& dir, const std::string& assetsDir) {
@@ -45,20 +59,10 @@ FolderInitOutcome InitProgramFolder(const std::string& dir, const std::string& a
   }
   const std::string appDir = WithSeparator(dir);
   const std::string dbPath = appDir + store::kDatabaseFile;
-  if (Present(dbPath)) {
-    outcome.error = dbPath + " 已存在,不会覆盖";
-    return outcome;
-  }
+  if (Present(dbPath)) return UpdateProgramAssets(appDir, assetsDir);
 
   // The assets first: when they fail, no database stands in the way of another try.
-  const fs::path imageDir = fs::path(appDir) / "image";
-  const std::size_t files = CopyAssets(assetsDir, imageDir, ec);
-  if (ec) {
-    outcome.error = "复制 " + assetsDir + " 到 " + imageDir.string() + " 失败: " + ec.message();
-    return outcome;
-  }
-  outcome.steps.push_back("已复制 " + std::to_string(files) + " 个文件: " + assetsDir + " -> " +
-                          imageDir.string());
+  if (!LayAssets(appDir, assetsDir, outcome)) return outcome;
 
   try {
     store::CreateDeliveredDatabase(dbPath);
@@ -99,8 +103,23 @@ bool IsUnusedProgramFolder(const std::string& appDir) {
   return !Present(appDir + store::kDatabaseFile) && !Present(appDir + "news.bak");
 }
 
+FolderInitOutcome UpdateProgramAssets(const std::string& appDir, const std::string& assetsDir) {
+  FolderInitOutcome outcome;
+  if (!LayAssets(WithSeparator(appDir), assetsDir, outcome)) return outcome;
+  outcome.steps.push_back(WithSeparator(appDir) + store::kDatabaseFile + " 已存在,保持不变");
+  outcome.done = true;
+  return outcome;
+}
+
 FolderInitOutcome PrepareProgramFolder(const std::string& appDir, const AssetsLookup& assets) {
-  if (!IsUnusedProgramFolder(appDir)) return {true, {}, {}};
+  if (!IsUnusedProgramFolder(appDir)) {
+    // A folder in use runs without assets it cannot find, as it did before.
+    if (!assets.Found()) return {true, {}, {}};
+    FolderInitOutcome updated = UpdateProgramAssets(appDir, assets.dir.string());
+    // Older page assets are no reason to refuse a start: the failure is told as a step.
+    if (!updated.done) updated = {true, {}, {updated.error}};
+    return updated;
+  }
   if (!assets.Found()) return {false, assets.error, {}};
   return InitProgramFolder(appDir, assets.dir.string());
 }

@@ -2,7 +2,10 @@
 
 #include "core/settings/program_folder.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace lanshan::settings {
 
@@ -32,6 +35,32 @@ AssetsLookup FindProgramAssets() {
   return FindAssets(variable ? variable : "", ExecutableFolder());
 }
 
+namespace {
+
+bool SameContent(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (!fs::is_regular_file(b, ec) || fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
+  std::ifstream left(a, std::ios::binary);
+  std::ifstream right(b, std::ios::binary);
+  return std::equal(std::istreambuf_iterator<char>(left), std::istreambuf_iterator<char>(),
+                    std::istreambuf_iterator<char>(right), std::istreambuf_iterator<char>());
+}
+
+// Written beside the target and renamed over it: a page shown meanwhile
+// reads the old file or the new one, never half of one.
+void CopyOver(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  fs::path partial = to;
+  partial += ".partial";
+  fs::copy_file(from, partial, fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::rename(partial, to, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(partial, ignored);
+  }
+}
+
+} // namespace
+
 std::size_t CopyAssets(const fs::path& from, const fs::path& to, std::error_code& ec) {
   std::size_t copied = 0;
   ec.clear();
@@ -50,8 +79,8 @@ std::size_t CopyAssets(const fs::path& from, const fs::path& to, std::error_code
         continue;
       }
       fs::create_directories(target, ec);
-    } else if (!ec) {
-      fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
+    } else if (!ec && !SameContent(it->path(), target)) {
+      CopyOver(it->path(), target, ec);
       if (!ec) ++copied;
     }
   }

@@ -28,8 +28,9 @@ AssetsLookup FindAssets(const std::string& assetsVariable, const std::string& ex
 // FindAssets for this process.
 AssetsLookup FindProgramAssets();
 
-// Copies every file below `from` into `to`, replacing files of the same name
-// and leaving other files in `to` alone. Returns the number of files copied.
+// Copies every file below `from` into `to` that is not there with the same
+// content, replacing files of the same name and leaving other files in `to`
+// (the pages the program writes) alone. Returns the number of files copied.
 std::size_t CopyAssets(const std::filesystem::path& from, const std::filesystem::path& to,
                        std::error_code& ec);
 

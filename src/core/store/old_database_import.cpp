@@ -3,6 +3,7 @@
 #include "core/store/database.h"
 #include "core/store/database_check.h"
 #include "core/store/database_swap.h"
+#include "core/store/old_database_rows.h"
 #include "core/store/startup_database.h"
 #include "core/store/upgrade.h"
 
@@ -69,10 +70,12 @@ FileFormat FormatOf(const std::string& path) {
 class SourceConnection {
 public:
   explicit SourceConnection(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
       error_ = db_ ? sqlite3_errmsg(db_) : "cannot open";
-    else
+    } else {
+      DistrustSchema(db_);
       sqlite3_busy_timeout(db_, 10000);
+    }
   }
   ~SourceConnection() { sqlite3_close_v2(db_); }
   SourceConnection(const SourceConnection&) = delete;
@@ -97,9 +100,17 @@ private:
   std::string error_;
 };
 
-void RemoveStaging(const std::string& staged) {
+// The copy of the chosen file whose rows come across; it is never put in place.
+constexpr char kRowsFile[] = "news_import_rows.tmp";
+
+void RemoveFile(const std::string& path) {
   for (const char* side : {"", "-wal", "-shm", "-journal"})
-    std::remove((staged + side).c_str());
+    std::remove((path + side).c_str());
+}
+
+void RemoveStaging(const std::string& appDir) {
+  RemoveFile(appDir + kImportStagingFile);
+  RemoveFile(appDir + kRowsFile);
 }
 
 // Everything that can tell the file is not for us, before anything is copied.
@@ -145,11 +156,19 @@ std::string CopyInto(const SourceConnection& source, const std::string& staged) 
 }
 
 // Upgraded on the copy, so a failed upgrade leaves the user's file as it was.
-std::string UpgradeStaged(const std::string& staged) {
+// Only the rows of that copy come into the staged database, made by this
+// build's own schema: nothing of the file's SQL comes along.
+std::string PrepareStaged(const std::string& rows, const std::string& staged) {
   try {
+    {
+      Database copy(rows);
+      StripToTables(copy);
+      std::string error;
+      if (!UpgradeDatabase(copy, &error)) return kUpgradeFailedMessage + error;
+    }
+    RebuildFromRows(staged, rows);
+    RemoveFile(rows);
     Database db(staged);
-    std::string error;
-    if (!UpgradeDatabase(db, &error)) return kUpgradeFailedMessage + error;
     if (const CheckOutcome check = QuickCheck(db); check.kind != CheckOutcome::Kind::Sound)
       return kCheckFailedMessage + check.report;
     db.Checkpoint();
@@ -190,9 +209,11 @@ ImportOutcome Import(const std::string& appDir, const std::string& source, const
   if (SameFile(chosen, live)) return Refused(kImportSelfRefused);
   if (S_ISDIR(chosen.st_mode)) return RefusedWith(kIsFolder + source);
   if (!S_ISREG(chosen.st_mode)) return RefusedWith(kNotAFile + source);
-  struct stat staging {};
-  if (::stat(staged.c_str(), &staging) == 0 && SameFile(chosen, staging))
-    return RefusedWith(kIsStaging + source);
+  for (const std::string& scratch : {staged, appDir + kRowsFile}) {
+    struct stat staging {};
+    if (::stat(scratch.c_str(), &staging) == 0 && SameFile(chosen, staging))
+      return RefusedWith(kIsStaging + source);
+  }
 
   switch (FormatOf(source)) {
   case FileFormat::Sqlite:
@@ -203,17 +224,18 @@ ImportOutcome Import(const std::string& appDir, const std::string& source, const
     return RefusedWith(kNotSqlite);
   }
 
-  RemoveStaging(staged);
+  RemoveStaging(appDir);
+  const std::string rows = appDir + kRowsFile;
   {
     const SourceConnection opened(source);
     if (std::string reason = CheckSource(opened); !reason.empty()) return RefusedWith(reason);
-    if (std::string error = CopyInto(opened, staged); !error.empty()) {
-      RemoveStaging(staged);
+    if (std::string error = CopyInto(opened, rows); !error.empty()) {
+      RemoveStaging(appDir);
       return RefusedWith(kCopyFailed + error);
     }
   }
-  if (std::string error = UpgradeStaged(staged); !error.empty()) {
-    RemoveStaging(staged);
+  if (std::string error = PrepareStaged(rows, staged); !error.empty()) {
+    RemoveStaging(appDir);
     return RefusedWith(error);
   }
 
@@ -225,7 +247,7 @@ ImportOutcome Import(const std::string& appDir, const std::string& source, const
     swap.error = e.what();
   }
   if (!swap.swapped) {
-    RemoveStaging(staged);
+    RemoveStaging(appDir);
     Call(hooks.resumeWriters);
     return {ImportOutcome::Kind::Failed, kImportFailed + swap.error, {}};
   }
@@ -246,7 +268,7 @@ ImportOutcome ImportOldDatabase(const std::string& appDir, const std::string& so
     return Import(appDir, source, hooks);
   } catch (const std::exception& e) {
     // Only the checks and the copy run before the swap, which catches its own.
-    RemoveStaging(appDir + kImportStagingFile);
+    RemoveStaging(appDir);
     return {ImportOutcome::Kind::Refused, kImportFailed + std::string(e.what()), {}};
   }
 }

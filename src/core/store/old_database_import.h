@@ -1,11 +1,12 @@
 #pragma once
 // Bringing in the news.mdb of an older installation (the import dialog and
 // `lanshan-cli import-old`). The chosen file is only read: a copy of it is
-// checked and upgraded beside the current database, and only a copy that
-// came through whole replaces news.mdb, by rename, after every writer of this
-// process has stopped. The current database is kept as
-// "news_yyyyMMddhhmmss.bak". A kill at any moment leaves news.mdb whole:
-// the current database or the imported one.
+// checked and upgraded beside the current database, its rows go into a new
+// database of this build's own schema (none of the file's triggers, views or
+// other SQL comes along), and only a database that came through whole
+// replaces news.mdb, by rename, after every writer of this process has stopped. The current database is kept
+// as "news_yyyyMMddhhmmss.bak". A kill at any moment leaves news.mdb whole: the current database or the
+// imported one.
 
 #include <functional>
 #include <string>

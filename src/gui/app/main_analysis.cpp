@@ -62,7 +62,7 @@ void TfrmMain::ShowTextInBrowserWindow(const QString& html) {
     KeepUsableOverModal(window);
     return;
   }
-  Tfrmbrowser* window = Tfrmbrowser::Create(*db_, settings_, prompts_, this);
+  Tfrmbrowser* window = Tfrmbrowser::Create([this] { return db_.get(); }, settings_, prompts_, this);
   window->ShowWindow();
   window->WindowBrowser().LoadHtml(html, base);
   KeepUsableOverModal(window);

@@ -66,7 +66,8 @@ void MainNavigatorHost::OpenInBrowserWindow(const std::string& address, bool hid
     if (window->isMinimized()) window->showNormal();
     return;
   }
-  Tfrmbrowser* window = Tfrmbrowser::Create(*parts_.db, parts_.settings, parts_.prompts, parts_.window);
+  Tfrmbrowser* window = Tfrmbrowser::Create([&db = parts_.db] { return db.get(); }, parts_.settings,
+                                            parts_.prompts, parts_.window);
   if (hideFavourites) window->SetFavouritesVisible(false);
   window->ShowWindow();
   window->BrowserNavigate(FromStd(address));

@@ -595,7 +595,7 @@ void TfrmMain::ToolButton11Click() {
 
 // The built-in browser window opened on the favourites.
 void TfrmMain::ToolButton4Click() {
-  if (db_) Tfrmbrowser::ShowFavourites(*db_, settings_, prompts_, this);
+  if (db_) Tfrmbrowser::ShowFavourites([this] { return db_.get(); }, settings_, prompts_, this);
 }
 
 void TfrmMain::N53Click() {

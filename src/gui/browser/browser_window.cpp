@@ -5,6 +5,7 @@
 #include "core/catalog/common_websites.h"
 #include "core/catalog/excel_lists.h"
 #include "core/catalog/favourites.h"
+#include "core/catalog/outcome.h"
 #include "core/settings/settings_store.h"
 #include "core/store/database.h"
 #include "gui/app/user_prompts.h"
@@ -40,6 +41,7 @@ namespace lanshan::gui {
 namespace {
 
 const QString kCaption = QStringLiteral("岚杉新闻浏览器");
+constexpr char kNoDatabase[] = "数据库未打开，收藏夹暂不可用。";
 
 QPointer<Tfrmbrowser>& Instance() {
   static QPointer<Tfrmbrowser> instance;
@@ -66,14 +68,14 @@ Tfrmbrowser* Tfrmbrowser::Existing() {
   return Instance().data();
 }
 
-Tfrmbrowser* Tfrmbrowser::Create(store::Database& db, settings::SettingsStore& settings, UserPrompts& prompts,
+Tfrmbrowser* Tfrmbrowser::Create(DatabaseSource db, settings::SettingsStore& settings, UserPrompts& prompts,
                                  QWidget* owner) {
   if (Instance()) return Instance();
-  Instance() = new Tfrmbrowser(db, settings, prompts, owner);
+  Instance() = new Tfrmbrowser(std::move(db), settings, prompts, owner);
   return Instance();
 }
 
-void Tfrmbrowser::ShowFavourites(store::Database& db, settings::SettingsStore& settings, UserPrompts& prompts,
+void Tfrmbrowser::ShowFavourites(DatabaseSource db, settings::SettingsStore& settings, UserPrompts& prompts,
                                  QWidget* owner) {
   if (Tfrmbrowser* window = Existing()) {
     QApplication::processEvents();
@@ -82,15 +84,15 @@ void Tfrmbrowser::ShowFavourites(store::Database& db, settings::SettingsStore& s
     if (window->isMinimized()) window->showNormal();
     return;
   }
-  Tfrmbrowser* window = Create(db, settings, prompts, owner);
+  Tfrmbrowser* window = Create(std::move(db), settings, prompts, owner);
   window->SetFavouritesVisible(true);
   window->ShowWindow();
   window->BrowserNavigate(QStringLiteral("about:blank"));
 }
 
-Tfrmbrowser::Tfrmbrowser(store::Database& db, settings::SettingsStore& settings, UserPrompts& prompts,
+Tfrmbrowser::Tfrmbrowser(DatabaseSource db, settings::SettingsStore& settings, UserPrompts& prompts,
                          QWidget* owner)
-    : QMainWindow(owner, Qt::Window | Qt::WindowStaysOnTopHint), db_(db), settings_(settings),
+    : QMainWindow(owner, Qt::Window | Qt::WindowStaysOnTopHint), db_(std::move(db)), settings_(settings),
       // Boxes of a window that stays on top must open above it, not above the main window.
       prompts_(prompts.For(this)) {
   setObjectName(QStringLiteral("frmBrowser"));
@@ -107,6 +109,23 @@ Tfrmbrowser::Tfrmbrowser(store::Database& db, settings::SettingsStore& settings,
 }
 
 Tfrmbrowser::~Tfrmbrowser() = default;
+
+store::Database* Tfrmbrowser::Connection() const {
+  return db_ ? db_() : nullptr;
+}
+
+store::Database& Tfrmbrowser::Db() const {
+  if (store::Database* db = Connection()) return *db;
+  throw store::DatabaseError(kNoDatabase);
+}
+
+catalog::Outcome Tfrmbrowser::Change(const std::function<catalog::Outcome(store::Database&)>& change) const {
+  try {
+    return change(Db());
+  } catch (const store::DatabaseError& e) {
+    return catalog::Outcome::Refused(e.what());
+  }
+}
 
 void Tfrmbrowser::BuildControls() {
   auto* central = new QWidget(this);
@@ -257,7 +276,7 @@ void Tfrmbrowser::FillCommonWebsites() {
   W1->clear();
   std::vector<catalog::CommonWebsite> websites;
   try {
-    websites = catalog::LoadCommonWebsites(db_);
+    websites = catalog::LoadCommonWebsites(Db());
   } catch (const store::DatabaseError&) {
     return; // the menu stays empty, as the window opens regardless
   }
@@ -317,7 +336,7 @@ void Tfrmbrowser::BuildFavouritesTree(const QString& expandFolder) {
   TreeView1->clear();
   std::vector<catalog::FavouriteFolder> folders;
   try {
-    folders = catalog::LoadFavourites(db_);
+    folders = catalog::LoadFavourites(Db());
   } catch (const store::DatabaseError& e) {
     Inform(catalog::messages::kLoadFavouritesError + std::string(e.what()));
     return;
@@ -339,7 +358,7 @@ void Tfrmbrowser::BuildFavouritesMenu() {
   F1->clear();
   std::vector<catalog::FavouriteFolder> folders;
   try {
-    folders = catalog::LoadFavourites(db_);
+    folders = catalog::LoadFavourites(Db());
   } catch (const store::DatabaseError&) {
     return; // the tree reports database failures; the menu stays empty
   }
@@ -356,7 +375,7 @@ void Tfrmbrowser::BuildFavouritesMenu() {
 void Tfrmbrowser::TreeView1DblClick(QTreeWidgetItem* item) {
   if (!item || item->data(0, kNodeKindRole).toInt() != kPageNode) return;
   try {
-    const auto page = catalog::FindFavouritePage(db_, item->data(0, kNodeIdRole).toLongLong());
+    const auto page = catalog::FindFavouritePage(Db(), item->data(0, kNodeIdRole).toLongLong());
     if (page) BrowserNavigate(FromStd(page->address));
   } catch (const store::DatabaseError& e) {
     Inform(e.what());
@@ -375,11 +394,11 @@ void Tfrmbrowser::BitBtn2Click() {
   }
   try {
     TfrmAddFavor dialog(*prompts_, this);
-    dialog.Fill(pageTitle_, FolderNames(db_), QString());
+    dialog.Fill(pageTitle_, FolderNames(Db()), QString());
     if (!RunDialog(dialog)) return;
     const std::string folder = catalog::FavouriteFolderName(dialog.Folder().toStdString());
     const catalog::Outcome added =
-        catalog::AddFavourite(db_, folder, dialog.Name().toStdString(), address.toStdString());
+        catalog::AddFavourite(Db(), folder, dialog.Name().toStdString(), address.toStdString());
     if (!added.ok) {
       Inform(added.message);
       return;
@@ -402,7 +421,8 @@ void Tfrmbrowser::N14Click() {
   if (!prompts_->AskText(QString::fromUtf8(catalog::messages::kNewFolderPrompt),
                          QString::fromUtf8(catalog::messages::kNewFolderCaption), typed))
     return;
-  const catalog::Outcome added = catalog::AddFavouriteFolder(db_, typed.toStdString());
+  const catalog::Outcome added =
+      Change([&](store::Database& db) { return catalog::AddFavouriteFolder(db, typed.toStdString()); });
   if (!added.ok) {
     Inform(added.message);
     return;
@@ -424,8 +444,9 @@ void Tfrmbrowser::N16Click() {
   if (!prompts_->AskText(QString::fromUtf8(catalog::messages::kRenameFolderPrompt),
                          QString::fromUtf8(catalog::messages::kRenameFolderCaption), typed))
     return;
-  const catalog::Outcome renamed =
-      catalog::RenameFavouriteFolder(db_, node->data(0, kNodeIdRole).toLongLong(), typed.toStdString());
+  const catalog::Outcome renamed = Change([&](store::Database& db) {
+    return catalog::RenameFavouriteFolder(db, node->data(0, kNodeIdRole).toLongLong(), typed.toStdString());
+  });
   if (!renamed.ok) {
     Inform(renamed.message);
     return;
@@ -444,8 +465,9 @@ void Tfrmbrowser::N15Click() {
                               QStringLiteral("]及其下面的所有收藏页面么?"),
                           QString::fromUtf8(catalog::messages::kDeleteFolderConfirmCaption)))
     return;
-  const catalog::Outcome deleted =
-      catalog::DeleteFavouriteFolder(db_, node->data(0, kNodeIdRole).toLongLong());
+  const catalog::Outcome deleted = Change([&](store::Database& db) {
+    return catalog::DeleteFavouriteFolder(db, node->data(0, kNodeIdRole).toLongLong());
+  });
   if (!deleted.ok) {
     Inform(deleted.message);
     return;
@@ -461,15 +483,16 @@ void Tfrmbrowser::N18Click() {
     return;
   }
   try {
-    const auto page = catalog::FindFavouritePage(db_, node->data(0, kNodeIdRole).toLongLong());
+    const auto page = catalog::FindFavouritePage(Db(), node->data(0, kNodeIdRole).toLongLong());
     if (!page) return;
     TfrmAddFavor dialog(*prompts_, this);
     dialog.ForEditing();
-    dialog.Fill(FromStd(page->title), FolderNames(db_), node->parent() ? node->parent()->text(0) : QString());
+    dialog.Fill(FromStd(page->title), FolderNames(Db()),
+                node->parent() ? node->parent()->text(0) : QString());
     if (!RunDialog(dialog)) return;
     const std::string folder = catalog::FavouriteFolderName(dialog.Folder().toStdString());
     const catalog::Outcome edited =
-        catalog::EditFavourite(db_, page->id, folder, dialog.Name().toStdString());
+        catalog::EditFavourite(Db(), page->id, folder, dialog.Name().toStdString());
     if (!edited.ok) {
       Inform(edited.message);
       return;
@@ -490,7 +513,9 @@ void Tfrmbrowser::N17Click() {
   if (!prompts_->AskYesNo(QStringLiteral("您确认要删除收藏[") + node->text(0) + QStringLiteral("]么?"),
                           QString::fromUtf8(catalog::messages::kDeleteFavouriteConfirmCaption)))
     return;
-  const catalog::Outcome deleted = catalog::DeleteFavourite(db_, node->data(0, kNodeIdRole).toLongLong());
+  const catalog::Outcome deleted = Change([&](store::Database& db) {
+    return catalog::DeleteFavourite(db, node->data(0, kNodeIdRole).toLongLong());
+  });
   if (!deleted.ok) {
     Inform(deleted.message);
     return;
@@ -507,14 +532,16 @@ void Tfrmbrowser::N12Click() {
   if (QFile::exists(path) && !prompts_->AskYesNo(QString::fromUtf8(catalog::kOverwriteQuestion),
                                                  QString::fromUtf8(catalog::kOverwriteCaption)))
     return;
-  Inform(catalog::ExportList(db_, list, path.toStdString()).message);
+  Inform(
+      Change([&](store::Database& db) { return catalog::ExportList(db, list, path.toStdString()); }).message);
 }
 
 void Tfrmbrowser::N13Click() {
   const catalog::ExcelList& list = catalog::FavouriteExcelList();
   const QString path = chooseFile_(false, FromStd(list.importTitle));
   if (path.isEmpty()) return;
-  const catalog::Outcome imported = catalog::ImportList(db_, list, path.toStdString());
+  const catalog::Outcome imported =
+      Change([&](store::Database& db) { return catalog::ImportList(db, list, path.toStdString()); });
   Inform(imported.message);
   BuildFavouritesTree();
   BuildFavouritesMenu();
@@ -529,7 +556,8 @@ void Tfrmbrowser::closeEvent(QCloseEvent* event) {
     changed.bwidth = geometry.width;
     changed.bheight = geometry.height;
     settings_.Publish(std::move(changed));
-    catalog::StoreBrowserGeometry(db_, geometry);
+    // Kept in the settings above when no database is open.
+    if (store::Database* db = Connection()) catalog::StoreBrowserGeometry(*db, geometry);
   }
   QMainWindow::closeEvent(event);
   // A link that arrives before the deletion gets a new window.

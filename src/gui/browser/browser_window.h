@@ -27,6 +27,9 @@ class Database;
 namespace lanshan::settings {
 class SettingsStore;
 }
+namespace lanshan::catalog {
+struct Outcome;
+}
 
 namespace lanshan::gui {
 
@@ -42,15 +45,19 @@ public:
   static constexpr int kNodeIdRole = Qt::UserRole;
   static constexpr int kNodeKindRole = Qt::UserRole + 1;
 
+  // The main connection, asked for at every use: an import closes it and
+  // opens another while this window stays. Null while none is open.
+  using DatabaseSource = std::function<store::Database*()>;
+
   // The window that exists now, or null.
   static Tfrmbrowser* Existing();
   // Makes the window (it is not shown yet). The owner outlives it: the
   // window is its child and goes with it.
-  static Tfrmbrowser* Create(store::Database& db, settings::SettingsStore& settings, UserPrompts& prompts,
+  static Tfrmbrowser* Create(DatabaseSource db, settings::SettingsStore& settings, UserPrompts& prompts,
                              QWidget* owner);
 
   // Opens the window on the favourites: shown with its tree, restored when minimised.
-  static void ShowFavourites(store::Database& db, settings::SettingsStore& settings, UserPrompts& prompts,
+  static void ShowFavourites(DatabaseSource db, settings::SettingsStore& settings, UserPrompts& prompts,
                              QWidget* owner);
 
   ~Tfrmbrowser() override;
@@ -94,7 +101,7 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
-  Tfrmbrowser(store::Database& db, settings::SettingsStore& settings, UserPrompts& prompts, QWidget* owner);
+  Tfrmbrowser(DatabaseSource db, settings::SettingsStore& settings, UserPrompts& prompts, QWidget* owner);
 
   void BuildControls();
   void BuildMenus();
@@ -104,8 +111,13 @@ private:
   bool RunDialog(TfrmAddFavor& dialog);
   QTreeWidgetItem* SelectedNode(int kind) const;
   void Inform(const std::string& text);
+  store::Database* Connection() const;
+  // The main connection; throws store::DatabaseError while none is open.
+  store::Database& Db() const;
+  // Runs a change of the favourites; no connection reads as a refusal.
+  catalog::Outcome Change(const std::function<catalog::Outcome(store::Database&)>& change) const;
 
-  store::Database& db_;
+  DatabaseSource db_;
   settings::SettingsStore& settings_;
   std::unique_ptr<UserPrompts> prompts_; // asked by this window
   WebEngineBrowser* browser_ = nullptr;
