@@ -1,13 +1,15 @@
 // Line two's result-page parsers on pages of 100 and 1,000 blocks: parsing
 // walks an offset through the page instead of deleting its front, so ten
 // times the blocks should cost at most twelve times the time (compare the two
-// rows of each parser).
+// rows of each parser). The same holds for a page of 80 KB and 800 KB without
+// any block's start marker (Tieba, microblog and site search).
 //
 //   bench_line_two_pages --benchmark_repetitions=3
 #include "collect/line_two_pages.h"
 #include "core/collect/bing_news_search.h"
 #include "core/collect/forum_search.h"
 #include "core/collect/microblog_search.h"
+#include "core/collect/site_search.h"
 #include "core/collect/tieba_search.h"
 
 #include <benchmark/benchmark.h>
@@ -106,6 +108,28 @@ BENCHMARK(BM_BingNewsPage)->Arg(100)->Arg(1000);
 
 BENCHMARK(BM_TiebaPage)->Arg(100)->Arg(1000);
 BENCHMARK(BM_MicroblogPage)->Arg(100)->Arg(1000);
+
+// A page without start markers, of state.range(0) KB, through one parser.
+template <class Parse> void NoMarkerPage(benchmark::State& state, Parse parse) {
+  const std::string page = testing::PageWithoutStartMarkers(static_cast<std::size_t>(state.range(0)) * 1000);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(parse(page));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+}
+
+void BM_TiebaNoMarkerPage(benchmark::State& state) {
+  NoMarkerPage(state, [](const std::string& page) { return ParseTiebaPage(page, "http://t"); });
+}
+void BM_MicroblogNoMarkerPage(benchmark::State& state) {
+  NoMarkerPage(state, [](const std::string& page) { return ParseMicroblogPage(page); });
+}
+void BM_SiteSearchNoMarkerPage(benchmark::State& state) {
+  NoMarkerPage(state, [](const std::string& page) { return ParseSiteSearchPage(page); });
+}
+
+BENCHMARK(BM_TiebaNoMarkerPage)->ArgName("KB")->Arg(80)->Arg(800);
+BENCHMARK(BM_MicroblogNoMarkerPage)->ArgName("KB")->Arg(80)->Arg(800);
+BENCHMARK(BM_SiteSearchNoMarkerPage)->ArgName("KB")->Arg(80)->Arg(800);
 
 } // namespace
 

@@ -3,7 +3,7 @@
 // lanshan-cli collect DIR --line newkey [--count N]
 // Runs passes of one collector in the foreground; the terminal is its monitor.
 // Each pass ends with what it asked, got answered and stored; the exit status
-// is 1 when a pass with keywords got no answer at all.
+// is 1 when a pass asked and got no answer at all.
 #include "cli/cli_install.h"
 #include "cli/commands.h"
 #include "cli/open_folder.h"
@@ -56,6 +56,14 @@ const char* ResultName(collect::PassResult result) {
 void PrintPass(const std::string& name, collect::PassResult result, const collect::PassCounts& counts) {
   std::fprintf(stderr, "%s: %s (asked %d, answered %d, stored %d)\n", name.c_str(), ResultName(result),
                counts.asked, counts.answered, counts.stored);
+}
+
+// A pass that asked nothing (every service switched off, keywords of quotes
+// only) had nothing to do, whatever kind of pass it was.
+collect::PassResult Judged(collect::PassResult result, const collect::PassCounts& counts) {
+  if (result == collect::PassResult::NothingAnswered && counts.asked == 0)
+    return collect::PassResult::NothingToDo;
+  return result;
 }
 
 // A pass that had keywords to search but got no answer failed.
@@ -115,18 +123,19 @@ int RunCollect(const std::vector<std::string>& args) {
                                 collect::LoadServiceHosts(appDir + "news.ini"), std::stop_token()};
 
   if (line == "newkey") {
-    const auto result = collect::RunNewKeyPass(ctx, count);
+    const auto result = Judged(collect::RunNewKeyPass(ctx, count), ctx.counts);
     PrintPass("newkey", result, ctx.counts);
     return Failed(result) ? 1 : 0;
   }
   int status = 0;
   for (int pass = 1; pass <= passes; ++pass) {
     ctx.counts = {};
-    const auto result = line == collect::kBbsLine         ? collect::RunBbsPass(ctx)
-                        : line == collect::kDownloadLine  ? collect::RunDownloadPass(ctx)
-                        : line == collect::kWebLineName   ? collect::RunWebPass(ctx)
-                        : line == collect::kOrderLineName ? collect::RunOrderPass(ctx)
-                                                          : collect::RunSiteSearchPass(ctx);
+    const auto result = Judged(line == collect::kBbsLine         ? collect::RunBbsPass(ctx)
+                               : line == collect::kDownloadLine  ? collect::RunDownloadPass(ctx)
+                               : line == collect::kWebLineName   ? collect::RunWebPass(ctx)
+                               : line == collect::kOrderLineName ? collect::RunOrderPass(ctx)
+                                                                 : collect::RunSiteSearchPass(ctx),
+                               ctx.counts);
     PrintPass("pass " + std::to_string(pass), result, ctx.counts);
     if (result == collect::PassResult::ConnectionFailed) return 1;
     if (Failed(result)) status = 1;

@@ -2,6 +2,7 @@
 
 #include "core/collect/microblog_search.h"
 #include "core/collect/recent_titles.h"
+#include "core/collect/site_search.h"
 #include "core/collect/tieba_search.h"
 #include "core/text/gbk_codec.h"
 #include "core/text/title_similarity.h"
@@ -206,6 +207,46 @@ TEST_F(BbsThreadTest, MicroblogWithTheSameTitleIsADuplicateWhateverItsUrl) {
   EXPECT_EQ(Rows(folder.Db()).size(), 1u);
 }
 
+// The near-duplicate test reads the keyword's 1,000 microblogs of the latest
+// dates, whatever order they were stored in.
+TEST_F(BbsThreadTest, MicroblogNearDuplicatesAreTheNewestByDate) {
+  store.Publish(LineTwoSettings(false, true, 1));
+  const auto id = folder.AddKeyword("港股");
+  web.Set("baiduwb", 1,
+          testing::PageMicroblog(
+              {{web.Url("/w/1"), "恒生科技指数今日收涨百分之三<em>港股</em>", "新浪微博", "1分钟前", ""}},
+              false));
+  struct Case {
+    bool similarStoredFirst; // then 1,000 others stored after it
+    std::string similarDate, othersDate;
+    bool stored;
+  };
+  const std::vector<Case> cases = {
+      {true, DateText(10, 11), DateText(9, 8), false}, // the latest date, the oldest row
+      {false, DateText(1, 8), DateText(10, 8), true},  // the newest row, older than 1,000 others
+  };
+  for (const Case& c : cases) {
+    auto& db = folder.Db();
+    db.Execute("DELETE FROM newstab");
+    const auto addSimilar = [&] {
+      db.Execute(
+          "INSERT INTO newstab (keyword, keyid, newstype, title, dtime, url) VALUES (?, ?, ?, ?, ?, ?)",
+          "港股", id, "微博", "恒生科技指数今日收涨百分之二港股", c.similarDate, "http://w/similar");
+    };
+    if (c.similarStoredFirst) addSimilar();
+    store::Transaction batch(db);
+    for (int n = 0; n < 1000; ++n)
+      db.Execute(
+          "INSERT INTO newstab (keyword, keyid, newstype, title, dtime, url) VALUES (?, ?, ?, ?, ?, ?)",
+          "港股", id, "微博", "无关" + std::to_string(n), c.othersDate, "http://w/o" + std::to_string(n));
+    batch.Commit();
+    if (!c.similarStoredFirst) addSimilar();
+    Pass();
+    EXPECT_EQ(db.QueryInt("SELECT count(*) FROM newstab WHERE url=?", web.Url("/w/1")), c.stored ? 1 : 0)
+        << c.similarDate;
+  }
+}
+
 TEST_F(BbsThreadTest, TwoPassesOfEveryServiceStoreNothingTwice) {
   settings::Settings all = LineTwoSettings(true, true);
   all.bbs = true;
@@ -273,6 +314,17 @@ TEST(LineTwoPagesTest, BadPagesNeverCrashOrLoop) {
   EXPECT_EQ(ParseTiebaPage(tieba, "http://t").size(), 1u);
   EXPECT_EQ(ParseMicroblogPage(microblog).entries.size(), 1u);
   EXPECT_FALSE(ParseMicroblogPage(microblog).lastPage);
+}
+
+// Without the marker that starts a block a page has no entries, however many
+// end markers it holds.
+TEST(LineTwoPagesTest, APageWithoutTheStartMarkerHasNoEntries) {
+  const std::string page = testing::PageWithoutStartMarkers(64 * 1024);
+  EXPECT_TRUE(ParseTiebaPage(page, "http://t").empty());
+  EXPECT_TRUE(ParseMicroblogPage(page).entries.empty());
+  const SiteSearchPage site = ParseSiteSearchPage(page);
+  EXPECT_TRUE(site.entries.empty());
+  EXPECT_TRUE(site.noResults);
 }
 
 TEST(LineTwoPagesTest, AThousandBlocks) {

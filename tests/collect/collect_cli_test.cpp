@@ -144,6 +144,36 @@ TEST_F(CollectCliTest, ThePassLineCountsTheWorkAndNoAnswerExitsWithOne) {
   }
 }
 
+// A pass with nothing to ask (its services switched off, keywords of quotes
+// only) did not fail.
+TEST_F(CollectCliTest, APassWithNothingToAskExitsWithZero) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> changes; // SQL that leaves the line nothing to ask
+  };
+  const std::vector<Case> cases = {
+      {"bbsthread", {"UPDATE sysset SET tieba=0, weibo=0, bbs=0, news=0"}},
+      {"downloadthread", {"UPDATE sysset SET news=0, blog=0"}},
+      {"userdefinethread",
+       {"INSERT INTO websource (webname, website, newstype, idepth) VALUES ('甲网', 'http://www.jia.com/', "
+        "'新闻', 0)",
+        "UPDATE keystrings SET keyword='\"\"'"}},
+  };
+  for (const auto& c : cases) {
+    for (const auto& change : c.changes)
+      folder.Db().Execute(change);
+    const std::string errors = folder.Path() + "errors.txt";
+    const pid_t child = StartCollect(folder.Path(), errors, {"--line", c.line});
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(WaitExit(child), 0) << c.line;
+    std::ifstream in(errors);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("pass 1: nothing to do (asked 0, answered 0, stored 0)\n"), std::string::npos)
+        << c.line << ": " << text;
+  }
+  EXPECT_TRUE(web.Requests().empty());
+}
+
 // Line two from the command line: two passes over the Tieba and microblog
 // searches store each item once and stamp every keyword.
 TEST_F(CollectCliTest, LineTwoPassesStoreEachItemOnce) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace lanshan::collect {
 namespace {
@@ -333,6 +334,41 @@ TEST_F(LineTwoServiceTest, BingStoresNewsAndANearDuplicateEndsThePaging) {
   const auto asked = web.Requests("bing");
   ASSERT_EQ(asked.size(), 2u); // page 1 in each round
   EXPECT_EQ(asked[0].params.at("first"), "1");
+}
+
+// An entry stored by an earlier pass is only skipped: the next page is still asked.
+TEST_F(LineTwoServiceTest, AnEntryStoredBeforeDoesNotEndThePaging) {
+  const auto keep = [&](const char* kind, const char* title, const char* url) {
+    folder.Db().Execute("INSERT INTO newstab (keyword, keyid, newstype, title, bt, dtime, url, source) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                        "茅台", keywordId("茅台"), kind, title, BareTitle(title), DateText(10, 8), url, "");
+  };
+  keep("论坛", "茅台股价今日大涨百分之五", "http://g.example/1");
+  keep("新闻", "<em>茅台</em>三季度业绩公布", "http://n.example/1");
+  web.Set("google", 1,
+          testing::PageGoogle({{"http://g.example/1", "茅台股价今日大涨百分之五", "1小时前"},
+                               {"http://g.example/2", "同一页上的另一个帖子", "1小时前"}}));
+  web.Set("google", 2, testing::PageGoogle({{"http://g.example/3", "第二页的帖子标题", "1小时前"}}));
+  web.Set("bing", 1,
+          testing::PageBing(
+              {{"http://n.example/1", "<strong>茅台</strong>三季度业绩公布", "摘要", "新浪财经", "1小时前"},
+               {"http://n.example/2", "完全不同的一条新闻标题", "摘要", "凤凰网", "1小时前"}}));
+  web.Set("bing", 2, testing::PageBing({{"http://n.example/3", "第二页新闻", "摘要", "凤凰网", "1小时前"}}));
+  RunAt(2, RunForumSearch);
+  RunAt(2, RunBingNewsSearch);
+  std::vector<std::string> urls;
+  for (const Row& row : Rows(folder.Db()))
+    urls.push_back(row.url);
+  EXPECT_EQ(urls,
+            (std::vector<std::string>{"http://g.example/1", "http://n.example/1", "http://g.example/2",
+                                      "http://g.example/3", "http://n.example/2", "http://n.example/3"}));
+  // Pages 1 and 2, and the blank page 3 that ends each search.
+  for (const char* service : {"google", "bing"}) {
+    std::set<int> pages;
+    for (const auto& request : web.Requests(service))
+      pages.insert(request.page);
+    EXPECT_EQ(pages, (std::set<int>{1, 2, 3})) << service;
+  }
 }
 
 TEST_F(LineTwoServiceTest, AnEmptyOrQuotesOnlyKeywordRequestsNothing) {

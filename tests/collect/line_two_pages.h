@@ -2,6 +2,7 @@
 // Result pages of the forum and news services of line two, built from the
 // services' own markers.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,15 @@ inline std::string PageBing(const std::vector<BingEntryText>& entries) {
             " </cite>&nbsp;&#0183;&nbsp;<span class=\"sn_tm\"> " + e.time +
             " </span></div></div><div class=\"sn_r\">x</div>";
   return page + "</div></body></html>";
+}
+
+// About `bytes` of list items in which the end markers of the Tieba,
+// microblog and site-search parsers recur but none of their start markers.
+inline std::string PageWithoutStartMarkers(std::size_t bytes) {
+  std::string page = "<html><body><ol class=\"holder\" id=\"weibo\"> <div id=\"container\"><ul>";
+  while (page.size() < bytes)
+    page += "<li class=\"item\"><div class=\"s_post\">正文正文正文正文正文正文</div></li>";
+  return page + "</ul></div></ol></body></html>";
 }
 
 } // namespace lanshan::collect::testing

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace lanshan::collect {
 namespace {
 
@@ -75,13 +77,50 @@ TEST(RecentTitlesTest, KeepsTheNewestRowsOfTheKeywordAndKind) {
   EXPECT_EQ(recent.Refresh(db, once, "保险"), kComparedRows);
 }
 
+// Microblogs are compared with the keyword's latest by date: a row stored
+// later with an earlier date than all of those does not join them.
+TEST(RecentTitlesTest, MicroblogsKeepTheLatestDates) {
+  NewsFolder folder;
+  auto& db = folder.Db();
+  const auto add = [&](const std::string& title, const std::string& dtime) {
+    db.Execute("INSERT INTO newstab (keyword, newstype, title, dtime) VALUES ('银行', '微博', ?, ?)", title,
+               dtime);
+  };
+  add("最新日期", "2026-03-10 11:00:00");
+  {
+    store::Transaction batch(db);
+    for (int i = 0; i < 1000; ++i)
+      add("标题" + std::to_string(i), "2026-03-09 10:00:00");
+    batch.Commit();
+  }
+  DuplicateRules rules = PerKeyword();
+  rules.family = SimilarityFamily::Microblog;
+  RecentTitles recent;
+  EXPECT_EQ(recent.Refresh(db, rules, "银行"), kComparedRows);
+  const auto holds = [&](const std::string& title) {
+    const text::TitleMatcher matcher(title);
+    return std::any_of(recent.Titles().begin(), recent.Titles().end(),
+                       [&](const text::StoredTitle& stored) { return matcher.SimilarityTo(stored) == 1.0; });
+  };
+  EXPECT_TRUE(holds("最新日期")); // stored first, dated last
+  add("更早日期", "2026-03-01 10:00:00");
+  EXPECT_EQ(recent.Refresh(db, rules, "银行"), 0u);
+  add("较晚日期", "2026-03-09 12:00:00");
+  EXPECT_EQ(recent.Refresh(db, rules, "银行"), 1u);
+  EXPECT_EQ(recent.Titles().size(), kComparedRows);
+  EXPECT_TRUE(holds("最新日期"));
+  EXPECT_TRUE(holds("较晚日期"));
+  EXPECT_FALSE(holds("更早日期"));
+}
+
 // Each item reads the newest rows twice, once inside the write lock: the read
 // walks an index in id order and stops after the rows it needs, whatever the
 // table's size, instead of sorting every row of the keyword first.
 TEST(RecentTitlesTest, NewestRowsAreReadInIndexOrder) {
   NewsFolder folder;
-  for (const auto family : {SimilarityFamily::News, SimilarityFamily::BlogLike,
-                            SimilarityFamily::EverythingButNews, SimilarityFamily::EverythingButMicroblog}) {
+  for (const auto family :
+       {SimilarityFamily::News, SimilarityFamily::BlogLike, SimilarityFamily::EverythingButNews,
+        SimilarityFamily::EverythingButMicroblog, SimilarityFamily::Microblog}) {
     for (const bool perKeyword : {true, false}) {
       DuplicateRules rules = PerKeyword();
       rules.family = family;

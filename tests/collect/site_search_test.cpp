@@ -1,6 +1,7 @@
 #include "core/collect/site_search.h"
 
 #include "core/collect/item_rules.h"
+#include "core/text/title_similarity.h"
 #include "fixture_services.h"
 #include "site_search_pages.h"
 
@@ -157,9 +158,10 @@ TEST_F(SiteSearchTest, TwoWebsitesThreeKeywordsAskPageOneSixTimes) {
   folder.AddKeyword("铝", true, "新浪"); // any source
   folder.AddKeyword("锌 价格");
   folder.AddKeyword("停用", false);
+  web.Set("360", 1, SitePage({}));
   EXPECT_EQ(Run(), PassResult::Worked);
   const auto requests = web.Requests("360");
-  // Every pair's page 1 is blank: its page 2 is never asked.
+  // Every pair's page 1 has no results: its page 2 is never asked.
   ASSERT_EQ(requests.size(), 6u);
   std::vector<std::string> queries;
   for (int i = 0; i < 6; ++i) {
@@ -281,6 +283,28 @@ TEST_F(SiteSearchTest, NearDuplicatesSkipMicroblogsOnly) {
   Run();
   EXPECT_EQ(folder.Db().QueryInt("SELECT count(*) FROM newstab WHERE userdefine=1"), 1);
   EXPECT_EQ(folder.Db().QueryInt("SELECT count(*) FROM newstab WHERE url=?", Url(1)), 1);
+}
+
+TEST_F(SiteSearchTest, NearOnlyAboveSimnum) {
+  AddWebsite("甲网", "http://www.jia.com/", "新闻", 0);
+  folder.AddKeyword("铜");
+  folder.Db().Execute("INSERT INTO newstab (keyword, title, bt, url, newstype) VALUES (?, ?, ?, ?, ?)", "铜",
+                      "甲乙丙丁戊己庚辛", "甲乙丙丁戊己庚辛", "http://w/1", "新闻");
+  // Four of eight characters differ: exactly 0.75, with simnum 75.
+  ASSERT_EQ(text::TitleSimilarity("<em>甲乙丙丁</em>子丑寅卯", "甲乙丙丁戊己庚辛"), 0.75);
+  web.Set("360", 1, SitePage({{Url(1), "<em>甲乙丙丁</em>子丑寅卯", DateText(10, 9)}}));
+  Run();
+  EXPECT_EQ(Column(folder.Db(), "url"), (std::vector<std::string>{"http://w/1", Url(1)}));
+}
+
+// The result page may sit behind a redirect, which the page fetch follows.
+TEST_F(SiteSearchTest, ARedirectToTheResultPageIsFollowed) {
+  AddWebsite("甲网", "http://www.jia.com/", "新闻", 0);
+  folder.AddKeyword("铜");
+  web.Set("360", 1, SitePage({{Url(1), "<em>铜</em>价创新高", DateText(10, 9)}}));
+  web.FailDirect("360", 1);
+  EXPECT_EQ(Run(), PassResult::Worked);
+  EXPECT_EQ(Column(folder.Db(), "url"), std::vector<std::string>{Url(1)});
 }
 
 TEST_F(SiteSearchTest, QuoteOnlyKeywordAsksNothing) {

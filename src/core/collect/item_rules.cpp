@@ -171,12 +171,16 @@ StoreOutcome StoreIfNew(store::Database& db, const NewItem& item, const Duplicat
   const std::string bare = BareTitle(item.title);
   // The title comparison is the costly part: it runs before the write lock,
   // so other collectors keep storing meanwhile; under the lock only the rows
-  // stored since then are compared.
+  // stored since then are compared. An item stored before is a duplicate
+  // even when it is near too: some services stop at a near-duplicate but only
+  // skip a duplicate.
   std::optional<text::TitleMatcher> matcher;
   if (rules.similarity) {
     matcher.emplace(item.title);
     recent.Refresh(db, rules, item.keyword);
-    if (NearDuplicate(recent, recent.Titles().size(), *matcher, rules)) return StoreOutcome::NearDuplicate;
+    // Nothing is stored either way, so telling which needs no write lock.
+    if (NearDuplicate(recent, recent.Titles().size(), *matcher, rules))
+      return ExactDuplicate(db, item, bare, rules) ? StoreOutcome::Duplicate : StoreOutcome::NearDuplicate;
   }
   store::Transaction transaction(db);
   if (ExactDuplicate(db, item, bare, rules)) return StoreOutcome::Duplicate;

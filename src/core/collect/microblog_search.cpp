@@ -1,12 +1,11 @@
 #include "core/collect/microblog_search.h"
 
+#include "core/collect/page_walk.h"
 #include "core/collect/service_hosts.h"
 #include "core/net/query_encoding.h"
 #include "core/text/gbk_width.h"
 #include "core/text/tag_removal.h"
 #include "core/text/text_search.h"
-
-#include <algorithm>
 
 namespace lanshan::collect {
 
@@ -17,16 +16,8 @@ constexpr std::size_t kTitleWidth = 66;
 constexpr std::size_t kBtWidth = 120;
 constexpr std::string_view kFace = "<div class=\"weibo_face\">";
 constexpr std::string_view kDash = "&nbsp;-&nbsp;";
-
-void DropCounted(std::string_view& text, std::string_view marker, std::size_t extra) {
-  const std::size_t at = text.find(marker);
-  const std::size_t count = (at == std::string_view::npos ? 0 : at + 1) + extra;
-  text.remove_prefix(std::min(count, text.size()));
-}
-
-void DropBefore(std::string_view& text, std::string_view marker) {
-  if (const std::size_t at = text.find(marker); at != std::string_view::npos) text.remove_prefix(at);
-}
+constexpr std::string_view kItemStart = "<li id=";
+constexpr std::string_view kItemEnd = "</li>";
 
 std::string Prefix(const KeywordRow& keyword) {
   return "[BDWB]采集关键词：" + keyword.keyword + "， 微博";
@@ -36,22 +27,22 @@ std::string Prefix(const KeywordRow& keyword) {
 
 MicroblogPage ParseMicroblogPage(std::string_view page) {
   MicroblogPage result;
-  DropCounted(page, "<ol class=\"holder\" id=\"weibo\">", 20);
-  std::string block = text::CutBetween(page, "<li id=", "</li>");
-  result.lastPage = page.find("下一页&gt;</a") == std::string_view::npos;
-  while (!text::TrimBlanks(block).empty()) {
+  PageWalk walk(page);
+  walk.DropCounted("<ol class=\"holder\" id=\"weibo\">", 20);
+  std::string block = walk.Block(kItemStart, kItemEnd);
+  result.lastPage = !walk.Holds("下一页&gt;</a");
+  while (!Blank(block)) {
     MicroblogEntry entry;
-    std::string_view rest(block);
-    DropBefore(rest, kFace);
-    entry.face = std::string(kFace) + text::CutBetween(rest, kFace, "<div class=\"weibo_info\">");
-    DropCounted(rest, "weibo_rootnick\">", 10);
+    DropBeforeIn(block, kFace);
+    entry.face = std::string(kFace) + text::CutBetween(block, kFace, "<div class=\"weibo_info\">");
+    DropCountedFrom(block, "weibo_rootnick\">", 10);
     entry.title = std::string(text::CutToGbkWidth(text::RemoveTagsAndStrays(entry.face), kTitleWidth));
-    entry.timeText = text::CutBetween(rest, "<div class=\"m\">", kDash);
-    DropBefore(rest, kDash);
-    entry.source = text::CutBetween(rest, kDash, "</div>");
-    DropCounted(page, "</li>", 4);
-    block = text::CutBetween(page, "<li id=", "</li>");
+    entry.timeText = text::CutBetween(block, "<div class=\"m\">", kDash);
+    DropBeforeIn(block, kDash);
+    entry.source = text::CutBetween(block, kDash, "</div>");
     result.entries.push_back(std::move(entry));
+    walk.DropPastBlock(kItemEnd, 4);
+    block = walk.Block(kItemStart, kItemEnd);
   }
   return result;
 }

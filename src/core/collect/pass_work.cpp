@@ -85,6 +85,9 @@ std::optional<std::string> PassWork::FetchText(const std::string& url, TextRoute
   const auto proxy = Proxy();
   std::optional<std::string> text;
   switch (route) {
+  case TextRoute::PageOnly:
+    text = Page(url, proxy, ctx_.stop);
+    break;
   case TextRoute::SecondaryOnly:
     text = Fallback(url, proxy, ctx_.stop);
     break;

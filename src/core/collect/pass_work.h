@@ -72,6 +72,7 @@ public:
   std::optional<std::string> FetchWithFallback(const std::string& url, int timeoutMs) const;
   // Routes that start with the secondary request or with the shared general fetch.
   enum class TextRoute {
+    PageOnly,          // FetchPage's text, else nothing
     SecondaryOnly,     // the secondary request's text, else nothing
     SecondaryThenPage, // the secondary request's text, else FetchPage's
     PageThenSecondary, // FetchPage's text, else the secondary request's

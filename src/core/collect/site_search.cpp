@@ -1,10 +1,9 @@
 #include "core/collect/site_search.h"
 
 #include "core/collect/link_paths.h"
-#include "core/collect/page_cuts.h"
+#include "core/collect/page_walk.h"
 #include "core/collect/pass_work.h"
 #include "core/collect/service_hosts.h"
-#include "core/net/charset.h"
 #include "core/net/query_encoding.h"
 #include "core/text/keyword_match.h"
 #include "core/text/text_search.h"
@@ -18,7 +17,6 @@ namespace {
 using text::CutBetween;
 
 constexpr int kPages = 2;
-constexpr int kTimeoutMs = 8000;
 
 constexpr std::string_view kContainer = " <div id=\"container\">";
 constexpr std::string_view kBlockStart = "<li class=\"res-list\">";
@@ -57,21 +55,22 @@ std::optional<std::string> SiteQueryText(std::string_view keyword, std::string_v
 
 SiteSearchPage ParseSiteSearchPage(std::string_view page) {
   SiteSearchPage result;
+  PageWalk walk(page);
   // An absent container drops the first three bytes only.
-  DropCounted(page, kContainer, 3);
-  std::string block = CutBetween(page, kBlockStart, kBlockEnd);
+  walk.DropCounted(kContainer, 3);
+  std::string block = walk.Block(kBlockStart, kBlockEnd);
   result.noResults = Blank(block);
   while (!Blank(block)) {
     ResultEntry entry;
     entry.url = CutBetween(block, "<a href=\"", "\" target=\"_blank\"");
     entry.title = CutBetween(block, "target=\"_blank\">", kTitleEnd);
-    if (const std::size_t at = block.find(kTitleEnd); at != std::string::npos) block.erase(0, at);
+    DropBeforeIn(block, kTitleEnd);
     // The sentinels give the date cut an end marker; the source before " 20" is dropped.
     const std::string line = "xxx" + CutBetween(block, kTitleEnd, "</span>") + "yyykkk";
     entry.date = "20" + CutBetween(line, " 20", "yyykkk");
     result.entries.push_back(std::move(entry));
-    DropCounted(page, kBlockEnd, 2);
-    block = CutBetween(page, kBlockStart, kBlockEnd);
+    walk.DropPastBlock(kBlockEnd, 2);
+    block = walk.Block(kBlockStart, kBlockEnd);
   }
   return result;
 }
@@ -126,8 +125,9 @@ PageEnd HandlePage(PassWork& work, const WebsiteRow& website, const KeywordRow& 
     item.source = website.webname;
     item.nrzy.clear();
     item.userdefine = true;
-    const DuplicateRules rules =
+    DuplicateRules rules =
         LineOneRules(*settings, SimilarityFamily::EverythingButMicroblog, ExactTest::UrlTitleOrBareTitle);
+    rules.strictlyAbove = true; // as similar as simnum is not yet near
     try {
       if (StoreIfNew(work.Db(), item, rules, work.Recent()) == StoreOutcome::Stored) work.CountStored();
     } catch (const store::DatabaseError&) {
@@ -164,11 +164,11 @@ PassResult RunSiteSearchPass(CollectorContext& ctx, const Clock& clock) {
           base + "/ns?q=" + net::EncodeQueryValue(*query) + "&src=newhome&tn=newstitle&pn=";
       for (int page = 1; page <= kPages; ++page) {
         if (work.Stopping()) return PassResult::Stopped;
-        const auto body = work.FetchPrimary(head + std::to_string(page), kTimeoutMs);
-        if (!body) continue;
+        const auto text = work.FetchText(head + std::to_string(page), PassWork::TextRoute::PageOnly);
+        if (!text) continue;
         PageEnd end = PageEnd::NextPage;
         try {
-          end = HandlePage(work, website, keyword, net::DecodePageText(*body));
+          end = HandlePage(work, website, keyword, *text);
         } catch (const std::exception&) {
           continue; // an error inside a page ends that page
         }

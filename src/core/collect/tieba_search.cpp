@@ -1,6 +1,6 @@
 #include "core/collect/tieba_search.h"
 
-#include "core/collect/page_cuts.h"
+#include "core/collect/page_walk.h"
 #include "core/collect/service_hosts.h"
 #include "core/net/query_encoding.h"
 #include "core/text/gbk_codec.h"
@@ -29,8 +29,9 @@ std::vector<TiebaEntry> ParseTiebaPage(std::string_view page, std::string_view b
   // The page starts two bytes before the first post.
   if (const std::size_t at = page.find(kPostStart); at != std::string_view::npos && at >= 2)
     page.remove_prefix(at - 2);
-  std::string block = text::CutBetween(page, kPostStart, kPostEnd);
-  while (!text::TrimBlanks(block).empty()) {
+  PageWalk walk(page);
+  std::string block = walk.Block(kPostStart, kPostEnd);
+  while (!Blank(block)) {
     TiebaEntry entry;
     entry.url = std::string(base) +
                 std::string(text::TrimBlanks(text::CutBetween(block, "href=\"", "\" class=\"bluelink\"")));
@@ -41,9 +42,9 @@ std::vector<TiebaEntry> ParseTiebaPage(std::string_view page, std::string_view b
     DropCounted(rest, "</a>", 4);
     DropCounted(rest, "</a>", 4);
     entry.date = text::CutBetween(rest, "<font class=\"p_green\">", "</font>");
-    DropCounted(page, kPostEnd, 15);
-    block = text::CutBetween(page, kPostStart, kPostEnd);
     entries.push_back(std::move(entry));
+    walk.DropPastBlock(kPostEnd, 15);
+    block = walk.Block(kPostStart, kPostEnd);
   }
   return entries;
 }
