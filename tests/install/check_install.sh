@@ -12,8 +12,9 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "install: $*"; exit 1; }
 
 "$cmake" --install "$build" --prefix "$work/staged" --strip >/dev/null
-# The user unit names lanshan-cli where this install put it.
-systemd-analyze verify "$work/staged/lib/systemd/user/lanshan-news-daemon.service"
+# The user unit names lanshan-cli where this install put it, and its manual
+# page (Documentation=) is installed with it.
+MANPATH="$work/staged/share/man" systemd-analyze verify "$work/staged/lib/systemd/user/lanshan-news-daemon.service"
 # Nothing may depend on the prefix it was installed to.
 mv "$work/staged" "$work/moved"
 prefix=$work/moved
