@@ -22,8 +22,24 @@ install(CODE "
 # lib/, not CMAKE_INSTALL_LIBDIR: systemd looks in <prefix>/lib/systemd/user only.
 install(FILES ${LANSHAN_UNIT} DESTINATION lib/systemd/user)
 
+# Documentation as Debian lays it out: the copyright file as it is, the
+# changelog and the manual pages gzipped best and without a stored name or
+# time, so every build packs the same bytes.
+set(LANSHAN_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/lanshan-news)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
+function(lanshan_install_gzipped source destination)
+  get_filename_component(name ${source} NAME)
+  set(packed ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
+  install(CODE "execute_process(COMMAND gzip -9n -c \"${source}\" OUTPUT_FILE \"${packed}\" COMMAND_ERROR_IS_FATAL ANY)")
+  install(FILES ${packed} DESTINATION ${destination})
+endfunction()
+install(FILES ${LANSHAN_PACKAGING_DIR}/copyright DESTINATION ${LANSHAN_DOC_DIR})
+lanshan_install_gzipped(${LANSHAN_PACKAGING_DIR}/changelog ${LANSHAN_DOC_DIR})
+lanshan_install_gzipped(${LANSHAN_PACKAGING_DIR}/man/lanshan-cli.1 ${CMAKE_INSTALL_MANDIR}/man1)
+
 if(LANSHAN_BUILD_GUI)
   install(TARGETS lanshan-news RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  lanshan_install_gzipped(${LANSHAN_PACKAGING_DIR}/man/lanshan-news.1 ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${LANSHAN_PACKAGING_DIR}/lanshan-news.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${LANSHAN_PACKAGING_DIR}/cn.lanshan.news.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   set(LANSHAN_ICON_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor)

@@ -12,17 +12,19 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "install: $*"; exit 1; }
 
 "$cmake" --install "$build" --prefix "$work/staged" --strip >/dev/null
-# The user unit names lanshan-cli where this install put it.
-systemd-analyze verify "$work/staged/lib/systemd/user/lanshan-news-daemon.service"
+# The user unit names lanshan-cli where this install put it, and its manual
+# page (Documentation=) is installed with it.
+MANPATH="$work/staged/share/man" systemd-analyze verify "$work/staged/lib/systemd/user/lanshan-news-daemon.service"
 # Nothing may depend on the prefix it was installed to.
 mv "$work/staged" "$work/moved"
 prefix=$work/moved
 
 expected=(bin/lanshan-cli share/lanshan-news/image/base.css share/lanshan-news/image/lanshannews.htm
-  share/lanshan-news/delivered.sql lib/systemd/user/lanshan-news-daemon.service)
+  share/lanshan-news/delivered.sql lib/systemd/user/lanshan-news-daemon.service
+  share/doc/lanshan-news/copyright share/doc/lanshan-news/changelog.gz share/man/man1/lanshan-cli.1.gz)
 unexpected=()
 if [ "$gui" = ON ]; then
-  expected+=(bin/lanshan-news share/applications/lanshan-news.desktop
+  expected+=(bin/lanshan-news share/man/man1/lanshan-news.1.gz share/applications/lanshan-news.desktop
     share/metainfo/cn.lanshan.news.metainfo.xml share/icons/hicolor/scalable/apps/lanshan-news.svg)
   for size in 16 24 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x$size/apps/lanshan-news.png"); done
 else
@@ -31,6 +33,13 @@ fi
 for f in "${expected[@]}"; do [ -e "$prefix/$f" ] || fail "missing $f"; done
 # The metadata, its desktop entry and its icon as installed belong together.
 if [ "$gui" = ON ]; then appstreamcli validate-tree --no-net --pedantic "$prefix" >/dev/null || fail "validate-tree"; fi
+# Every program has its manual page, and it renders without a complaint.
+for program in "$prefix"/bin/*; do
+  page=$prefix/share/man/man1/$(basename "$program").1.gz
+  [ -e "$page" ] || fail "no manual page for $(basename "$program")"
+  complaints=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+  [ -z "$complaints" ] || fail "$(basename "$page"): $complaints"
+done
 for f in "${unexpected[@]}"; do [ ! -e "$prefix/$f" ] || fail "$f installed without the window"; done
 # Only the programs go to bin/: no test, benchmark or fuzz target.
 extra=$(find "$prefix/bin" -type f ! -name lanshan-cli ! -name lanshan-news)
