@@ -123,8 +123,17 @@ void FlushTextIndexes(Database& db) {
   transaction.Commit();
 }
 
-bool TextIndexCanFind(std::string_view word) {
-  return CharacterCount(word) >= 3;
+std::string_view TextIndexTerm(std::string_view word) {
+  int characters = CharacterCount(word);
+  if (characters < 0) return {};
+  if (!word.empty() && static_cast<unsigned char>(word.back()) >= 0x80) {
+    std::size_t last = word.size() - 1;
+    while ((static_cast<unsigned char>(word[last]) & 0xC0) == 0x80)
+      --last;
+    word = word.substr(0, last);
+    --characters;
+  }
+  return characters >= 3 ? word : std::string_view();
 }
 
 std::string TextIndexPhrase(std::string_view columns, std::string_view word) {
