@@ -4,6 +4,7 @@
 #include "core/pages/item_search.h"
 #include "core/pages/search_filter.h"
 #include "core/text/date_time.h"
+#include "core/text/text_search.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,8 +18,13 @@ namespace lanshan::cli {
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: lanshan-cli search DIR WORDS... [--source S] [--from yyyy-MM-dd] [--to yyyy-MM-dd]\n";
+constexpr char kUsage[] = "usage: lanshan-cli search DIR WORDS... [--source S] [--from yyyy-MM-dd] [--to "
+                          "yyyy-MM-dd] [-- WORDS...]\n";
+
+int Usage() {
+  std::fputs(kUsage, stderr);
+  return 2;
+}
 
 // Without --from or --to the range is open; the last day is the latest whose
 // following day still has a four-digit year, so it compares as text.
@@ -58,32 +64,30 @@ int RunSearch(const std::vector<std::string>& args) {
   std::string dir;
   bool anyWord = false;
   bool sourceGiven = false;
+  bool optionsEnded = false; // after "--" every argument is a word
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool option = arg == "--source" || arg == "--from" || arg == "--to";
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const bool option = !optionsEnded && (arg == "--source" || arg == "--from" || arg == "--to");
     if (option) {
-      if (i + 1 >= args.size()) {
-        std::fputs(kUsage, stderr);
-        return 2;
-      }
+      if (i + 1 >= args.size()) return Usage();
       const std::string& value = args[++i];
       if (arg == "--source") {
+        // A blank source would name no source and list every item.
+        if (text::TrimBlanks(value).empty()) return Usage();
         request.source = value;
         sourceGiven = true;
         continue;
       }
       const auto day = ParseDay(value);
-      if (!day) {
-        std::fputs(kUsage, stderr);
-        return 2;
-      }
+      if (!day) return Usage();
       (arg == "--from" ? request.firstDay : request.lastDay) = std::min(*day, kLatest);
       continue;
     }
-    if (arg.empty() || arg.starts_with("--")) {
-      std::fputs(kUsage, stderr);
-      return 2;
-    }
+    if (arg.empty() || (!optionsEnded && arg.starts_with("--"))) return Usage();
     if (dir.empty()) {
       dir = arg;
       continue;
@@ -91,10 +95,7 @@ int RunSearch(const std::vector<std::string>& args) {
     request.titleWords += AsPhrase(arg);
     anyWord = true;
   }
-  if (dir.empty() || (!anyWord && !sourceGiven)) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (dir.empty() || (!anyWord && !sourceGiven)) return Usage();
 
   const std::string appDir = AppDirOf(std::filesystem::path(dir));
   std::optional<OpenedFolder> folder = OpenFolderOrReport(appDir, DamageCheck::Skip);

@@ -22,7 +22,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: lanshan-cli stats DIR [--date yyyy-MM-dd] [--sort 总计数量|新闻数量|微博数量|其它数量]\n"
-    "       lanshan-cli stats DIR --keyword K [--date yyyy-MM-dd]\n";
+    "       lanshan-cli stats DIR --keyword K [--date yyyy-MM-dd]  (the chart's last day)\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -79,9 +79,9 @@ void PrintCounts(store::Database& db, const StatsRequest& request, int days) {
                 count.total, SurgeMark(count.surge));
 }
 
-// The chart ends today whatever day is picked, as in the window.
-void PrintTrend(store::Database& db, const std::string& keyword, const text::LocalDateTime& today, int days) {
-  for (const analysis::DayPoint& point : analysis::KeywordTrend(db, keyword, today, days))
+// The chart ends on the picked day (the window's ends today).
+void PrintTrend(store::Database& db, const std::string& keyword, const text::LocalDateTime& last, int days) {
+  for (const analysis::DayPoint& point : analysis::KeywordTrend(db, keyword, last, days))
     std::printf("%s\t%d\t%d\t%d\t%d\t%s\n", text::FormatDate(point.day).c_str(), point.news, point.microblog,
                 point.other, point.total, SurgeMark(point.surge));
 }
@@ -98,7 +98,7 @@ int RunStats(const std::vector<std::string>& args) {
   if (!folder) return 1;
   try {
     if (request->keyword)
-      PrintTrend(*folder->db, *request->keyword, today, folder->settings.days);
+      PrintTrend(*folder->db, *request->keyword, request->day, folder->settings.days);
     else
       PrintCounts(*folder->db, *request, folder->settings.days);
     return 0;

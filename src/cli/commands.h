@@ -23,5 +23,6 @@ int RunStats(const std::vector<std::string>& args);
 int RunQuotes(const std::vector<std::string>& args);
 int RunTrading(const std::vector<std::string>& args);
 int RunSearch(const std::vector<std::string>& args);
+int RunCheck(const std::vector<std::string>& args);
 
 } // namespace lanshan::cli

@@ -36,12 +36,14 @@ void PrintUsage() {
       "  lanshan-cli stats DIR [--date yyyy-MM-dd] [--sort 总计数量|新闻数量|微博数量|其它数量]\n"
       "                                     keyword counts of the day (keyword, news, microblog,\n"
       "                                     other, total, ↑ on an unusual day; tab-separated)\n"
-      "  lanshan-cli stats DIR --keyword K  the keyword's daily counts of the last `days` days\n"
+      "  lanshan-cli stats DIR --keyword K [--date yyyy-MM-dd]\n"
+      "                                     the keyword's daily counts of the `days` days ending then\n"
       "  lanshan-cli quotes DIR             the quote sites (name, address; the chosen one marked *),\n"
       "                                     then the page the quote window opens\n"
-      "  lanshan-cli search DIR WORDS... [--source S] [--from yyyy-MM-dd] [--to yyyy-MM-dd]\n"
+      "  lanshan-cli search DIR WORDS... [--source S] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [-- WORDS...]\n"
       "                                     the news items the search panel finds, newest first\n"
       "                                     (id, dtime, source, title; tab-separated)\n"
+      "  lanshan-cli check DIR              check news.mdb and its text indexes; rebuild a damaged index\n"
       "  lanshan-cli purge DIR              the start-up clean-up; prints what each step removed\n"
       "  lanshan-cli compact DIR [--force]  compact news.mdb when due (--force: now); prints what it did\n"
       "  lanshan-cli clear DIR --before yyyy-MM-dd [--kinds 新闻,博客,论坛,贴吧,微博,订阅新闻]\n"
@@ -85,6 +87,7 @@ int main(int argc, char** argv) {
   if (command == "quotes") return lanshan::cli::RunQuotes(args);
   if (command == "trading") return lanshan::cli::RunTrading(args);
   if (command == "search") return lanshan::cli::RunSearch(args);
+  if (command == "check") return lanshan::cli::RunCheck(args);
   PrintUsage();
   return 2;
 }

@@ -83,16 +83,19 @@ TEST_F(KeywordCountsTest, MarksASurgeAgainstTheKeywordsOwnPreviousDays) {
   }
   AddMany("稳定", "新闻", At(0), 10);
   AddMany("突增", "微博", At(0), 20);
-  AddMany("新词", "新闻", At(0), 1);    // silent over the previous days
+  AddMany("新词", "新闻", At(0), 5);    // silent over the previous days
+  AddMany("少量", "新闻", At(0), 4);    // too few to be unusual
   AddMany("突增", "新闻", At(-8), 500); // outside the 7 previous days
 
   EXPECT_EQ(Lines(CountKeywords(*db_, Day(0), KeywordSort::Total, 7)), "突增 0 20 0 20 ↑\n"
                                                                        "稳定 10 0 0 10\n"
-                                                                       "新词 1 0 0 1 ↑\n");
+                                                                       "新词 5 0 0 5 ↑\n"
+                                                                       "少量 4 0 0 4\n");
   // With the huge day inside the window the jump is ordinary.
   EXPECT_EQ(Lines(CountKeywords(*db_, Day(0), KeywordSort::Total, 8)), "突增 0 20 0 20\n"
                                                                        "稳定 10 0 0 10\n"
-                                                                       "新词 1 0 0 1 ↑\n");
+                                                                       "新词 5 0 0 5 ↑\n"
+                                                                       "少量 4 0 0 4\n");
 }
 
 TEST_F(KeywordCountsTest, KeywordCaseDoesNotSplitTheSurgeSeries) {

@@ -1,4 +1,5 @@
 #include "analysis_fixture.h"
+#include "core/analysis/keyword_counts.h"
 #include "core/analysis/keyword_trend.h"
 
 #include <string>
@@ -43,7 +44,7 @@ TEST_F(KeywordTrendTest, FifteenPointsOldestFirstEndingToday) {
     else if (i == 9)
       expected += day + " 0 0 1 1\n";
     else if (i == 14)
-      expected += day + " 1 1 1 3 ↑\n";
+      expected += day + " 1 1 1 3\n";
     else
       expected += day + " 0 0 0 0\n";
   }
@@ -61,8 +62,8 @@ TEST_F(KeywordTrendTest, DayCountsAndMonthEnds) {
 }
 
 TEST_F(KeywordTrendTest, MarksTheSpikeOfAConstructedSeriesButNotAFlatOne) {
-  for (int day = -9; day <= 0; ++day) {
-    AddMany("起伏", "新闻", At(day), day == -4 ? 40 : 3 + (day % 3 == 0 ? 1 : 0));
+  for (int day = -19; day <= 0; ++day) {
+    if (day > -10) AddMany("起伏", "新闻", At(day), day == -4 ? 40 : 3 + (day % 3 == 0 ? 1 : 0));
     AddMany("平稳", "新闻", At(day), 6);
   }
   const auto spiky = KeywordTrend(*db_, "起伏", Day(0), 10);
@@ -75,6 +76,29 @@ TEST_F(KeywordTrendTest, MarksTheSpikeOfAConstructedSeriesButNotAFlatOne) {
     EXPECT_EQ(point.total, 0);
     EXPECT_FALSE(point.surge);
   }
+}
+
+TEST_F(KeywordTrendTest, GridAndChartMarkTheSameDays) {
+  // Flat, a spike, then busier days: later days must not hide the spike,
+  // and the first points are judged by the days before the chart.
+  const std::vector<int> series = {2, 3, 2, 2, 3, 20, 2, 60, 60, 3};
+  const int days = 5;
+  const int last = static_cast<int>(series.size()) - 1;
+  for (int i = 0; i <= last; ++i)
+    AddMany("异动", "新闻", At(i - last), series[static_cast<std::size_t>(i)]);
+
+  const auto points = KeywordTrend(*db_, "异动", Day(0), days);
+  ASSERT_EQ(points.size(), static_cast<std::size_t>(days));
+  std::vector<bool> chart;
+  std::vector<bool> grid;
+  for (int i = 0; i < days; ++i) {
+    chart.push_back(points[static_cast<std::size_t>(i)].surge);
+    const auto counts = CountKeywords(*db_, Day(i - days + 1), KeywordSort::Total, days);
+    grid.push_back(!counts.empty() && counts.front().surge);
+  }
+  EXPECT_EQ(chart, grid);
+  // 2024-06-11 .. 15: 20 2 60 60 3; the second 60 has the first among its days before.
+  EXPECT_EQ(chart, (std::vector<bool>{true, false, true, false, false}));
 }
 
 TEST_F(KeywordTrendTest, HostileKeywordsMatchOnlyThemselves) {

@@ -35,7 +35,7 @@ protected:
 TEST_F(StatsCliTest, PrintsTheDaysCountsInTheChosenOrder) {
   db_->Execute("update sysset set days=3");
   for (int day = -3; day <= -1; ++day)
-    AddMany("平安", "新闻", Noon(day), 4);
+    AddMany("平安", "新闻", Noon(day), 1);
   AddMany("平安", "新闻", Noon(0), 4);
   AddMany("平安", "论坛", Noon(0), 1);
   AddMany("茅台", "微博", Noon(0), 3);
@@ -43,28 +43,30 @@ TEST_F(StatsCliTest, PrintsTheDaysCountsInTheChosenOrder) {
 
   ASSERT_EQ(Run(Dir()), 0) << err_;
   EXPECT_EQ(out_, "平安\t4\t0\t1\t5\t↑\n"
-                  "茅台\t0\t3\t0\t3\t↑\n");
+                  "茅台\t0\t3\t0\t3\t\n");
   ASSERT_EQ(Run(Dir() + " --sort 微博数量"), 0) << err_;
-  EXPECT_EQ(out_, "茅台\t0\t3\t0\t3\t↑\n"
+  EXPECT_EQ(out_, "茅台\t0\t3\t0\t3\t\n"
                   "平安\t4\t0\t1\t5\t↑\n");
   ASSERT_EQ(Run(Dir() + " --date " + DayText(-1) + " --sort 新闻数量"), 0) << err_;
-  EXPECT_EQ(out_, "平安\t4\t0\t0\t4\t\n");
+  EXPECT_EQ(out_, "平安\t1\t0\t0\t1\t\n");
   ASSERT_EQ(Run(Dir() + " --date " + DayText(-4)), 0) << err_;
   EXPECT_EQ(out_, "");
 }
 
-TEST_F(StatsCliTest, PrintsTheKeywordsPointsEndingToday) {
+TEST_F(StatsCliTest, PrintsTheKeywordsPointsEndingOnThePickedDay) {
   db_->Execute("update sysset set days=3");
-  AddMany("a'b%", "新闻", Noon(0), 3);
+  AddMany("a'b%", "新闻", Noon(0), 6);
   AddMany("a'b%", "微博", Noon(-2), 1);
-  AddMany("a'b%", "博客", Noon(-3), 5);
-  const std::string expected =
-      DayText(-2) + "\t0\t1\t0\t1\t\n" + DayText(-1) + "\t0\t0\t0\t0\t\n" + DayText(0) + "\t3\t0\t0\t3\t↑\n";
-  ASSERT_EQ(Run(Dir() + " --keyword " + ShellQuote("a'b%")), 0) << err_;
-  EXPECT_EQ(out_, expected);
-  // The chart does not follow the picked day.
-  ASSERT_EQ(Run(Dir() + " --keyword " + ShellQuote("a'b%") + " --date 2020-01-01"), 0) << err_;
-  EXPECT_EQ(out_, expected);
+  AddMany("a'b%", "博客", Noon(-3), 1);
+  const std::string keyword = " --keyword " + ShellQuote("a'b%");
+  ASSERT_EQ(Run(Dir() + keyword), 0) << err_;
+  EXPECT_EQ(out_, DayText(-2) + "\t0\t1\t0\t1\t\n" + DayText(-1) + "\t0\t0\t0\t0\t\n" + DayText(0) +
+                      "\t6\t0\t0\t6\t↑\n");
+  ASSERT_EQ(Run(Dir() + keyword + " --date " + DayText(-1)), 0) << err_;
+  EXPECT_EQ(out_, DayText(-3) + "\t0\t0\t1\t1\t\n" + DayText(-2) + "\t0\t1\t0\t1\t\n" + DayText(-1) +
+                      "\t0\t0\t0\t0\t\n");
+  ASSERT_EQ(Run(Dir() + " --date 2020-01-01" + keyword), 0) << err_;
+  EXPECT_EQ(out_, "2019-12-30\t0\t0\t0\t0\t\n2019-12-31\t0\t0\t0\t0\t\n2020-01-01\t0\t0\t0\t0\t\n");
 }
 
 TEST_F(StatsCliTest, BadArgumentsPrintTheUsage) {

@@ -12,27 +12,37 @@ using test_support::CaseName;
 
 struct SurgeCase {
   const char* name;
-  int total;
-  std::vector<int> others;
-  bool surge;
+  std::vector<int> series; // oldest first
+  int days;
+  std::vector<bool> marks; // one for each day after the first `days`
 };
 
-class IsSurgeTest : public ::testing::TestWithParam<SurgeCase> {};
-TEST_P(IsSurgeTest, ComparesWithMeanPlusThreeDeviations) {
-  EXPECT_EQ(IsSurge(GetParam().total, GetParam().others), GetParam().surge);
+class SurgeMarksTest : public ::testing::TestWithParam<SurgeCase> {};
+TEST_P(SurgeMarksTest, EachDayAgainstTheDaysBeforeIt) {
+  EXPECT_EQ(SurgeMarks(GetParam().series, GetParam().days), GetParam().marks);
 }
-// Others 1,3 (x7): mean 2, deviation 1, so the bound is 5.
-INSTANTIATE_TEST_SUITE_P(Cases, IsSurgeTest,
-                         ::testing::Values(SurgeCase{"AboveTheBound", 6, {1, 3, 1, 3, 1, 3, 1, 3}, true},
-                                           SurgeCase{"OnTheBoundIsNot", 5, {1, 3, 1, 3, 1, 3, 1, 3}, false},
-                                           SurgeCase{"FlatSeriesSameValue", 4, {4, 4, 4, 4}, false},
-                                           SurgeCase{"FlatSeriesAnyRise", 5, {4, 4, 4, 4}, true},
-                                           SurgeCase{"SilentKeywordWakesUp", 1, {0, 0, 0}, true},
-                                           SurgeCase{"ZeroIsNever", 0, {0, 0, 0}, false},
-                                           SurgeCase{"NoOtherDays", 9, {}, false},
-                                           SurgeCase{"OneSpikeAmongOthers", 30, {2, 3, 2, 4, 3, 2, 3}, true},
-                                           SurgeCase{"NoisySeries", 9, {1, 9, 2, 8, 1, 9, 2}, false}),
-                         CaseName);
+// 1,3,1,3: mean 2, deviation 1, so a day needs more than 5 (and at least 5 items).
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SurgeMarksTest,
+    ::testing::Values(SurgeCase{"AboveTheBound", {1, 3, 1, 3, 6}, 4, {true}},
+                      SurgeCase{"OnTheBoundIsNot", {1, 3, 1, 3, 5}, 4, {false}},
+                      SurgeCase{"FlatRunThenSmallRise", {4, 4, 4, 4, 5}, 4, {false}},
+                      SurgeCase{"FlatRunThenTwice", {4, 4, 4, 4, 8}, 4, {true}},
+                      SurgeCase{"BelowTwiceTheMean", {10, 10, 10, 10, 19}, 4, {false}},
+                      SurgeCase{"SilentKeywordWakesUpWithFive", {0, 0, 0, 5}, 3, {true}},
+                      SurgeCase{"FewerThanFiveIsNever", {0, 0, 0, 4}, 3, {false}},
+                      SurgeCase{"LaterDaysDoNotCount", {1, 1, 1, 9, 40, 40}, 3, {true, true, false}},
+                      SurgeCase{"OneSpikeAmongOthers", {2, 3, 2, 4, 3, 2, 3, 30}, 7, {true}},
+                      SurgeCase{"NoisySeries", {1, 9, 2, 8, 1, 9, 2, 9}, 7, {false}},
+                      SurgeCase{"NoDaysBefore", {9, 9}, 0, {}},
+                      SurgeCase{"SeriesNoLongerThanTheWindow", {0, 9}, 2, {}}),
+    CaseName);
+
+TEST(IsSurge, NeedsDaysToCompareWith) {
+  EXPECT_FALSE(IsSurge(100, {}));
+  const std::vector<int> silent(3, 0);
+  EXPECT_TRUE(IsSurge(kSurgeLeastItems, silent));
+}
 
 } // namespace
 } // namespace lanshan::analysis

@@ -221,6 +221,29 @@ TEST_F(InfoSourceWindowTest, EditsTheCurrentRowFromADoubleClick) {
   EXPECT_TRUE(window->Changed());
 }
 
+TEST_F(InfoSourceWindowTest, EditingKeepsAKindFromAWorkbookUnlessAnotherIsChosen) {
+  AddSource("财经网", "http://finance.example.com", "财经", 1);
+  auto window = Open();
+  SelectRow(*window, 0);
+  WithDialog<Tfrmaddweb>(
+      *window, [&] { Click(*window, "editButton"); },
+      [](Tfrmaddweb& dialog) {
+        auto* kinds = In<QComboBox>(dialog, "kindList");
+        EXPECT_EQ(kinds->currentText(), QStringLiteral("财经"));
+        EXPECT_NE(kinds->findText(QStringLiteral("新闻")), -1);
+        Type(dialog, QStringLiteral("财经网二"), QStringLiteral("http://finance.example.com"));
+      });
+  EXPECT_EQ(Stored().back(), (SourceRow{"财经网二", "http://finance.example.com", "财经", 1}));
+
+  WithDialog<Tfrmaddweb>(
+      *window, [&] { Click(*window, "editButton"); },
+      [](Tfrmaddweb& dialog) {
+        Type(dialog, QStringLiteral("财经网二"), QStringLiteral("http://finance.example.com"),
+             QStringLiteral("论坛"));
+      });
+  EXPECT_EQ(std::get<2>(Stored().back()), "论坛");
+}
+
 TEST_F(InfoSourceWindowTest, NothingToEditOrDeleteInAnEmptyGrid) {
   auto window = Open();
   EXPECT_FALSE(WithDialog<Tfrmaddweb>(

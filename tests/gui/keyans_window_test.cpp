@@ -162,8 +162,8 @@ TEST_F(KeyAnsWindowTest, OpensOnTodaysCountsSortedByTheTotal) {
   for (int column = 0; column < counts.columnCount(); ++column)
     headers << counts.headerData(column, Qt::Horizontal).toString();
   EXPECT_EQ(headers, QStringList({"关键词", "新闻数量", "微博数量", "其它数量", "总计数量", "异动"}));
-  // Keywords silent on the days before are unusual today.
-  EXPECT_EQ(Rows(counts), QStringList({"乙|4|0|1|5|↑", "甲|1|3|0|4|↑", "丙|0|1|2|3|↑"}));
+  // Keywords silent on the days before are unusual today with five items or more.
+  EXPECT_EQ(Rows(counts), QStringList({"乙|4|0|1|5|↑", "甲|1|3|0|4|", "丙|0|1|2|3|"}));
   auto* grid = In<QTableView>(*window, "DBGridEh2");
   EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
   EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -197,7 +197,7 @@ TEST_F(KeyAnsWindowTest, ChangingTheDateReloadsAndRefreshRereads) {
   auto window = Open();
   EXPECT_EQ(Column(window->Counts(), TfrmKeyAns::Keyword), QStringList({"甲"}));
   In<QDateEdit>(*window, "DateTimePicker1")->setDate(QDate(2026, 12, 8));
-  EXPECT_EQ(Rows(window->Counts()), QStringList({"乙|0|3|0|3|↑"}));
+  EXPECT_EQ(Rows(window->Counts()), QStringList({"乙|0|3|0|3|"}));
   EXPECT_EQ(Column(window->Items(), TfrmKeyAns::Time), QStringList(3, QStringLiteral("2026-12-08 09:30:00")));
 
   AddItems("丙", "新闻", 5, -2);
@@ -358,7 +358,7 @@ TEST_F(KeyAnsWindowTest, KeywordsWithQuotesAndPercentAreCountedAsThemselves) {
   AddItems("\"引号\"", "微博", 1);
   auto window = Open();
   EXPECT_EQ(Rows(window->Counts()),
-            QStringList({"it's 100%|2|0|0|2|↑", "\"引号\"|0|1|0|1|↑", "it's 1000|1|0|0|1|↑"}));
+            QStringList({"it's 100%|2|0|0|2|", "\"引号\"|0|1|0|1|", "it's 1000|1|0|0|1|"}));
   EXPECT_EQ(window->Items().rowCount(), 2);
   EXPECT_EQ(window->Chart().Title(), QStringLiteral("[it's 100%]15天走势"));
 }

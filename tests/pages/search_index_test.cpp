@@ -60,10 +60,13 @@ protected:
 };
 
 // Pieces of random text: Chinese, ASCII of both cases, letters whose case
-// only the index folds, query-language and SQL characters, emoji.
-const std::vector<std::string> kPieces = {"茅", "台", "股", "涨", "停", "跌", "市", "a", "A",  "b", "B",
-                                          "c",  "C",  "x",  "É",  "é",  "Σ",  "σ",  " ", "\"", "*", "^",
-                                          ":",  "(",  ")",  "'",  "%",  "_",  "\\", "-", "😀",  "1", "2"};
+// only the index folds, query-language and SQL characters, emoji, and bytes
+// that are not UTF-8 (a stray continuation, one the index would fold, a lone
+// lead byte, a byte never in UTF-8).
+const std::vector<std::string> kPieces = {"茅", "台", "股", "涨",   "停",   "跌",   "市",  "a", "A",  "b",
+                                          "B",  "c",  "C",  "x",    "É",    "é",    "Σ",   "σ", " ",  "\"",
+                                          "*",  "^",  ":",  "(",    ")",    "'",    "%",   "_", "\\", "-",
+                                          "😀",  "1",  "2",  "\x80", "\xB5", "\xE8", "\xFF"};
 
 std::string RandomText(std::mt19937& random, int minimum, int maximum) {
   std::uniform_int_distribution<int> length(minimum, maximum);
@@ -79,7 +82,10 @@ std::vector<std::string> Characters(const std::string& text) {
   std::vector<std::string> characters;
   for (std::size_t at = 0; at < text.size();) {
     const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    std::size_t length = lead < 0xC0 || lead > 0xF4 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    // A lone lead byte is a piece of its own.
+    for (std::size_t i = 1; i < length; ++i)
+      if (at + i >= text.size() || (static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) length = i;
     characters.push_back(text.substr(at, length));
     at += length;
   }
@@ -154,13 +160,42 @@ TEST_F(SearchIndexTest, IndexedAndLiteralSearchesFindTheSameRows) {
   EXPECT_LT(found, searches);
 }
 
+TEST_F(SearchIndexTest, TextWithStrayBytesIsFoundBothWays) {
+  // Stray bytes right after a word, inside it, before it; the word at the
+  // start and at the end of the text.
+  const std::vector<std::string> texts = {
+      "前贵州茅\x80台后",      "贵州茅\xB5",  "\xE8贵州茅台", "贵州\xFF茅台",
+      "x\xC3贵州茅台\x80\x80", "abc\x80\x80", "贵州茅台"};
+  for (const std::string& text : texts) {
+    AddNews(text, text, text, text);
+    db_->Execute("insert into blogstab(title, dtime, source) values(?, '2024-06-10 08:00:00', ?)", text,
+                 text);
+  }
+  store::FlushTextIndexes(*db_);
+  for (const char* word : {"贵州茅", "贵州茅台", "州茅台", "ABC", "茅台后"}) {
+    for (const int scope : {ScopeNews, ScopeWeibo, ScopeSubscriptions}) {
+      SearchRequest request = Request();
+      request.titleWords = word;
+      request.scope = scope;
+      request.weiboMode = scope == ScopeWeibo;
+      MatchingBothWays(request);
+      request.titleWords.clear();
+      request.source = word;
+      MatchingBothWays(request);
+    }
+  }
+  SearchRequest request = Request();
+  request.titleWords = "贵州茅";
+  EXPECT_EQ(MatchingBothWays(request), (Ids{1, 2, 3, 5, 7}));
+}
+
 TEST_F(SearchIndexTest, ShortWordsAreLeftToTheLiteralScan) {
   struct Case {
     std::string words;
     bool indexed;
   };
-  for (const Case& c : {Case{"茅台", false}, Case{"ab 茅", false}, Case{"贵州茅", true}, Case{"ab abc", true},
-                        Case{"😀😀", false}}) {
+  for (const Case& c : {Case{"茅台", false}, Case{"ab 茅", false}, Case{"贵州茅", false},
+                        Case{"贵州茅台", true}, Case{"ab abc", true}, Case{"😀😀", false}}) {
     SearchRequest request = Request();
     request.titleWords = c.words;
     const SearchFilter filter = PlanSearch(request).filter;
@@ -219,7 +254,7 @@ TEST_F(SearchIndexTest, ItemListingUsesTheIndex) {
   AddNews("贵州茅台涨停", "贵州茅台涨停", "", "新浪");
   AddNews("五粮液", "五粮液", "", "新浪");
   SearchRequest request = Request();
-  request.titleWords = "茅台涨";
+  request.titleWords = "茅台涨停";
   request.source = "新浪";
   const SearchFilter filter = PlanSearch(request).filter;
   const auto items = FindItems(*db_, filter);

@@ -33,6 +33,7 @@ protected:
     add("茅台", "五粮液", "2024-06-11 08:00:00", "新浪");
     add("已删除", "茅台股 已删除关键词的条目", "2024-06-13 08:00:00", "新浪"); // no page shows it
     add("茅台", "Moutai SHARES up", "2024-06-09 08:00:00", "Reuters");
+    add("茅台", "--source 开关说明", "2024-06-08 08:00:00", "Reuters");
   }
 
   // Exit status of `lanshan-cli search DIR args`; its output lands in out_ and err_.
@@ -86,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"OneDay", "--source 新浪 --from 2024-06-11 --to 2024-06-11", "3 "},
                       SearchCase{"QuoteInWord", "\"O'Neil\"", "2 "},
                       SearchCase{"QueryLanguage", "'\"NEAR(*' 'AND' '^:{bt}'", ""},
-                      SearchCase{"SqlInWord", "\"'); drop table newstab; --\"", ""}),
+                      SearchCase{"SqlInWord", "\"'); drop table newstab; --\"", ""},
+                      SearchCase{"WordsAfterTheOptionsEnd", "-- --source", "6 "},
+                      SearchCase{"OptionBeforeTheEnd", "--from 2024-06-08 -- '--SOURCE 开关'", "6 "},
+                      SearchCase{"OptionNamesAfterTheEndAreWords", "-- --source --to", ""}),
     test_support::CaseName);
 
 struct BadCase {
@@ -110,7 +114,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SearchCliBadArgumentsTest,
                                            BadCase{"MissingValue", "/tmp x --source"},
                                            BadCase{"NotADay", "/tmp x --from 2024-6-1"},
                                            BadCase{"NoSuchDay", "/tmp x --to 2024-02-30"},
-                                           BadCase{"DayWithTime", "/tmp x --from '2024-06-01 08:00:00'"}),
+                                           BadCase{"DayWithTime", "/tmp x --from '2024-06-01 08:00:00'"},
+                                           BadCase{"EmptySource", "/tmp --source ''"},
+                                           BadCase{"BlankSource", "/tmp x --source '  '"},
+                                           BadCase{"NothingAfterTheEnd", "/tmp --"},
+                                           BadCase{"EmptyWordAfterTheEnd", "/tmp -- ''"}),
                          test_support::CaseName);
 
 TEST_F(SearchCliTest, FolderWithoutDatabaseFails) {

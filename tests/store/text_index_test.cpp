@@ -224,32 +224,30 @@ TEST_F(TextIndexTest, RowsOfAnOldFileGoInABatchWithEachAppend) {
 
 // ---- What the index is asked ----
 
-struct FindableCase {
+struct TermCase {
   const char* name;
   std::string word;
-  bool findable;
+  std::string term; // empty: left to the literal scan
 };
 
-class TextIndexCanFindTest : public ::testing::TestWithParam<FindableCase> {};
+class TextIndexTermTest : public ::testing::TestWithParam<TermCase> {};
 
-TEST_P(TextIndexCanFindTest, NeedsThreeCharactersOfValidText) {
-  EXPECT_EQ(TextIndexCanFind(GetParam().word), GetParam().findable);
+TEST_P(TextIndexTermTest, ThreeCharactersOfValidTextWithoutAWideLastOne) {
+  EXPECT_EQ(TextIndexTerm(GetParam().word), GetParam().term);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextIndexCanFindTest,
-                         ::testing::Values(FindableCase{"Empty", "", false},
-                                           FindableCase{"TwoAscii", "ab", false},
-                                           FindableCase{"ThreeAscii", "abc", true},
-                                           FindableCase{"TwoChinese", "茅台", false},
-                                           FindableCase{"ThreeChinese", "贵州茅", true},
-                                           FindableCase{"OneEmojiIsOneCharacter", "😀a", false},
-                                           FindableCase{"ThreeEmoji", "😀😀😀", true},
-                                           FindableCase{"Nul", std::string("a\0bc", 4), false},
-                                           FindableCase{"BrokenSequence", "ab\xE8\x8C", false},
-                                           FindableCase{"StrayContinuation", "abc\x80", false},
-                                           FindableCase{"Overlong", "ab\xC0\xAF", false},
-                                           FindableCase{"Surrogate", "ab\xED\xA0\x80", false}),
-                         test_support::CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextIndexTermTest,
+    ::testing::Values(TermCase{"Empty", "", ""}, TermCase{"TwoAscii", "ab", ""},
+                      TermCase{"ThreeAscii", "abc", "abc"}, TermCase{"TwoChinese", "茅台", ""},
+                      TermCase{"ThreeChinese", "贵州茅", ""}, TermCase{"FourChinese", "贵州茅台", "贵州茅"},
+                      TermCase{"ChineseEndingAscii", "贵州a", "贵州a"},
+                      TermCase{"OneEmojiIsOneCharacter", "😀a", ""}, TermCase{"FourEmoji", "😀😀😀😀", "😀😀😀"},
+                      TermCase{"Nul", std::string("a\0bcd", 5), ""},
+                      TermCase{"BrokenSequence", "abc\xE8\x8C", ""},
+                      TermCase{"StrayContinuation", "abcd\x80", ""}, TermCase{"Overlong", "abc\xC0\xAF", ""},
+                      TermCase{"Surrogate", "abc\xED\xA0\x80", ""}),
+    test_support::CaseName);
 
 TEST(TextIndexPhrase, QuotesTheWordAndDoublesItsQuotes) {
   EXPECT_EQ(TextIndexPhrase("bt title", "say \"hi\""), "{bt title} : \"say \"\"hi\"\"\"");

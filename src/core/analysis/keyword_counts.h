@@ -22,7 +22,7 @@ struct KeywordCount {
   int microblog = 0;
   int other = 0;
   int total = 0;
-  bool surge = false; // total above the previous `days` days' rule
+  bool surge = false; // against the `days` days before it (surge_rule.h)
 };
 
 // The keywords with items on the day of `day` (time of day ignored), most

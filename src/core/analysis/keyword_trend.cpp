@@ -11,15 +11,17 @@ namespace lanshan::analysis {
 std::vector<DayPoint> KeywordTrend(store::Database& db, std::string_view keyword,
                                    const text::LocalDateTime& today, int days) {
   if (days < 1) return {};
-  const text::LocalDateTime first = text::AddDays(StartOfDay(today), 1 - days);
-  std::vector<DayPoint> points(static_cast<std::size_t>(days));
+  // The `days` days before the first point decide its surge mark.
+  const text::LocalDateTime first = text::AddDays(StartOfDay(today), 1 - 2 * days);
+  const auto read = static_cast<std::size_t>(2 * days);
+  std::vector<DayPoint> points(read);
   std::map<std::string, std::size_t> dayIndex;
-  for (int i = 0; i < days; ++i) {
-    points[static_cast<std::size_t>(i)].day = text::AddDays(first, i);
-    dayIndex.emplace(text::FormatDate(points[static_cast<std::size_t>(i)].day), static_cast<std::size_t>(i));
+  for (std::size_t i = 0; i < read; ++i) {
+    points[i].day = text::AddDays(first, static_cast<int>(i));
+    dayIndex.emplace(text::FormatDate(points[i].day), i);
   }
 
-  auto rows = KeywordDaysSql(keyword, DaysFrom(first, days)).Prepare(db);
+  auto rows = KeywordDaysSql(keyword, DaysFrom(first, 2 * days)).Prepare(db);
   while (rows.Step()) {
     const auto at = dayIndex.find(rows.Text(0));
     if (at == dayIndex.end()) continue;
@@ -30,13 +32,13 @@ std::vector<DayPoint> KeywordTrend(store::Database& db, std::string_view keyword
     point.other = point.total - point.news - point.microblog;
   }
 
-  std::vector<int> others;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    others.clear();
-    for (std::size_t j = 0; j < points.size(); ++j)
-      if (j != i) others.push_back(points[j].total);
-    points[i].surge = IsSurge(points[i].total, others);
-  }
+  std::vector<int> totals;
+  for (const DayPoint& point : points)
+    totals.push_back(point.total);
+  const std::vector<bool> marks = SurgeMarks(totals, days);
+  points.erase(points.begin(), points.begin() + days);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    points[i].surge = marks[i];
   return points;
 }
 

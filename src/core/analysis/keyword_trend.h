@@ -16,7 +16,7 @@ struct DayPoint {
   int microblog = 0;
   int other = 0;
   int total = 0;
-  bool surge = false; // against the other days of the window
+  bool surge = false; // against the `days` days before it
 };
 
 // Exactly `days` points (none when `days` < 1), oldest first, the last one the

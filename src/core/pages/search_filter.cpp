@@ -23,9 +23,10 @@ constexpr std::string_view kDateRangeUnindexed = " and +dtime>=? and +dtime<?";
 class IndexPrefilter {
 public:
   void Add(std::string_view columns, std::string_view word) {
-    if (!store::TextIndexCanFind(word)) return;
+    const std::string_view term = store::TextIndexTerm(word);
+    if (term.empty()) return;
     if (!query_.empty()) query_ += " AND ";
-    query_ += store::TextIndexPhrase(columns, word);
+    query_ += store::TextIndexPhrase(columns, term);
   }
 
   // Whether there was anything to look up.

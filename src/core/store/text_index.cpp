@@ -23,51 +23,80 @@ namespace {
 // one go: that took half a minute per 200,000 items on the first start after
 // the upgrade. The collectors' appends then take the rows in a batch at a
 // time, and until they have, searches find those rows as before the index.
-std::string IndexScript(std::string_view table, std::string_view columns) {
-  const std::string t(table);
-  const std::string index = t + "fts";
-  const std::string pending = t + "ftspending";
-  std::string oldValues;
-  std::string plain;
+struct IndexNames {
+  std::string table;
+  std::string index;
+  std::string pending;
+  std::string plain;     // ", title, bt"
+  std::string oldValues; // ", old.title, old.bt"
+};
+
+IndexNames Names(std::string_view table, std::string_view columns) {
+  IndexNames names{std::string(table), std::string(table) + "fts", std::string(table) + "ftspending", {}, {}};
   std::size_t at = 0;
   while (at < columns.size()) {
     const std::size_t comma = std::min(columns.find(',', at), columns.size());
     const std::string column(columns.substr(at, comma - at));
-    oldValues += ", old." + column;
-    plain += ", " + column;
+    names.oldValues += ", old." + column;
+    names.plain += ", " + column;
     at = comma + 1;
   }
+  return names;
+}
+
+// The pending list and the triggers, each only where it is missing.
+std::string KeeperScript(const IndexNames& n) {
   // A row leaves the index (or the pending list, if it is still waiting).
-  const std::string forget = "INSERT INTO " + index + "(" + index + ", rowid" + plain +
-                             ") SELECT 'delete', old.id" + oldValues + " WHERE NOT EXISTS (SELECT 1 FROM " +
-                             pending + " WHERE id=old.id); " + "DELETE FROM " + pending +
+  const std::string forget = "INSERT INTO " + n.index + "(" + n.index + ", rowid" + n.plain +
+                             ") SELECT 'delete', old.id" + n.oldValues + " WHERE NOT EXISTS (SELECT 1 FROM " +
+                             n.pending + " WHERE id=old.id); " + "DELETE FROM " + n.pending +
                              " WHERE id=old.id; ";
-  const std::string wait = "INSERT OR IGNORE INTO " + pending + "(id) VALUES(new.id); ";
+  const std::string wait = "INSERT OR IGNORE INTO " + n.pending + "(id) VALUES(new.id); ";
   const std::string oldest =
-      "(SELECT id FROM " + pending + " ORDER BY id LIMIT " + std::to_string(kTextIndexBatch) + ")";
-  const std::string takeIn = "INSERT INTO " + index + "(rowid" + plain + ") SELECT id" + plain + " FROM " +
-                             t + " WHERE id IN " + oldest + "; DELETE FROM " + pending + " WHERE id IN " +
-                             oldest + "; ";
+      "(SELECT id FROM " + n.pending + " ORDER BY id LIMIT " + std::to_string(kTextIndexBatch) + ")";
+  const std::string takeIn = "INSERT INTO " + n.index + "(rowid" + n.plain + ") SELECT id" + n.plain +
+                             " FROM " + n.table + " WHERE id IN " + oldest + "; DELETE FROM " + n.pending +
+                             " WHERE id IN " + oldest + "; ";
   std::string script;
-  script += "CREATE VIRTUAL TABLE " + index + " USING fts5(" + std::string(columns) + ", content='" + t +
-            "', content_rowid='id', tokenize='trigram case_sensitive 0', columnsize=0);";
-  script += "INSERT INTO " + index + "(" + index + ", rank) VALUES('automerge', 8);";
-  script += "CREATE TABLE " + pending + "(id INTEGER PRIMARY KEY);";
-  // Before the trigger that takes batches in, so filling it takes none.
-  script += "INSERT INTO " + pending + "(id) SELECT id FROM " + t + ";";
-  script += "CREATE TRIGGER " + index + "_insert AFTER INSERT ON " + t + " BEGIN " + wait + "END;";
-  script += "CREATE TRIGGER " + index + "_flush AFTER INSERT ON " + pending + " WHEN (SELECT count(*) FROM " +
-            pending + ") >= " + std::to_string(kTextIndexBatch) + " BEGIN " + takeIn + "END;";
-  script += "CREATE TRIGGER " + index + "_delete AFTER DELETE ON " + t + " BEGIN " + forget + "END;";
-  script += "CREATE TRIGGER " + index + "_update AFTER UPDATE OF id" + plain + " ON " + t + " BEGIN " +
-            forget + wait + "END;";
+  script += "CREATE TABLE IF NOT EXISTS " + n.pending + "(id INTEGER PRIMARY KEY);";
+  script += "CREATE TRIGGER IF NOT EXISTS " + n.index + "_insert AFTER INSERT ON " + n.table + " BEGIN " +
+            wait + "END;";
+  script += "CREATE TRIGGER IF NOT EXISTS " + n.index + "_flush AFTER INSERT ON " + n.pending +
+            " WHEN (SELECT count(*) FROM " + n.pending + ") >= " + std::to_string(kTextIndexBatch) +
+            " BEGIN " + takeIn + "END;";
+  script += "CREATE TRIGGER IF NOT EXISTS " + n.index + "_delete AFTER DELETE ON " + n.table + " BEGIN " +
+            forget + "END;";
+  script += "CREATE TRIGGER IF NOT EXISTS " + n.index + "_update AFTER UPDATE OF id" + n.plain + " ON " +
+            n.table + " BEGIN " + forget + wait + "END;";
   return script;
 }
 
+std::string IndexScript(const IndexNames& n, std::string_view columns) {
+  std::string script;
+  script += "CREATE VIRTUAL TABLE " + n.index + " USING fts5(" + std::string(columns) + ", content='" +
+            n.table + "', content_rowid='id', tokenize='trigram case_sensitive 0', columnsize=0);";
+  script += "INSERT INTO " + n.index + "(" + n.index + ", rank) VALUES('automerge', 8);";
+  // A list left from a lost index names rows of that one.
+  script += "DROP TABLE IF EXISTS " + n.pending + "; CREATE TABLE " + n.pending + "(id INTEGER PRIMARY KEY);";
+  // Before the trigger that takes batches in, so filling it takes none.
+  script += "INSERT INTO " + n.pending + "(id) SELECT id FROM " + n.table + ";";
+  return script + KeeperScript(n);
+}
+
+bool KeepersComplete(Database& db, const IndexNames& n) {
+  return db.QueryInt("SELECT count(*) FROM sqlite_master WHERE (type='table' AND name=?) OR "
+                     "(type='trigger' AND name IN (?, ?, ?, ?))",
+                     n.pending, n.index + "_insert", n.index + "_flush", n.index + "_delete",
+                     n.index + "_update") == 5;
+}
+
+// A file that lost a trigger or the pending list gets them back.
 void CreateIndex(Database& db, std::string_view table, std::string_view columns) {
-  if (db.HasTableOrView(std::string(table) + "fts")) return;
+  const IndexNames names = Names(table, columns);
+  const bool exists = db.HasTableOrView(names.index);
+  if (exists && KeepersComplete(db, names)) return;
   Transaction transaction(db);
-  db.ExecuteScript(IndexScript(table, columns));
+  db.ExecuteScript(exists ? KeeperScript(names) : IndexScript(names, columns));
   transaction.Commit();
 }
 
@@ -123,8 +152,17 @@ void FlushTextIndexes(Database& db) {
   transaction.Commit();
 }
 
-bool TextIndexCanFind(std::string_view word) {
-  return CharacterCount(word) >= 3;
+std::string_view TextIndexTerm(std::string_view word) {
+  int characters = CharacterCount(word);
+  if (characters < 0) return {};
+  if (!word.empty() && static_cast<unsigned char>(word.back()) >= 0x80) {
+    std::size_t last = word.size() - 1;
+    while ((static_cast<unsigned char>(word[last]) & 0xC0) == 0x80)
+      --last;
+    word = word.substr(0, last);
+    --characters;
+  }
+  return characters >= 3 ? word : std::string_view();
 }
 
 std::string TextIndexPhrase(std::string_view columns, std::string_view word) {

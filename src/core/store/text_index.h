@@ -29,9 +29,13 @@ inline constexpr int kTextIndexBatch = 1024;
 // Takes every pending row into the indexes now.
 void FlushTextIndexes(Database& db);
 
-// Whether the index can find `word`: it needs at least three characters, and
-// only valid UTF-8 without NUL reads the same to the index as to instr().
-bool TextIndexCanFind(std::string_view word);
+// The part of `word` to ask the index for, so that every row holding the
+// word is among the rows found. The index reads stray continuation bytes
+// after a character into that character, so a last character of more than
+// one byte is left out. Empty when fewer than three characters remain, or
+// for a word that is not valid UTF-8 without NUL (the index reads those
+// otherwise than instr() does).
+std::string_view TextIndexTerm(std::string_view word);
 
 // One condition of the index's query language: `word` as one literal phrase
 // in the given space-separated columns ("bt title"). Nothing in the word is

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <exception>
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lanshan::store {
@@ -214,6 +216,25 @@ constexpr std::string_view kKindCounter =
     "INSERT INTO newstabkindcount(keyword, newstype, items) SELECT keyword, newstype, count(1) FROM newstab "
     "WHERE keyword IS NOT NULL AND newstype IS NOT NULL GROUP BY keyword, newstype;";
 
+// The names a script gives after `create` ("CREATE TRIGGER ").
+std::vector<std::string> NamesAfter(std::string_view script, std::string_view create) {
+  std::vector<std::string> names;
+  for (std::size_t at = script.find(create); at != std::string_view::npos; at = script.find(create, at)) {
+    at += create.size();
+    const std::size_t end = std::min({script.find(' ', at), script.find('(', at), script.size()});
+    names.emplace_back(script.substr(at, end - at));
+  }
+  return names;
+}
+
+std::vector<std::string> CreatedTriggers(std::string_view script) {
+  return NamesAfter(script, "CREATE TRIGGER ");
+}
+
+std::vector<std::string> CreatedTables(std::string_view script) {
+  return NamesAfter(script, "CREATE TABLE ");
+}
+
 bool Contains(const std::vector<std::string>& names, std::string_view name) {
   return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return EqualsNoCase(n, name); });
 }
@@ -236,6 +257,7 @@ public:
     ItemCounter();
     FeedCounters();
     KindCounter();
+    RestoreCounters();
     // The search panel's words are found through trigram indexes.
     CreateTextIndexes(db_);
     StampLayout();
@@ -391,6 +413,27 @@ private:
   void KindCounter() {
     if (Contains(db_.TableAndViewNames(), "newstabkindcount")) return;
     Atomically({kKindCounter});
+  }
+
+  // A counter that lost a trigger has drifted since: made again and recounted.
+  void RestoreCounters() {
+    for (const auto& [table, script] :
+         {std::pair{"newstabcount", kItemCounter}, std::pair{"blogstabcount", kFeedCounters},
+          std::pair{"newstabkindcount", kKindCounter}}) {
+      const std::vector<std::string> triggers = CreatedTriggers(script);
+      const bool whole = std::all_of(triggers.begin(), triggers.end(), [&](const std::string& name) {
+        return db_.QueryInt("SELECT count(*) FROM sqlite_master WHERE type='trigger' AND name=?", name) > 0;
+      });
+      if (whole || !Contains(db_.TableAndViewNames(), table)) continue;
+      Atomically([&] {
+        for (const std::string& name : triggers)
+          Execute("DROP TRIGGER IF EXISTS " + name);
+        // The microblog count shares its script with the subscription counts.
+        for (const std::string& name : CreatedTables(script))
+          Execute("DROP TABLE IF EXISTS " + name);
+        Execute(script);
+      });
+    }
   }
 
   // Never lowers the number a newer build wrote.

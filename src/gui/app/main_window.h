@@ -181,6 +181,8 @@ private:
   void DatabaseCheckFailed(const QString& report);
   void ShowPendingCheckReport();
   void RestoreAfterFailedCheck();
+  // The copy's text indexes failed their check: a rebuild is offered.
+  void TextIndexCheckFailed(const QString& report);
   // Expands the named category, if any.
   void LoadKeywordTree(const QString& expand = QString());
   void LoadCommonWebsites();
@@ -263,6 +265,7 @@ private:
   std::function<void()> endProgram_;
   QStringList receivedLinks_;
   QString pendingCheckReport_;
+  QString pendingIndexReport_;
   std::jthread startupBackup_;
   bool startupPurgeOpened_ = false;
   std::vector<std::function<void()>> startupPurgeWaiting_;

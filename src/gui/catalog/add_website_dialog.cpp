@@ -107,8 +107,10 @@ void Tfrmaddweb::RefillKindList(const QString& label, const QStringList& entries
 }
 
 void Tfrmaddweb::SelectKind(const QString& text) {
-  const int at = kindList->findText(text);
-  if (at >= 0) kindList->setCurrentIndex(at);
+  // A kind from elsewhere (a workbook, an older file) joins the list, so
+  // confirming the dialog keeps it.
+  if (kindList->findText(text) < 0) kindList->addItem(text);
+  kindList->setCurrentIndex(kindList->findText(text));
 }
 
 void Tfrmaddweb::SelectMode(int index) {

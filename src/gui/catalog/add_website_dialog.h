@@ -33,6 +33,7 @@ public:
   void ShowLists(bool kindList, bool modeList);
   // New entries under a new label, the list twice as wide; `current` chosen.
   void RefillKindList(const QString& label, const QStringList& entries, int current);
+  // Chooses `text`, added to the kind list when it is not there.
   void SelectKind(const QString& text);
   void SelectMode(int index);
   QString KindText() const;
