@@ -1,6 +1,7 @@
 // lanshan-cli trading, run as users and scripts run it.
 #include "cli_command.h"
 #include "core/store/database.h"
+#include "idle_program.h"
 #include "market_test_support.h"
 #include "support/table_cases.h"
 

@@ -1,6 +1,7 @@
 // The trading-program keys on real processes: stand-in programs of a unique
 // name, started, found instead of started twice, and ended.
 #include "core/market/trading_program.h"
+#include "idle_program.h"
 #include "market_test_support.h"
 
 #include <filesystem>

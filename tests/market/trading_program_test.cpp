@@ -1,6 +1,7 @@
 // The trading-program keys against a stand-in process table and desktop.
 #include "core/market/trading_program.h"
 #include "core/market/trading_program_match.h"
+#include "idle_program.h"
 #include "market_test_support.h"
 #include "support/table_cases.h"
 
