@@ -32,14 +32,14 @@ char StateOf(const std::string& stat) {
 }
 
 // The kernel marks the link of a replaced executable with " (deleted)".
-std::string ExeName(const fs::path& dir) {
+std::string ExePath(const fs::path& dir) {
   std::error_code error;
   std::string target = fs::read_symlink(dir / "exe", error).string();
   if (error) return {};
   const std::string deleted = " (deleted)";
   if (target.size() > deleted.size() && target.ends_with(deleted))
     target.resize(target.size() - deleted.size());
-  return ProgramFileName(target);
+  return target;
 }
 
 } // namespace
@@ -69,7 +69,7 @@ std::vector<RunningProcess> ListRunningProcesses(const std::string& procRoot) {
     std::string cmdline;
     if (ReadWhole(dir / "cmdline", cmdline))
       process.argvName = ProgramFileName(cmdline.substr(0, cmdline.find('\0')));
-    process.exeName = ExeName(dir);
+    process.exePath = ExePath(dir);
     list.push_back(std::move(process));
   }
   std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; });
