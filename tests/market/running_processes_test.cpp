@@ -79,6 +79,25 @@ TEST_F(FakeProcTest, ReadsTheExecutableAndNamesAndSkipsWhatIsNotRunning) {
   EXPECT_EQ(list[2].argvName, "TdxW.exe");
 }
 
+// A read that fails (here a folder; a process that ends while it is read
+// fails the same way) leaves that name out instead of throwing.
+TEST_F(FakeProcTest, AFailedReadLeavesTheNameOut) {
+  Process("200", "200 (TdxW) S 1 200", "TdxW\n", "", "/opt/tdx/TdxW");
+  fs::remove(root_.File("200/cmdline"));
+  fs::create_directory(root_.File("200/cmdline"));
+  Process("201", "201 (x) S 1 201", "x\n", "", "");
+  fs::remove(root_.File("201/stat"));
+  fs::create_directory(root_.File("201/stat"));
+
+  std::vector<RunningProcess> list;
+  ASSERT_NO_THROW(list = ListRunningProcesses(root_.path()));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].pid, 200);
+  EXPECT_EQ(list[0].exePath, "/opt/tdx/TdxW");
+  EXPECT_EQ(list[0].name, "TdxW");
+  EXPECT_EQ(list[0].argvName, "");
+}
+
 TEST(RunningProcessesTest, AMissingRootGivesAnEmptyList) {
   EXPECT_TRUE(ListRunningProcesses("/nonexistent-proc-root").empty());
 }
