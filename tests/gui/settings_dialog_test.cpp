@@ -211,7 +211,10 @@ TEST(SettingsDialog, StoredTextsNotAmongTheItemsShowNoSelection) {
 }
 
 TEST_F(SettingsDialogTest, ChosenFilesFollowTheShortcutRuleAndClearEmpties) {
-  const QString program = MakeFile("trade", "#!/bin/sh\n", true);
+  const QString program = MakeFile("trade",
+                                   "\x7f"
+                                   "ELF",
+                                   true);
   const QString desktop =
       MakeFile("trade.desktop", "[Desktop Entry]\nExec=\"" + program.toUtf8() + "\" %U\n", false);
   QString answer;
@@ -224,6 +227,14 @@ TEST_F(SettingsDialogTest, ChosenFilesFollowTheShortcutRuleAndClearEmpties) {
   answer = desktop;
   Button("browseButton")->click();
   EXPECT_EQ(Edit("jysoftEdit")->text(), program);
+  // A shortcut through a launcher is refused and the field stays.
+  answer =
+      MakeFile("env.desktop", "[Desktop Entry]\nExec=/usr/bin/env A=1 \"" + program.toUtf8() + "\"\n", false);
+  Button("browseButton")->click();
+  EXPECT_EQ(prompts_.informed,
+            QStringList(QStringLiteral(
+                "交易软件:/usr/bin/env是启动器、解释器或脚本，不是交易程序本身，请直接选择交易程序文件!")));
+  EXPECT_EQ(Edit("jysoftEdit")->text(), program);
   answer.clear(); // cancelled: the field stays
   Button("browseButton")->click();
   EXPECT_EQ(Edit("jysoftEdit")->text(), program);
@@ -234,9 +245,9 @@ TEST_F(SettingsDialogTest, ChosenFilesFollowTheShortcutRuleAndClearEmpties) {
   answer = program;
   Button("chooseBrowserButton")->click();
   EXPECT_EQ(Edit("explorerEdit")->text(), program);
-  ASSERT_EQ(asked.size(), 3);
+  ASSERT_EQ(asked.size(), 4);
   EXPECT_TRUE(asked[0].startsWith(QStringLiteral("选择交易软件|交易程序")));
-  EXPECT_TRUE(asked[2].startsWith(QStringLiteral("选择交易软件|浏览器程序")));
+  EXPECT_TRUE(asked[3].startsWith(QStringLiteral("选择交易软件|浏览器程序")));
 }
 
 struct CheckCase {

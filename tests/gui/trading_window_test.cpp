@@ -74,12 +74,15 @@ protected:
   static QAction* Command(TfrmMain& window, const char* name) {
     return window.findChild<QAction*>(QString::fromLatin1(name));
   }
+  // A program file (never run here: the process table is a stand-in).
   std::string Program() {
     const std::string path = folder_.File("TdxW");
-    folder_.WriteText("TdxW", "#!/bin/sh\n");
+    folder_.WriteText("TdxW", "\x7f"
+                              "ELF");
     ::chmod(path.c_str(), 0755);
     return path;
   }
+  std::string RealProgram() { return std::filesystem::canonical(Program()).string(); }
   // The window in front with the focus, as a key press finds it.
   static void Focus(TfrmMain& window) {
     window.show();
@@ -132,7 +135,7 @@ TEST_F(TradingWindowTest, CommandsAreEnabledAndSayWhatStandsInTheWay) {
 
 TEST_F(TradingWindowTest, F1AndF12WorkFromTheWindowAndItsBrowser) {
   const std::string program = Program();
-  processes_.list = {{77, "TdxW", "TdxW", "TdxW"}, {78, "bash", "bash", "bash"}};
+  processes_.list = {{77, RealProgram(), "TdxW", "TdxW"}, {78, "/usr/bin/bash", "TdxW", "bash"}};
   auto window = StartWindow(program);
   Focus(*window);
   auto* view = window->findChild<QWebEngineView*>(QStringLiteral("EmbeddedWB1"));
@@ -156,7 +159,7 @@ TEST_F(TradingWindowTest, F1AndF12WorkFromTheWindowAndItsBrowser) {
 }
 
 TEST_F(TradingWindowTest, KeysDoNothingWhileStockToolsAreOff) {
-  processes_.list = {{77, "TdxW", "TdxW", "TdxW"}};
+  processes_.list = {{77, RealProgram(), "TdxW", "TdxW"}};
   auto window = StartWindow(Program(), false);
   Focus(*window);
   QTest::keyClick(window.get(), Qt::Key_F1);
@@ -166,7 +169,7 @@ TEST_F(TradingWindowTest, KeysDoNothingWhileStockToolsAreOff) {
 }
 
 TEST_F(TradingWindowTest, ClosingFromAnOutsidePageFirstShowsMyNews) {
-  processes_.list = {{77, "TdxW", "TdxW", "TdxW"}};
+  processes_.list = {{77, RealProgram(), "TdxW", "TdxW"}};
   auto window = StartWindow(Program(), true, [](store::Database& db) {
     db.Execute("update sysset set pageopenstyle='系统内部'");
     db.Execute("insert into weblink(webname, website) values('本机', 'http://127.0.0.1:1/')");

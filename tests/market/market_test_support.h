@@ -1,7 +1,7 @@
 #pragma once
-// Shared by the market tests: a temp folder, stand-in trading programs (shell
-// scripts with a name no other process has) and waiting for processes to come
-// and go. Only processes of those unique names are ever ended.
+// Shared by the market tests: a temp folder, names no other process has for
+// stand-in trading programs, and waiting for processes to come and go. Only
+// processes of those unique names are ever ended.
 
 #include "core/market/process_control.h"
 #include "core/market/running_processes.h"
@@ -53,11 +53,6 @@ inline void WriteText(const std::string& path, const std::string& text, mode_t m
 inline std::string UniqueProgramName() {
   static std::atomic<int> next{0};
   return "jyt" + std::to_string(::getpid()) + "x" + std::to_string(next++);
-}
-
-// A stand-in trading program: a script that runs until it is killed.
-inline void WriteIdleProgram(const std::string& path) {
-  WriteText(path, "#!/bin/sh\nwhile :; do sleep 1; done\n", 0755);
 }
 
 inline std::vector<pid_t> PidsNamed(const std::string& name) {

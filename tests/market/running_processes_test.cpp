@@ -54,7 +54,7 @@ protected:
   TempFolder root_;
 };
 
-TEST_F(FakeProcTest, ReadsTheThreeNamesAndSkipsWhatIsNotRunning) {
+TEST_F(FakeProcTest, ReadsTheExecutableAndNamesAndSkipsWhatIsNotRunning) {
   using namespace std::string_literals;
   Process("100", "100 (TdxW.exe) S 1 100", "TdxW.exe\n", "C:\\tdx\\TdxW.exe\0-x\0"s,
           "/usr/bin/wine64-preloader");
@@ -67,16 +67,35 @@ TEST_F(FakeProcTest, ReadsTheThreeNamesAndSkipsWhatIsNotRunning) {
   const std::vector<RunningProcess> list = ListRunningProcesses(root_.path());
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[0].pid, 42);
-  EXPECT_EQ(list[0].exeName, "b");
+  EXPECT_EQ(list[0].exePath, "/opt/a/b");
   EXPECT_EQ(list[0].name, "a) b");
   EXPECT_EQ(list[0].argvName, "b");
   EXPECT_EQ(list[1].pid, 55);
-  EXPECT_EQ(list[1].exeName, "");
+  EXPECT_EQ(list[1].exePath, "");
   EXPECT_EQ(list[1].argvName, "");
   EXPECT_EQ(list[2].pid, 100);
-  EXPECT_EQ(list[2].exeName, "wine64-preloader");
+  EXPECT_EQ(list[2].exePath, "/usr/bin/wine64-preloader");
   EXPECT_EQ(list[2].name, "TdxW.exe");
   EXPECT_EQ(list[2].argvName, "TdxW.exe");
+}
+
+// A read that fails (here a folder; a process that ends while it is read
+// fails the same way) leaves that name out instead of throwing.
+TEST_F(FakeProcTest, AFailedReadLeavesTheNameOut) {
+  Process("200", "200 (TdxW) S 1 200", "TdxW\n", "", "/opt/tdx/TdxW");
+  fs::remove(root_.File("200/cmdline"));
+  fs::create_directory(root_.File("200/cmdline"));
+  Process("201", "201 (x) S 1 201", "x\n", "", "");
+  fs::remove(root_.File("201/stat"));
+  fs::create_directory(root_.File("201/stat"));
+
+  std::vector<RunningProcess> list;
+  ASSERT_NO_THROW(list = ListRunningProcesses(root_.path()));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].pid, 200);
+  EXPECT_EQ(list[0].exePath, "/opt/tdx/TdxW");
+  EXPECT_EQ(list[0].name, "TdxW");
+  EXPECT_EQ(list[0].argvName, "");
 }
 
 TEST(RunningProcessesTest, AMissingRootGivesAnEmptyList) {
@@ -87,7 +106,8 @@ TEST(RunningProcessesTest, ListsThisVeryProcess) {
   const std::vector<RunningProcess> list = ListRunningProcesses();
   const auto self = std::find_if(list.begin(), list.end(), [](const auto& p) { return p.pid == ::getpid(); });
   ASSERT_NE(self, list.end());
-  EXPECT_EQ(self->exeName, "market_tests");
+  EXPECT_EQ(self->exePath, fs::canonical("/proc/self/exe").string());
+  EXPECT_EQ(ProgramFileName(self->exePath), "market_tests");
   EXPECT_EQ(self->name, "market_tests");
   EXPECT_EQ(self->argvName, "market_tests");
 }

@@ -1,6 +1,7 @@
 // lanshan-cli trading, run as users and scripts run it.
 #include "cli_command.h"
 #include "core/store/database.h"
+#include "idle_program.h"
 #include "market_test_support.h"
 #include "support/table_cases.h"
 
@@ -52,12 +53,17 @@ TEST_F(TradingCliTest, StartsOnceThenClosesEveryCopy) {
   EXPECT_EQ(PidsNamed(name_).size(), 1u);
 
   ASSERT_GT(StartDetached(program_).pid, 0);
-  ASSERT_TRUE(WaitFor([&] { return PidsNamed(name_).size() == 2; }));
+  // Same name, other file: the copies' process name and argv[0], no copy.
+  const std::string stranger = dir_.File(name_);
+  WriteIdleProgram(stranger);
+  const pid_t strangerPid = StartDetached(stranger).pid;
+  ASSERT_TRUE(WaitFor([&] { return PidsNamed(name_).size() == 3; }));
   ASSERT_EQ(Run("trading " + ShellQuote(Dir()) + " close"), 0) << err_;
   EXPECT_EQ(out_, "关闭交易软件进程: 2\n");
-  EXPECT_TRUE(WaitFor([&] { return PidsNamed(name_).empty(); }));
+  EXPECT_TRUE(WaitFor([&] { return PidsNamed(name_) == std::vector<pid_t>{strangerPid}; }));
   ASSERT_EQ(Run("trading " + ShellQuote(Dir()) + " close"), 0) << err_;
   EXPECT_EQ(out_, "关闭交易软件进程: 0\n");
+  EXPECT_EQ(PidsNamed(name_), std::vector<pid_t>{strangerPid});
 }
 
 TEST_F(TradingCliTest, SaysWhyTheProgramCannotBeUsed) {
@@ -66,6 +72,13 @@ TEST_F(TradingCliTest, SaysWhyTheProgramCannotBeUsed) {
   EXPECT_EQ(err_, "请先在系统设置中设置交易软件!\n");
   EXPECT_EQ(Run("trading " + ShellQuote(Dir()) + " close"), 0);
   EXPECT_EQ(out_ + err_, "");
+
+  // A launcher is neither started nor closed.
+  SetProgram("/bin/sh");
+  for (const char* action : {" start", " close"}) {
+    EXPECT_EQ(Run("trading " + ShellQuote(Dir()) + action), 1);
+    EXPECT_EQ(err_, "交易软件:/bin/sh是启动器、解释器或脚本，不是交易程序本身，请直接选择交易程序文件!\n");
+  }
 
   SetProgram(work_.File("gone"));
   EXPECT_EQ(Run("trading " + ShellQuote(Dir()) + " close"), 1);

@@ -1,6 +1,7 @@
 // The trading-program keys on real processes: stand-in programs of a unique
 // name, started, found instead of started twice, and ended.
 #include "core/market/trading_program.h"
+#include "idle_program.h"
 #include "market_test_support.h"
 
 #include <filesystem>
@@ -55,15 +56,38 @@ TEST_F(TradingProcessesTest, ClosingEndsEveryCopy) {
     ASSERT_GT(StartDetached(program_).pid, 0);
   ASSERT_TRUE(WaitFor([&] { return PidsNamed(name_).size() == 3; }));
 
-  // Closing ignores case: the setting may name the program in other letters.
-  std::string upper = program_;
-  upper.replace(upper.size() - name_.size(), 3, "JYT");
-  std::filesystem::copy_file(program_, upper);
-  const TradingOutcome closed = CloseTradingProgram(upper, processes_);
+  // The setting may name the program through a link.
+  const std::string link = root_.File("link");
+  std::filesystem::create_symlink(program_, link);
+  const TradingOutcome closed = CloseTradingProgram(link, processes_);
   EXPECT_EQ(closed.kind, TradingOutcome::Kind::Closed);
   EXPECT_EQ(closed.pids.size(), 3u);
   EXPECT_TRUE(WaitFor([&] { return PidsNamed(name_).empty(); }));
   EXPECT_TRUE(CloseTradingProgram(program_, processes_).pids.empty());
+}
+
+// A program of the same name from elsewhere has the copies' process name and
+// argv[0]; it is no copy and is neither ended nor taken for a running copy.
+TEST_F(TradingProcessesTest, AStrangerNamedLikeTheProgramIsLeftAlone) {
+  const std::string elsewhere = root_.File("elsewhere");
+  std::filesystem::create_directory(elsewhere);
+  WriteIdleProgram(elsewhere + "/" + name_);
+  const pid_t stranger = StartDetached(elsewhere + "/" + name_).pid;
+  ASSERT_GT(stranger, 0);
+  const pid_t copy = StartDetached(program_).pid;
+  ASSERT_GT(copy, 0);
+  ASSERT_TRUE(WaitFor([&] { return PidsNamed(name_).size() == 2; }));
+
+  const TradingOutcome closed = CloseTradingProgram(program_, processes_);
+  EXPECT_EQ(closed.pids, std::vector<pid_t>{copy});
+  ASSERT_TRUE(WaitFor([&] { return PidsNamed(name_) == std::vector<pid_t>{stranger}; }));
+
+  // Not taken for a running copy: F1 starts one.
+  const TradingOutcome started = StartOrRaiseTradingProgram(program_, processes_, nullptr);
+  ASSERT_EQ(started.kind, TradingOutcome::Kind::Started);
+  ASSERT_TRUE(WaitFor([&] { return PidsNamed(name_).size() == 2; }));
+  EXPECT_EQ(CloseTradingProgram(program_, processes_).pids, started.pids);
+  EXPECT_TRUE(WaitFor([&] { return PidsNamed(name_) == std::vector<pid_t>{stranger}; }));
 }
 
 TEST_F(TradingProcessesTest, AProgramThatCannotStartIsSaid) {

@@ -106,6 +106,9 @@ class X11TradingTest : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run under xvfb-run";
+    // An X11 session unless a test says otherwise.
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("XDG_SESSION_TYPE");
     ASSERT_TRUE(display_.Ok()) << "cannot connect to the X display " << std::getenv("DISPLAY");
     windows_ = X11TopLevelWindows::Open();
     ASSERT_NE(windows_, nullptr);
@@ -145,6 +148,13 @@ protected:
     ASSERT_GT(hidden, 0);
     ASSERT_TRUE(WaitFor([&] { return display_.HasWindowOf(hidden); }));
     EXPECT_EQ(windows_->FindShownWindow(hidden), 0u);
+
+    // On Wayland the copy may have a window X11 does not see: it is said to run.
+    ::setenv("WAYLAND_DISPLAY", "wayland-0", 1);
+    const TradingOutcome onWayland = PressF1();
+    ::unsetenv("WAYLAND_DISPLAY");
+    EXPECT_EQ(onWayland.kind, TradingOutcome::Kind::AlreadyRunning);
+    EXPECT_EQ(PidsNamed(name_), std::vector<pid_t>{hidden});
 
     const TradingOutcome started = PressF1();
     ASSERT_EQ(started.kind, TradingOutcome::Kind::Started) << started.message;

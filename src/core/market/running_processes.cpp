@@ -1,10 +1,12 @@
 #include "core/market/running_processes.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace lanshan::market {
@@ -13,11 +15,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Plain reads: a file stream throws from its buffer when a read fails, as
+// it does for a process that ends while its files are read.
 bool ReadWhole(const fs::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  out.clear();
+  char buffer[4096];
+  ssize_t got;
+  while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return got == 0;
 }
 
 bool IsPidName(const std::string& name) {
@@ -32,14 +44,14 @@ char StateOf(const std::string& stat) {
 }
 
 // The kernel marks the link of a replaced executable with " (deleted)".
-std::string ExeName(const fs::path& dir) {
+std::string ExePath(const fs::path& dir) {
   std::error_code error;
   std::string target = fs::read_symlink(dir / "exe", error).string();
   if (error) return {};
   const std::string deleted = " (deleted)";
   if (target.size() > deleted.size() && target.ends_with(deleted))
     target.resize(target.size() - deleted.size());
-  return ProgramFileName(target);
+  return target;
 }
 
 } // namespace
@@ -69,7 +81,7 @@ std::vector<RunningProcess> ListRunningProcesses(const std::string& procRoot) {
     std::string cmdline;
     if (ReadWhole(dir / "cmdline", cmdline))
       process.argvName = ProgramFileName(cmdline.substr(0, cmdline.find('\0')));
-    process.exeName = ExeName(dir);
+    process.exePath = ExePath(dir);
     list.push_back(std::move(process));
   }
   std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; });

@@ -1,6 +1,6 @@
 #pragma once
-// The processes running on this machine, read from /proc, with the three
-// names a trading program can be recognised by.
+// The processes running on this machine, read from /proc, with the
+// executable and the names a trading program can be recognised by.
 
 #include <string>
 #include <sys/types.h>
@@ -10,7 +10,7 @@ namespace lanshan::market {
 
 struct RunningProcess {
   pid_t pid = 0;
-  std::string exeName;  // file name of /proc/PID/exe; empty when it cannot be read
+  std::string exePath;  // where /proc/PID/exe leads (a real path); empty when it cannot be read
   std::string name;     // the kernel's process name (at most 15 bytes)
   std::string argvName; // file name of argv[0], after the last '/' or '\' (Wine shows C:\...\x.exe)
 };

@@ -1,5 +1,6 @@
 #include "core/market/trading_program.h"
 
+#include "core/market/launchers.h"
 #include "core/market/trading_program_match.h"
 
 #include <unistd.h>
@@ -34,7 +35,15 @@ std::optional<TradingOutcome> CheckProgramPath(const std::string& jysoft, bool m
   const bool runnable = fs::is_regular_file(status) && ::access(jysoft.c_str(), X_OK) == 0;
   if (fs::is_directory(status) || (mustRun && !runnable))
     return Outcome(TradingOutcome::Kind::NotRunnable, TradingProgramNotRunnableMessage(jysoft));
+  if (IsLauncherProgram(jysoft))
+    return Outcome(TradingOutcome::Kind::Launcher, LauncherRefusedMessage(jysoft));
   return std::nullopt;
+}
+
+std::string RealPath(const std::string& path) {
+  std::error_code error;
+  std::string real = fs::canonical(path, error).string();
+  return error ? std::string() : real;
 }
 
 } // namespace
@@ -54,22 +63,25 @@ std::string TradingProgramStartFailedMessage(const std::string& error) {
 TradingOutcome StartOrRaiseTradingProgram(const std::string& jysoft, ProcessTable& processes,
                                           TopLevelWindows* windows) {
   if (auto refused = CheckProgramPath(jysoft, true)) return *refused;
+  const std::string realPath = RealPath(jysoft);
   TradingOutcome outcome;
   for (const RunningProcess& process : processes.List()) {
-    if (!IsCopyToRaise(process, jysoft)) continue;
+    if (!IsCopyOf(process, realPath)) continue;
     outcome.pids.push_back(process.pid);
     // The later copy wins among those showing a window; a copy whose windows
     // are all hidden does not hide an earlier copy's window.
     if (windows)
       if (const WindowId window = windows->FindShownWindow(process.pid)) outcome.window = window;
   }
-  if (!windows && !outcome.pids.empty()) {
-    outcome.kind = TradingOutcome::Kind::AlreadyRunning;
-    return outcome;
-  }
   if (outcome.window != 0) {
     windows->Activate(outcome.window);
     outcome.kind = TradingOutcome::Kind::Raised;
+    return outcome;
+  }
+  // A copy may show a window we cannot see: a second one is not started.
+  if (!outcome.pids.empty() && (!windows || !windows->SeesEveryWindow())) {
+    outcome.kind = TradingOutcome::Kind::AlreadyRunning;
+    outcome.message = kTradingProgramRunning;
     return outcome;
   }
   const StartedProgram started = processes.Start(jysoft);
@@ -81,10 +93,11 @@ TradingOutcome StartOrRaiseTradingProgram(const std::string& jysoft, ProcessTabl
 TradingOutcome CloseTradingProgram(const std::string& jysoft, ProcessTable& processes) {
   if (jysoft.empty()) return Outcome(TradingOutcome::Kind::NotSet);
   if (auto refused = CheckProgramPath(jysoft, false)) return *refused;
+  const std::string realPath = RealPath(jysoft);
   TradingOutcome outcome = Outcome(TradingOutcome::Kind::Closed);
   const pid_t self = ::getpid();
   for (const RunningProcess& process : processes.List())
-    if (process.pid != self && IsCopyToClose(process, jysoft) && processes.Kill(process.pid))
+    if (process.pid != self && IsCopyOf(process, realPath) && processes.Kill(process.pid))
       outcome.pids.push_back(process.pid);
   return outcome;
 }

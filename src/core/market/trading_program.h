@@ -24,6 +24,9 @@ public:
   virtual WindowId FindShownWindow(pid_t pid) = 0;
   // To the front with the input focus, restored when minimised.
   virtual bool Activate(WindowId window) = 0;
+  // False where programs may show windows that are not listed here: X11 in a
+  // Wayland session sees only the windows of X11 programs.
+  virtual bool SeesEveryWindow() const { return true; }
 };
 
 class ProcessTable {
@@ -43,6 +46,7 @@ public:
 };
 
 inline const std::string kTradingProgramNotSet = "请先在系统设置中设置交易软件!";
+inline const std::string kTradingProgramRunning = "交易软件已在运行，请从任务栏切换到它!";
 std::string TradingProgramMissingMessage(const std::string& jysoft);
 std::string TradingProgramNotRunnableMessage(const std::string& jysoft);
 std::string TradingProgramStartFailedMessage(const std::string& error);
@@ -52,8 +56,9 @@ struct TradingOutcome {
     NotSet,         // `jysoft` is empty
     Missing,        // nothing at `jysoft`
     NotRunnable,    // a folder, or a file we may not execute
+    Launcher,       // a launcher, interpreter or script, never started or ended
     Raised,         // a running copy's window came to the front
-    AlreadyRunning, // copies run but their windows cannot be looked at: left alone
+    AlreadyRunning, // copies run but their windows cannot all be seen: left alone
     Started,
     StartFailed,
     Closed, // `pids` were ended (possibly none)
@@ -65,12 +70,13 @@ struct TradingOutcome {
 };
 
 // F1. `windows` is null where top-level windows cannot be listed (no X11
-// display): a running copy is then left alone rather than started twice.
+// display): a running copy is then left alone rather than started twice, as
+// it is when no copy shows a window and `windows` does not see every window.
 TradingOutcome StartOrRaiseTradingProgram(const std::string& jysoft, ProcessTable& processes,
                                           TopLevelWindows* windows);
 
-// F12: ends every running copy at once. An empty `jysoft` does nothing and
-// says nothing. Our own process is never ended.
+// F12: ends every running copy (see IsCopyOf) at once. An empty `jysoft`
+// does nothing and says nothing. Our own process is never ended.
 TradingOutcome CloseTradingProgram(const std::string& jysoft, ProcessTable& processes);
 
 } // namespace lanshan::market

@@ -1,7 +1,8 @@
 #include "core/market/trading_program_match.h"
 
+#include "core/market/launchers.h"
+
 #include <algorithm>
-#include <initializer_list>
 
 namespace lanshan::market {
 
@@ -16,23 +17,18 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
                                             [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
-template <typename Equal>
-bool AnyNameEquals(const RunningProcess& process, const std::string& wanted, Equal equal) {
-  if (wanted.empty()) return false;
-  for (const std::string* name : {&process.exeName, &process.name, &process.argvName})
-    if (equal(*name, wanted)) return true;
-  return false;
+bool IsWindowsProgramName(const std::string& fileName) {
+  return fileName.size() > 4 && EqualIgnoringCase(fileName.substr(fileName.size() - 4), ".exe");
 }
 
 } // namespace
 
-bool IsCopyToRaise(const RunningProcess& process, const std::string& jysoft) {
-  return AnyNameEquals(process, ProgramFileName(jysoft), std::equal_to<std::string>());
-}
-
-bool IsCopyToClose(const RunningProcess& process, const std::string& jysoft) {
-  return AnyNameEquals(process, ProgramFileName(jysoft), EqualIgnoringCase) ||
-         AnyNameEquals(process, jysoft, EqualIgnoringCase);
+bool IsCopyOf(const RunningProcess& process, const std::string& realPath) {
+  if (realPath.empty() || process.exePath.empty()) return false;
+  if (process.exePath == realPath) return true;
+  const std::string fileName = ProgramFileName(realPath);
+  return IsWindowsProgramName(fileName) && IsWineLoaderName(ProgramFileName(process.exePath)) &&
+         (EqualIgnoringCase(process.name, fileName) || EqualIgnoringCase(process.argvName, fileName));
 }
 
 } // namespace lanshan::market

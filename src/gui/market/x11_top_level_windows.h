@@ -4,6 +4,7 @@
 // and `_NET_WM_PID`; activation through the window manager, or raise and
 // focus when none runs.
 
+#include "core/market/desktop_session.h"
 #include "core/market/trading_program.h"
 
 #include <cstdint>
@@ -24,6 +25,7 @@ public:
 
   market::WindowId FindShownWindow(pid_t pid) override;
   bool Activate(market::WindowId window) override;
+  bool SeesEveryWindow() const override { return !market::InWaylandSession(); }
 
 private:
   struct Atoms;

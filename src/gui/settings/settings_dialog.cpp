@@ -1,6 +1,7 @@
 #include "gui/settings/settings_dialog.h"
 #include "gui/widgets/widget_helpers.h"
 
+#include "core/market/trading_program_choice.h"
 #include "core/settings/program_paths.h"
 #include "core/settings/settings_validation.h"
 #include "gui/app/user_prompts.h"
@@ -383,7 +384,12 @@ void TfrmSysset::OkClick() {
 void TfrmSysset::BrowseTradingProgramClick() {
   const QString chosen = chooseFile_(this, kChooseProgramTitle, kTradingProgramFilter);
   if (chosen.isEmpty()) return;
-  jysoftEdit->setText(FromStd(settings::ChosenProgramPath(ToStd(chosen))));
+  const market::TradingProgramChoice choice = market::ChooseTradingProgram(ToStd(chosen));
+  if (!choice.refusal.empty()) {
+    prompts_.Inform(FromStd(choice.refusal));
+    return;
+  }
+  jysoftEdit->setText(FromStd(choice.path));
 }
 
 void TfrmSysset::ChooseBrowserClick() {
