@@ -80,7 +80,8 @@ protected:
     window_->show();
   }
 
-  // A tick at a counting second, then the count arriving.
+  // A tick at a counting second, then the count arriving: the count asked runs
+  // even when the counter is still starting or busy with an earlier one.
   void CountNow(std::int64_t expected) {
     reminders_->Tick(At(9, 5, 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return reminders_->UnreadCount() == expected; }, 30000))
@@ -145,6 +146,21 @@ TEST_F(ReminderTest, NothingIsCountedBeforeTheCounterStarts) {
                    ->findChild<QLabel*>()
                    ->text()
                    .isEmpty());
+}
+
+// The tick at a counting second may come while the counter cannot count (at
+// start-up before the clean-up's connection, or while the file is replaced):
+// the count comes once it can, not eight seconds later.
+TEST_F(ReminderTest, ACountAskedWhileTheCounterIsHeldArrivesOnceItResumes) {
+  Start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reminders_->CounterStarted(); }, 30000));
+  reminders_->PauseCounter();
+  AddItem("茅台", "新闻");
+  reminders_->Tick(At(9, 5, 0));
+  EXPECT_EQ(reminders_->UnreadCount(), 0);
+  reminders_->StartCounter();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return reminders_->UnreadCount() == 1; }, 30000))
+      << reminders_->UnreadCount();
 }
 
 TEST_F(ReminderTest, PopupAtFifteenListsTheLinesInOrderAndStaysAsItIsAtFortyFive) {

@@ -73,54 +73,66 @@ protected:
   Deliveries deliveries_;
 };
 
-TEST_F(UnreadCounterTest, CountsOnlyAfterStartOnItsOwnThreadAndConnection) {
+// Asked before the start-up clean-up has its connection, the count waits for
+// it instead of being lost until the next counting second.
+TEST_F(UnreadCounterTest, ACountAskedBeforeStartRunsOnItsOwnThreadAndConnectionOnceStarted) {
   UnreadCounter counter(Opener(), Settings(), Deliver(), Clock());
-  EXPECT_FALSE(counter.RequestCount());
+  counter.RequestCount();
+  EXPECT_TRUE(counter.Busy());
+  EXPECT_EQ(counter.Finished(), 0u);
+  EXPECT_EQ(opened_.load(), 0);
   counter.Start();
-  ASSERT_TRUE(counter.RequestCount());
-  EXPECT_EQ(deliveries_.WaitFor(1).at(0).first, 3);
+  ASSERT_EQ(deliveries_.WaitFor(1).size(), 1u);
   WaitUntilIdle(counter);
   AddNews("茅台", "新闻", Ago(1), 0);
-  ASSERT_TRUE(counter.RequestCount());
-  EXPECT_EQ(deliveries_.WaitFor(2).at(1).first, 4);
+  counter.RequestCount();
+  const auto got = deliveries_.WaitFor(2);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].first, 3);
+  EXPECT_EQ(got[1].first, 4);
   EXPECT_EQ(opened_.load(), 1);
   EXPECT_NE(openedOn_, std::this_thread::get_id());
 }
 
-TEST_F(UnreadCounterTest, NeverTwoCountsAtOnce) {
+// Asks while a count runs join into one count right after it, which sees what
+// was stored meanwhile; two counts never run at once.
+TEST_F(UnreadCounterTest, AsksWhileACountRunsJoinIntoOneCountRightAfterIt) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   std::atomic<int> inside{0};
   std::atomic<int> mostInside{0};
-  std::atomic<int> entered{0};
+  std::atomic<int> delivered{0};
   UnreadCounter counter(
       Opener(),
       [&] {
         const int now = ++inside;
         mostInside = std::max(mostInside.load(), now);
-        if (++entered == 1) released.wait(); // the first count hangs until told
-        --inside;
         return std::make_shared<const settings::Settings>(settings_);
       },
-      Deliver(), Clock());
+      [&](std::int64_t count, std::uint64_t generation) {
+        deliveries_.Add(count, generation);
+        if (++delivered == 1) released.wait(); // the first count hangs, done reading, until told
+        --inside;
+      },
+      Clock());
   counter.Start();
-  ASSERT_TRUE(counter.RequestCount());
-  while (entered.load() == 0)
-    std::this_thread::yield();
-  // Ticks while it runs are skipped, not queued.
+  counter.RequestCount();
+  ASSERT_EQ(deliveries_.WaitFor(1).size(), 1u);
+  AddNews("茅台", "新闻", Ago(1), 0);
   for (int tick = 0; tick < 5; ++tick)
-    EXPECT_FALSE(counter.RequestCount());
+    counter.RequestCount();
   EXPECT_TRUE(counter.Busy());
   release.set_value();
-  deliveries_.WaitFor(1);
+  const auto got = deliveries_.WaitFor(2);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].first, 3);
+  EXPECT_EQ(got[1].first, 4);
   WaitUntilIdle(counter);
-  ASSERT_TRUE(counter.RequestCount());
-  EXPECT_EQ(deliveries_.WaitFor(2).size(), 2u);
   EXPECT_EQ(mostInside.load(), 1);
   EXPECT_EQ(counter.Finished(), 2u);
 }
 
-TEST_F(UnreadCounterTest, ACountAskedBeforeEverythingWasReadIsOutOfDate) {
+TEST_F(UnreadCounterTest, ACountStartedBeforeEverythingWasReadIsOutOfDate) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   std::atomic<bool> waiting{false};
@@ -133,7 +145,7 @@ TEST_F(UnreadCounterTest, ACountAskedBeforeEverythingWasReadIsOutOfDate) {
       },
       Deliver(), Clock());
   counter.Start();
-  ASSERT_TRUE(counter.RequestCount());
+  counter.RequestCount();
   while (!waiting)
     std::this_thread::yield();
   counter.Invalidate();
@@ -147,11 +159,11 @@ TEST_F(UnreadCounterTest, AFailedCountReportsNothingAndTheNextOneOpensAgain) {
   UnreadCounter counter(Opener(), Settings(), Deliver(), Clock());
   counter.Start();
   failOpen_ = true;
-  ASSERT_TRUE(counter.RequestCount());
+  counter.RequestCount();
   WaitUntilIdle(counter);
   EXPECT_EQ(counter.Failed(), 1u);
   failOpen_ = false;
-  ASSERT_TRUE(counter.RequestCount());
+  counter.RequestCount();
   const auto got = deliveries_.WaitFor(1);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].first, 3);
@@ -160,7 +172,8 @@ TEST_F(UnreadCounterTest, AFailedCountReportsNothingAndTheNextOneOpensAgain) {
 }
 
 // The database file is replaced while the counter is paused: a count in
-// flight finishes first, and no connection stays open.
+// flight finishes first, no connection stays open, and a count asked
+// meanwhile runs on the new file once the counter resumes.
 TEST_F(UnreadCounterTest, PauseWaitsForTheCountInFlightAndLetsGoOfTheConnection) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
@@ -177,7 +190,7 @@ TEST_F(UnreadCounterTest, PauseWaitsForTheCountInFlightAndLetsGoOfTheConnection)
       },
       Deliver(), Clock());
   counter.Start();
-  ASSERT_TRUE(counter.RequestCount());
+  counter.RequestCount();
   while (!waiting)
     std::this_thread::yield();
   auto paused = std::async(std::launch::async, [&] { counter.Pause(); });
@@ -185,15 +198,20 @@ TEST_F(UnreadCounterTest, PauseWaitsForTheCountInFlightAndLetsGoOfTheConnection)
   release.set_value();
   paused.get();
   EXPECT_EQ(deliveries_.WaitFor(1).size(), 1u);
-  EXPECT_FALSE(counter.RequestCount());
+  counter.RequestCount();
+  EXPECT_EQ(counter.Finished(), 1u);
+  EXPECT_EQ(opened_.load(), 1);
   counter.Start();
-  ASSERT_TRUE(counter.RequestCount());
   EXPECT_EQ(deliveries_.WaitFor(2).size(), 2u);
   EXPECT_EQ(opened_.load(), 2);
 }
 
-TEST_F(UnreadCounterTest, EndsWhileIdleAndAfterARunningCount) {
+TEST_F(UnreadCounterTest, EndsWhileIdleWhileACountWaitsAndAfterARunningCount) {
   { UnreadCounter idle(Opener(), Settings(), Deliver(), Clock()); }
+  {
+    UnreadCounter waiting(Opener(), Settings(), Deliver(), Clock());
+    waiting.RequestCount();
+  }
   {
     UnreadCounter counter(Opener(), Settings(), Deliver(), Clock());
     counter.Start();

@@ -18,28 +18,29 @@ UnreadCounter::~UnreadCounter() {
 }
 
 void UnreadCounter::Start() {
-  started_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    started_ = true;
+  }
+  wake_.notify_all();
 }
 
 void UnreadCounter::Pause() {
-  started_ = false;
   std::unique_lock lock(mutex_);
+  started_ = false;
+  // A count asked before is of the old file; one asked while paused runs on resuming.
   asked_ = false;
   idle_.wait(lock, [this] { return !running_; });
-  // The thread touches db_ only while running_, which cannot come back while counts are refused.
+  // The thread touches db_ only while running_, which cannot come back while counts are held.
   db_.reset();
 }
 
-bool UnreadCounter::RequestCount() {
-  if (!started_) return false;
+void UnreadCounter::RequestCount() {
   {
     std::lock_guard lock(mutex_);
-    if (asked_ || running_) return false;
     asked_ = true;
-    askedGeneration_ = generation_.load();
   }
   wake_.notify_all();
-  return true;
 }
 
 bool UnreadCounter::Busy() const {
@@ -52,10 +53,11 @@ void UnreadCounter::Run(std::stop_token stop) {
     std::uint64_t generation = 0;
     {
       std::unique_lock lock(mutex_);
-      if (!wake_.wait(lock, stop, [this] { return asked_; })) return;
+      if (!wake_.wait(lock, stop, [this] { return asked_ && started_; })) return;
       asked_ = false;
       running_ = true;
-      generation = askedGeneration_;
+      // Taken before the count reads anything: a clearing after it makes the result stale.
+      generation = generation_.load();
     }
     CountOnce(generation);
     {

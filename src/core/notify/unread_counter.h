@@ -1,7 +1,8 @@
 #pragma once
 // The background unread count: one thread with its own connection, one count
-// at a time. A count asked for while another is waiting or running is
-// skipped, not queued; the next tick asks again.
+// at a time. A count asked for before the counter may count, or while a count
+// runs, waits and runs as soon as it can; asks meanwhile join it. So every ask
+// is answered by a count that starts after it, however the thread is held up.
 
 #include "core/settings/settings.h"
 #include "core/store/database.h"
@@ -32,21 +33,21 @@ public:
   UnreadCounter(const UnreadCounter&) = delete;
   UnreadCounter& operator=(const UnreadCounter&) = delete;
 
-  // Counts are refused until this is called (the start-up clean-up has its
-  // connection by then).
+  // Counts wait until this is called (the start-up clean-up has its
+  // connection by then); one asked before runs at once.
   void Start();
   bool Started() const { return started_.load(); }
-  // Refuses counts again, waits for a count in flight and closes the
-  // connection, so the database file can be replaced; Start() resumes and
-  // the next count opens a new connection.
+  // Holds counts again, drops one waiting, waits for a count in flight and
+  // closes the connection, so the database file can be replaced; Start()
+  // resumes and the next count opens a new connection.
   void Pause();
 
-  // False when refused: not started, or a count is waiting or running.
-  bool RequestCount();
+  void RequestCount();
+  // A count is waiting or running.
   bool Busy() const;
 
-  // A result of a count asked before the last Invalidate is out of date
-  // (everything was marked read meanwhile).
+  // A result of a count that started before the last Invalidate is out of
+  // date (everything was marked read meanwhile).
   void Invalidate() { ++generation_; }
   bool IsCurrent(std::uint64_t generation) const { return generation == generation_.load(); }
 
@@ -73,7 +74,6 @@ private:
   std::condition_variable idle_;
   bool asked_ = false;
   bool running_ = false;
-  std::uint64_t askedGeneration_ = 0;
   std::jthread thread_; // last: it stops before the members it uses go
 };
 

@@ -115,9 +115,10 @@ void ReminderCommands::Tick(std::chrono::system_clock::time_point now) {
   if (!status.isEmpty()) context_.collectionStatus->setText(status);
   const text::LocalDateTime local = text::ToLocalDateTime(now);
   context_.clock->setText(FromStd(notify::ClockText(local)));
-  // Counting and reminding start once the start-up clean-up has its connection.
-  if (!counter_->Started()) return;
+  // A count asked before the start-up clean-up has its connection runs once it
+  // has; reminding waits for the counter too.
   if (notify::IsCountSecond(local.second)) counter_->RequestCount();
+  if (!counter_->Started()) return;
   const settings::SettingsSnapshot s = context_.settings.Current();
   switch (notify::ReminderAt(local.second, unread_, s->newinfo, s->newstyle)) {
   case notify::ReminderAction::Popup:

@@ -30,7 +30,8 @@ public:
   explicit ReminderCommands(ReminderContext context);
   ~ReminderCommands() override;
 
-  // The start-up clean-up has its connection: counts may run from the next tick.
+  // The start-up clean-up has its connection: counts may run, one asked
+  // before at once.
   void StartCounter();
   bool CounterStarted() const;
   // While the database file is replaced: no count, no connection.
