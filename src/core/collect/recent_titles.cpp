@@ -25,21 +25,24 @@ bool ByDate(const DuplicateRules& rules) {
 store::SqlText ComparableRowsSql(const DuplicateRules& rules, const std::string& keyword,
                                  std::int64_t afterId) {
   store::SqlText sql("SELECT id, title, dtime, (SELECT max(id) FROM newstab) FROM newstab WHERE ");
+  // Across every keyword the read walks the id or time index and stops at the
+  // limit; the kind-and-day index would make it sort every row of the kind.
+  const std::string kind = rules.similarityLimitedToKeyword ? "newstype" : "+newstype";
   switch (rules.family) {
   case SimilarityFamily::News:
-    sql.Add("newstype=?", kKindNews);
+    sql.Add(kind + "=?", kKindNews);
     break;
   case SimilarityFamily::BlogLike:
-    sql.Add("newstype<>? AND newstype<>?", kKindNews, kKindMicroblog);
+    sql.Add(kind + "<>? AND newstype<>?", kKindNews, kKindMicroblog);
     break;
   case SimilarityFamily::EverythingButNews:
-    sql.Add("newstype<>?", kKindNews);
+    sql.Add(kind + "<>?", kKindNews);
     break;
   case SimilarityFamily::EverythingButMicroblog:
-    sql.Add("newstype<>?", kKindMicroblog);
+    sql.Add(kind + "<>?", kKindMicroblog);
     break;
   case SimilarityFamily::Microblog:
-    sql.Add("newstype=?", kKindMicroblog);
+    sql.Add(kind + "=?", kKindMicroblog);
     break;
   }
   if (rules.similarityLimitedToKeyword) sql.Add(" AND keyword=?", keyword);
