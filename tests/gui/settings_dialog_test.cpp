@@ -263,7 +263,7 @@ class SettingsDialogCheckTest : public SettingsDialogTest, public ::testing::Wit
 
 TEST_P(SettingsDialogCheckTest, FirstFailureKeepsTheDialogOpen) {
   const CheckCase& c = GetParam();
-  MakeFile("prog", "#!/bin/sh\n", true);
+  MakeFile("prog", "\177ELF", true); // a program, not a script: scripts are refused
   MakeFile("notes.exe", "text\n", false);
   auto path = [&](const char* text) {
     const std::string s = text;
