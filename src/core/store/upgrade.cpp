@@ -417,9 +417,10 @@ private:
 
   // A counter that lost a trigger has drifted since: made again and recounted.
   void RestoreCounters() {
-    for (const auto& [table, script] :
+    for (const auto& [table, counterScript] :
          {std::pair{"newstabcount", kItemCounter}, std::pair{"blogstabcount", kFeedCounters},
           std::pair{"newstabkindcount", kKindCounter}}) {
+      const std::string_view script = counterScript; // a structured binding cannot be captured (clang 14)
       const std::vector<std::string> triggers = CreatedTriggers(script);
       const bool whole = std::all_of(triggers.begin(), triggers.end(), [&](const std::string& name) {
         return db_.QueryInt("SELECT count(*) FROM sqlite_master WHERE type='trigger' AND name=?", name) > 0;
