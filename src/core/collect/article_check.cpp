@@ -1,5 +1,6 @@
 #include "core/collect/article_check.h"
 
+#include "core/collect/metadata_date.h"
 #include "core/collect/page_scan.h"
 #include "core/text/date_extraction.h"
 #include "core/text/date_time.h"
@@ -136,7 +137,8 @@ ArticleResult ArticleCheckWithDefaultDate(std::string_view title, std::string_vi
   }
   if (!article) return result;
   result.isArticle = true;
-  result.date = FindPublishDate(text);
+  result.date = FindMetadataDate(text);
+  if (result.date.empty()) result.date = FindPublishDate(text);
   if (result.date.empty()) result.date = std::string(defaultDate);
   return result;
 }

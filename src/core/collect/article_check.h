@@ -26,8 +26,9 @@ struct ArticleResult {
 
 // A page is an article when its link title weighs more than 10, or when some
 // text run between "</a>" and the next "<a " holds more than `threshold`
-// wide characters. For an article the date is FindPublishDate of the page,
-// else `defaultDate`.
+// wide characters. For an article the date is the one the page's markup
+// states (FindMetadataDate), else FindPublishDate of the page, else
+// `defaultDate`.
 ArticleResult ArticleCheckWithDefaultDate(std::string_view title, std::string_view text, int threshold,
                                           std::string_view defaultDate);
 
