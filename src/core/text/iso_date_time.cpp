@@ -85,7 +85,10 @@ std::optional<std::string> IsoDateTimeAsLocalText(std::string_view text) {
   if (!offset) return std::nullopt;
   const sys_seconds utc =
       sys_days(date) + hours(local.hour) + minutes(local.minute) + seconds(local.second) - minutes(*offset);
-  return FormatDateTime(ToLocalDateTime(time_point_cast<system_clock::duration>(utc)));
+  const LocalDateTime moved = ToLocalDateTime(time_point_cast<system_clock::duration>(utc));
+  // An offset can push the first or last day out of the years "yyyy" holds.
+  if (moved.year < 1 || moved.year > 9999) return std::nullopt;
+  return FormatDateTime(moved);
 }
 
 } // namespace lanshan::text
