@@ -7,8 +7,8 @@
 #include "core/store/database.h"
 #include "core/store/delivered_database.h"
 #include "core/store/upgrade.h"
-#include "gui/app/user_prompts.h"
 #include "gui/pages/browser.h"
+#include "gui/widgets/user_prompts.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "core/collect/collector_lines.h"
 #include "core/settings/startup_rules.h"
-#include "gui/app/user_prompts.h"
+#include "gui/widgets/user_prompts.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -11,10 +11,8 @@
 #include "core/store/startup_database.h"
 #include "core/store/upgrade.h"
 #include "gui/analysis/analysis_commands.h"
-#include "gui/app/artwork.h"
 #include "gui/app/collector_monitors.h"
 #include "gui/app/search_panel.h"
-#include "gui/app/user_prompts.h"
 #include "gui/app/version.h"
 #include "gui/browser/browser_window.h"
 #include "gui/catalog/catalog_commands.h"
@@ -22,6 +20,8 @@
 #include "gui/notify/reminder_commands.h"
 #include "gui/pages/browser.h"
 #include "gui/store/maintenance_commands.h"
+#include "gui/widgets/artwork.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 // TfrmMain's composition: toolbar, left column, browser column, status bar,
 // menus, tray icon and timers. Behaviour lives in main_window.cpp.
-#include "gui/app/artwork.h"
 #include "gui/app/main_window.h"
 #include "gui/pages/browser.h"
 #include "gui/pages/web_engine_browser.h"
+#include "gui/widgets/artwork.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QAction>

@@ -1,14 +1,14 @@
 #include "gui/catalog/info_source_window.h"
 
 #include "core/catalog/info_sources.h"
-#include "gui/app/user_prompts.h"
 #include "gui/catalog/add_website_dialog.h"
 #include "gui/catalog/batch_pickers.h"
-#include "gui/catalog/dialog_button.h"
 #include "gui/catalog/grid_footer.h"
-#include "gui/catalog/guarded.h"
 #include "gui/catalog/info_source_table_model.h"
 #include "gui/catalog/kind_picker.h"
+#include "gui/widgets/dialog_button.h"
+#include "gui/widgets/guarded.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QGridLayout>

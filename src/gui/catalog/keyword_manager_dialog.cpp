@@ -4,13 +4,13 @@
 #include "core/catalog/categories.h"
 #include "core/catalog/keyword_manager.h"
 #include "core/catalog/keywords.h"
-#include "gui/app/user_prompts.h"
 #include "gui/catalog/add_keyword_dialog.h"
 #include "gui/catalog/batch_pickers.h"
 #include "gui/catalog/category_dialog.h"
-#include "gui/catalog/dialog_button.h"
-#include "gui/catalog/guarded.h"
 #include "gui/catalog/keyword_table_model.h"
+#include "gui/widgets/dialog_button.h"
+#include "gui/widgets/guarded.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QComboBox>

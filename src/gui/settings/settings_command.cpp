@@ -5,11 +5,11 @@
 #include "core/settings/settings_saver.h"
 #include "core/settings/startup_rules.h"
 #include "core/store/database.h"
-#include "gui/app/artwork.h"
 #include "gui/app/main_window.h"
-#include "gui/app/user_prompts.h"
 #include "gui/notify/reminder_commands.h"
 #include "gui/settings/settings_dialog.h"
+#include "gui/widgets/artwork.h"
+#include "gui/widgets/user_prompts.h"
 
 #include <QCoreApplication>
 #include <QDebug>
