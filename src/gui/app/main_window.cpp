@@ -19,6 +19,7 @@
 #include "gui/market/trading_commands.h"
 #include "gui/notify/reminder_commands.h"
 #include "gui/pages/browser.h"
+#include "gui/settings/settings_command.h"
 #include "gui/store/maintenance_commands.h"
 #include "gui/widgets/artwork.h"
 #include "gui/widgets/user_prompts.h"
@@ -76,6 +77,7 @@ TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
   BuildQuoteCommands();
   trading_ = new TradingCommands(MakeTradingContext());
   analysis_ = new AnalysisCommands(MakeAnalysisContext());
+  settingsCommand_ = new SettingsCommand(MakeSettingsContext());
   BuildReminders();
   connect(browserColumn_.browser, &Browser::newWindowRequested, this, &TfrmMain::HandleNewWindow);
   connect(browserColumn_.browser, &Browser::refreshRequested, this, &TfrmMain::RefreshCurrentView);
@@ -179,7 +181,7 @@ void TfrmMain::BuildReminders() {
       .settings = settings_,
       .openCounterConnection = collect::OpenNewsConnection(ToStd(appDir_)),
       .openLine = [this](const notify::ReminderLine& line) { OpenReminderLine(line); },
-      .updateIcon = [this] { UpdateReminderIcon(); },
+      .updateIcon = [this] { settingsCommand_->UpdateReminderIcon(); },
       .pageMenuItems = {pageItem("N74"), pageItem("N75"), pageItem("N76"), pageItem("N77"),
                         pageItem("N78")}});
 }
@@ -356,7 +358,7 @@ void TfrmMain::PrepareWindow() {
       left_.ListView1->setWordWrap(true);
     }
 
-    UpdateReminderIcon();
+    settingsCommand_->UpdateReminderIcon();
   } catch (const std::exception& e) {
     qWarning() << "preparing the window:" << e.what();
   }
