@@ -96,8 +96,15 @@ TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
     move(frame.topLeft());
   }
 
-  monitors_ =
-      std::make_unique<CollectorMonitors>(this, prompts_, [this] { return settings_.Current()->bk0; });
+  monitors_ = std::make_unique<CollectorMonitors>(this,
+                                                  MonitorControls{.main = browserColumn_.mainMonitor,
+                                                                  .sources = browserColumn_.sourceMonitor,
+                                                                  .Panel9 = status_.Panel9,
+                                                                  .StatusBar1 = status_.StatusBar1,
+                                                                  .N90 = menus_.N90,
+                                                                  .N64 = menus_.N64,
+                                                                  .pMenu = browserColumn_.pMenu},
+                                                  prompts_, [this] { return settings_.Current()->bk0; });
   collect::CollectorLines::Options options;
   options.openConnection = collect::OpenNewsConnection(ToStd(appDir_));
   options.hosts = collect::LoadServiceHosts(ToStd(appDir_) + settings::kIniFile);
@@ -114,8 +121,8 @@ CatalogContext TfrmMain::MakeCatalogContext() {
       .subscriptions = {.prompts = prompts_,
                         .window = this,
                         .tree = left_.TreeView2,
-                        .categoriesItem = findChild<QAction*>(QStringLiteral("N106")),
-                        .pagesItem = findChild<QAction*>(QStringLiteral("N107")),
+                        .categoriesItem = menus_.N106,
+                        .pagesItem = menus_.N107,
                         .db = db,
                         .reloadTree = [this](const QString& expand) { LoadSubscriptionTree(expand); },
                         .endSubscriptionPass = [this] { lines_->EndCurrentPass(collect::kOrderLineName); }},
@@ -331,8 +338,8 @@ void TfrmMain::PrepareWindow() {
   try {
     const settings::SettingsSnapshot s = settings_.Current();
     left_.pgc1->setCurrentIndex(0);
-    browserColumn_.Panel11->hide();
-    browserColumn_.Panel10->hide();
+    browserColumn_.mainMonitor.Panel11->hide();
+    browserColumn_.sourceMonitor.Panel10->hide();
     browserColumn_.browser->SetZoom(100);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
