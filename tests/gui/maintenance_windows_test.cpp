@@ -29,12 +29,6 @@
 namespace lanshan::gui::testing {
 namespace {
 
-template <class T> T* In(QObject& owner, const char* name) {
-  T* found = owner.findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
-
 // Runs `script` on the modal dialog once the command opened it; the script closes it.
 template <class Dialog>
 void WithDialog(QObject& owner, QAction* command, const std::function<void(Dialog&)>& script) {
