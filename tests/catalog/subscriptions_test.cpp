@@ -123,16 +123,14 @@ TEST_F(Subscriptions, MovingSwapsWithTheNeighbourAndStopsAtTheEnds) {
   const std::int64_t c = AddCategory("C");
   struct Step {
     std::int64_t id;
-    SubscriptionMove direction;
+    MoveDirection direction;
     bool changed;
     std::vector<std::string> after;
   };
   const Step steps[] = {
-      {a, SubscriptionMove::Up, false, {"A", "B", "C"}},
-      {c, SubscriptionMove::Down, false, {"A", "B", "C"}},
-      {c, SubscriptionMove::Up, true, {"A", "C", "B"}},
-      {a, SubscriptionMove::Down, true, {"C", "A", "B"}},
-      {b, SubscriptionMove::Down, false, {"C", "A", "B"}},
+      {a, MoveDirection::Up, false, {"A", "B", "C"}},   {c, MoveDirection::Down, false, {"A", "B", "C"}},
+      {c, MoveDirection::Up, true, {"A", "C", "B"}},    {a, MoveDirection::Down, true, {"C", "A", "B"}},
+      {b, MoveDirection::Down, false, {"C", "A", "B"}},
   };
   for (const Step& step : steps) {
     EXPECT_EQ(MoveSubscriptionCategory(*db_, step.id, step.direction).changed, step.changed);
@@ -144,9 +142,9 @@ TEST_F(Subscriptions, MovingBetweenEqualPositionsStillReorders) {
   const std::int64_t a = AddCategory("A");
   const std::int64_t b = AddCategory("B");
   db_->Execute("update ordertop set iord=5");
-  EXPECT_TRUE(MoveSubscriptionCategory(*db_, b, SubscriptionMove::Up).changed);
+  EXPECT_TRUE(MoveSubscriptionCategory(*db_, b, MoveDirection::Up).changed);
   EXPECT_EQ(CategoriesInOrder(), (std::vector<std::string>{"B", "A"}));
-  EXPECT_TRUE(MoveSubscriptionCategory(*db_, a, SubscriptionMove::Up).changed);
+  EXPECT_TRUE(MoveSubscriptionCategory(*db_, a, MoveDirection::Up).changed);
   EXPECT_EQ(CategoriesInOrder(), (std::vector<std::string>{"A", "B"}));
 }
 
@@ -241,7 +239,7 @@ TEST_F(Subscriptions, TreeListsCategoriesByPositionWithPagesNewestFirst) {
   AddCategory("科技");
   AddPage("A", "a.com/x", "科技");
   AddPage("B", "b.com/x", "科技");
-  MoveSubscriptionCategory(*db_, FindSubscriptionCategoryId(*db_, "科技"), SubscriptionMove::Up);
+  MoveSubscriptionCategory(*db_, FindSubscriptionCategoryId(*db_, "科技"), MoveDirection::Up);
   const SubscriptionTree tree = LoadSubscriptionTree(*db_);
   ASSERT_EQ(tree.categories.size(), 2u);
   EXPECT_EQ(tree.categories[0].name, "科技");

@@ -52,34 +52,6 @@ QTreeWidgetItem* TreeNode(TfrmMain& window, const QString& text) {
   return found.isEmpty() ? nullptr : found.first();
 }
 
-template <class T> T* In(QObject& owner, const char* name) {
-  T* found = owner.findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
-
-void Click(QObject& owner, const char* button) {
-  In<QPushButton>(owner, button)->click();
-}
-
-// Runs `script` on the modal dialog `Dialog` once `open` has shown it; the
-// script must close it.
-template <class Dialog>
-void WithDialog(QObject& owner, const std::function<void()>& open,
-                const std::function<void(Dialog&)>& script) {
-  bool ran = false;
-  QTimer::singleShot(0, &owner, [&] {
-    auto* dialog = owner.findChild<Dialog*>();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->isModal());
-    ran = true;
-    script(*dialog);
-  });
-  open();
-  EXPECT_TRUE(ran);
-  EXPECT_EQ(owner.findChild<Dialog*>(), nullptr); // freed after use
-}
-
 class CatalogWindowsTest : public ::testing::Test {
 protected:
   std::unique_ptr<TfrmMain> StartWindow(const ProgramFolder& folder,
@@ -122,18 +94,18 @@ TEST_F(CatalogWindowsTest, CategoryAndKeywordAddedThroughTheDialogsShowInTheTree
   ASSERT_TRUE(toolButton10->isEnabled());
 
   prompts_.texts = {QStringLiteral(" 宏观 经济'? ")};
-  WithDialog<TfrmCls>(
+  EXPECT_TRUE(WithDialog<TfrmCls>(
       *window, [&] { toolButton10->trigger(); },
       [](TfrmCls& dialog) {
         Click(dialog, "addButton");
         Click(dialog, "okButton");
-      });
+      }));
   EXPECT_EQ(prompts_.asked, QStringList{QStringLiteral("新增分类栏目 |请输入分类栏目名:  ")});
   EXPECT_EQ(TreeText(*window), QStringList{QStringLiteral("宏观经济[]")});
 
   window->findChild<QTreeWidget*>(QStringLiteral("TreeView1"))
       ->setCurrentItem(TreeNode(*window, QStringLiteral("宏观经济")));
-  WithDialog<TfrmAddKey>(
+  EXPECT_TRUE(WithDialog<TfrmAddKey>(
       *window, [&] { Command(*window, "N1")->trigger(); },
       [](TfrmAddKey& dialog) {
         EXPECT_FALSE(In<QComboBox>(dialog, "clsList")->isEnabled());
@@ -141,7 +113,7 @@ TEST_F(CatalogWindowsTest, CategoryAndKeywordAddedThroughTheDialogsShowInTheTree
         In<QCheckBox>(dialog, "continuousCheck")->setChecked(false);
         In<QLineEdit>(dialog, "keywordEdit")->setText(QStringLiteral(" 降准，央行,利率 "));
         Click(dialog, "saveButton");
-      });
+      }));
   EXPECT_EQ(TreeText(*window), QStringList{QStringLiteral("宏观经济[降准 央行 利率]")});
   EXPECT_TRUE(TreeNode(*window, QStringLiteral("宏观经济"))->isExpanded());
 }
@@ -179,7 +151,7 @@ TEST_F(CatalogWindowsTest, ManagerDisablesTheTickedKeywords) {
   auto window = StartWindow(folder_, [](store::Database& db) {
     AddKeywords(db, "宏观经济", {"降准", "加息", "汇率"});
   });
-  WithDialog<Tfrmkeyword>(
+  EXPECT_TRUE(WithDialog<Tfrmkeyword>(
       *window, [&] { Command(*window, "ToolButton3")->trigger(); },
       [this](Tfrmkeyword& manager) {
         KeywordTableModel& model = manager.Model();
@@ -189,20 +161,20 @@ TEST_F(CatalogWindowsTest, ManagerDisablesTheTickedKeywords) {
 
         for (int row = 0; row < 2; ++row)
           model.setData(model.index(row, KeywordTableModel::Tick), Qt::Checked, Qt::CheckStateRole);
-        WithDialog<TfrmeditQYZT>(
+        EXPECT_TRUE(WithDialog<TfrmeditQYZT>(
             manager, [&] { Click(manager, "batchEnabledButton"); },
             [](TfrmeditQYZT& picker) {
               EXPECT_TRUE(In<QCheckBox>(picker, "enabledCheck")->isChecked());
               In<QCheckBox>(picker, "enabledCheck")->setChecked(false);
               Click(picker, "okButton");
-            });
+            }));
         // The grid shows the change and keeps the ticks.
         EXPECT_FALSE(model.Row(0).enabled);
         EXPECT_FALSE(model.Row(1).enabled);
         EXPECT_TRUE(model.Row(2).enabled);
         EXPECT_EQ(model.TickedIds().size(), 2u);
         Click(manager, "okButton");
-      });
+      }));
   EXPECT_EQ(TreeText(*window), QStringList{QStringLiteral("宏观经济[汇率]")});
 }
 
@@ -211,7 +183,7 @@ TEST_F(CatalogWindowsTest, CommonWebsiteAddedEditedAndDeleted) {
       folder_, [](store::Database& db) { db.Execute("update sysset set pageopenstyle='默认浏览器'"); });
   auto* list = window->findChild<QListWidget*>(QStringLiteral("ListView1"));
 
-  WithDialog<Tfrmaddweb>(
+  EXPECT_TRUE(WithDialog<Tfrmaddweb>(
       *window, [&] { Command(*window, "N7")->trigger(); },
       [this](Tfrmaddweb& dialog) {
         In<QLineEdit>(dialog, "Edit1")->setText(QStringLiteral("新浪财经"));
@@ -220,19 +192,19 @@ TEST_F(CatalogWindowsTest, CommonWebsiteAddedEditedAndDeleted) {
         EXPECT_EQ(prompts_.informed, QStringList{QStringLiteral("网址输入错误!")});
         In<QLineEdit>(dialog, "Edit2")->setText(QStringLiteral("FINANCE.SINA.COM.CN"));
         Click(dialog, "okButton");
-      });
+      }));
   ASSERT_EQ(list->count(), 1);
   EXPECT_EQ(list->item(0)->text(), QStringLiteral("新浪财经"));
 
   list->setCurrentItem(list->item(0));
-  WithDialog<Tfrmaddweb>(
+  EXPECT_TRUE(WithDialog<Tfrmaddweb>(
       *window, [&] { Command(*window, "N9")->trigger(); },
       [](Tfrmaddweb& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("编辑常用网站信息"));
         EXPECT_EQ(In<QLineEdit>(dialog, "Edit2")->text(), QStringLiteral("http://finance.sina.com.cn"));
         In<QLineEdit>(dialog, "Edit1")->setText(QStringLiteral("新浪"));
         Click(dialog, "okButton");
-      });
+      }));
   EXPECT_EQ(list->item(0)->text(), QStringLiteral("新浪"));
 
   Command(*window, "N6")->trigger(); // opened in the default browser
@@ -332,7 +304,7 @@ TEST_F(CatalogWindowsTest, KeywordsAreEnteredByKeyboardAlone) {
   auto window = StartWindow(folder_, [](store::Database& db) { AddKeywords(db, "宏观经济", {}); });
   window->findChild<QTreeWidget*>(QStringLiteral("TreeView1"))
       ->setCurrentItem(TreeNode(*window, QStringLiteral("宏观经济")));
-  WithDialog<TfrmAddKey>(
+  EXPECT_TRUE(WithDialog<TfrmAddKey>(
       *window, [&] { Command(*window, "N1")->trigger(); },
       [](TfrmAddKey& dialog) {
         auto* text = In<QLineEdit>(dialog, "keywordEdit");
@@ -348,13 +320,13 @@ TEST_F(CatalogWindowsTest, KeywordsAreEnteredByKeyboardAlone) {
           EXPECT_EQ(dialog.focusWidget(), text);
         }
         Click(dialog, "cancelButton");
-      });
+      }));
   EXPECT_EQ(TreeText(*window), QStringList{QStringLiteral("宏观经济[ppi,cpi]")});
 }
 
 TEST_F(CatalogWindowsTest, EnterOnTheWebsiteDialogsButtonConfirms) {
   auto window = StartWindow(folder_);
-  WithDialog<Tfrmaddweb>(
+  EXPECT_TRUE(WithDialog<Tfrmaddweb>(
       *window, [&] { Command(*window, "N7")->trigger(); },
       [](Tfrmaddweb& dialog) {
         auto* name = In<QLineEdit>(dialog, "Edit1");
@@ -368,7 +340,7 @@ TEST_F(CatalogWindowsTest, EnterOnTheWebsiteDialogsButtonConfirms) {
         const bool stillOpen = dialog.isVisible();
         if (stillOpen) dialog.reject();
         EXPECT_FALSE(stillOpen);
-      });
+      }));
   auto* list = window->findChild<QListWidget*>(QStringLiteral("ListView1"));
   ASSERT_EQ(list->count(), 1);
   EXPECT_EQ(list->item(0)->text(), QStringLiteral("新浪"));

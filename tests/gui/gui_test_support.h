@@ -1,20 +1,23 @@
 #pragma once
-// Helpers of the window tests: waiting on the event loop, reading what a page
-// shows, answering message boxes, and program folders with a database.
+// Helpers of the window tests: finding controls, driving modal dialogs,
+// waiting on the event loop, reading what a page shows, answering message
+// boxes, and program folders with a database.
 
 #include "core/pages/page_lines.h"
 #include "core/pages/publish.h"
 #include "core/store/database.h"
 #include "core/store/delivered_database.h"
 #include "core/store/upgrade.h"
-#include "gui/app/user_prompts.h"
 #include "gui/pages/browser.h"
+#include "gui/widgets/user_prompts.h"
 
+#include <QAbstractButton>
 #include <QDateTime>
 #include <QDir>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWheelEvent>
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +34,45 @@ namespace lanshan::gui::testing {
 
 // Generous: the first page of a run starts the whole engine.
 inline constexpr int kPageTimeoutMs = 60000;
+
+// A named child of `owner`; a failure when there is none.
+template <class T> T* In(QObject& owner, const char* name) {
+  T* found = owner.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(found, nullptr) << name;
+  return found;
+}
+
+inline void Click(QObject& owner, const char* button) {
+  In<QAbstractButton>(owner, button)->click();
+}
+
+// Runs `script` on the modal dialog `Dialog` once `open` has shown it; the
+// script must close it. False when `open` returned without one.
+template <class Dialog>
+bool WithDialog(QObject& owner, const std::function<void()>& open,
+                const std::function<void(Dialog&)>& script) {
+  bool ran = false;
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, &owner, [&] {
+    auto* dialog = owner.findChild<Dialog*>();
+    if (!dialog) {
+      timer.start(10); // not open yet; the timer ends with this call anyway
+      return;
+    }
+    EXPECT_TRUE(dialog->isModal());
+    ran = true;
+    script(*dialog);
+    if (dialog->isVisible()) {
+      ADD_FAILURE() << "the script left the dialog open";
+      dialog->reject();
+    }
+  });
+  timer.start(0);
+  open();
+  EXPECT_EQ(owner.findChild<Dialog*>(), nullptr); // freed after use
+  return ran;
+}
 
 // Runs a script and waits for its result; an empty variant after the time-out.
 inline QVariant RunScript(QWebEnginePage* page, const QString& script) {

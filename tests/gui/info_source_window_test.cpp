@@ -30,35 +30,6 @@ namespace {
 
 using SourceRow = std::tuple<std::string, std::string, std::string, std::int64_t>;
 
-template <class T> T* In(QObject& owner, const char* name) {
-  T* found = owner.findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
-
-void Click(QObject& owner, const char* button) {
-  In<QPushButton>(owner, button)->click();
-}
-
-// Runs `script` on the modal dialog `Dialog` once `open` has shown it; the
-// script must close it. False when no such dialog opened.
-template <class Dialog>
-bool WithDialog(QObject& owner, const std::function<void()>& open,
-                const std::function<void(Dialog&)>& script) {
-  bool ran = false;
-  QTimer::singleShot(0, &owner, [&] {
-    auto* dialog = owner.findChild<Dialog*>();
-    if (!dialog) return;
-    EXPECT_TRUE(dialog->isModal());
-    ran = true;
-    script(*dialog);
-  });
-  open();
-  QCoreApplication::processEvents();              // a timer that found nothing has fired
-  EXPECT_EQ(owner.findChild<Dialog*>(), nullptr); // freed after use
-  return ran;
-}
-
 // Fills the website dialog and confirms it.
 void Type(Tfrmaddweb& dialog, const QString& name, const QString& address, const QString& kind = {},
           const QString& mode = {}) {

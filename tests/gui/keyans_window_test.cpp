@@ -37,12 +37,6 @@ namespace {
 
 using std::chrono::system_clock;
 
-template <class T> T* In(QObject& owner, const char* name) {
-  T* found = owner.findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
-
 // Noon of 2026-12-10, local time: "today" for every test.
 const text::LocalDateTime kToday{.year = 2026, .month = 12, .day = 10, .hour = 12};
 

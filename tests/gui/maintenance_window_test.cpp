@@ -3,7 +3,7 @@
 #include "core/settings/ini_file.h"
 #include "gui/app/main_window.h"
 #include "gui/app/startup_compaction.h"
-#include "gui/app/wait_message.h"
+#include "gui/widgets/wait_message.h"
 #include "gui_test_support.h"
 
 #include <QLabel>

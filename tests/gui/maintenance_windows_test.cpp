@@ -3,11 +3,11 @@
 #include "core/collect/collector_lines.h"
 #include "core/store/old_database_import.h"
 #include "gui/app/main_window.h"
-#include "gui/app/wait_message.h"
 #include "gui/browser/browser_window.h"
 #include "gui/store/clear_data_dialog.h"
 #include "gui/store/copy_data_dialog.h"
 #include "gui/store/maintenance_commands.h"
+#include "gui/widgets/wait_message.h"
 #include "gui_test_support.h"
 
 #include <QAction>
@@ -28,12 +28,6 @@
 
 namespace lanshan::gui::testing {
 namespace {
-
-template <class T> T* In(QObject& owner, const char* name) {
-  T* found = owner.findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
 
 // Runs `script` on the modal dialog once the command opened it; the script closes it.
 template <class Dialog>

@@ -1,11 +1,11 @@
 // The tick, the unread count in the status bar, the reminder window and the
 // reminder menu, on the real main window.
 #include "core/text/date_time.h"
-#include "gui/app/artwork.h"
 #include "gui/app/main_window.h"
 #include "gui/notify/reminder_commands.h"
 #include "gui/notify/reminder_sound.h"
 #include "gui/notify/reminder_window.h"
+#include "gui/widgets/artwork.h"
 #include "gui_test_support.h"
 #include "support/table_cases.h"
 

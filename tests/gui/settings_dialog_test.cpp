@@ -1,9 +1,9 @@
 // The settings dialog on its own (controls, behaviour, checks) and the
 // settings command of the main window (save, publish, visibility, icon).
 #include "core/settings/settings_loader.h"
-#include "gui/app/artwork.h"
 #include "gui/app/main_window.h"
 #include "gui/settings/settings_dialog.h"
+#include "gui/widgets/artwork.h"
 #include "gui_test_support.h"
 
 #include <QAction>

@@ -30,44 +30,6 @@
 namespace lanshan::gui::testing {
 namespace {
 
-template <class T> T* In(QObject& owner, const char* name) {
-  T* found = owner.findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
-
-void Click(QObject& owner, const char* button) {
-  In<QAbstractButton>(owner, button)->click();
-}
-
-// Runs `script` on the modal dialog `Dialog` once `open` has shown it; the
-// script must close it. Nothing runs when `open` returns without one.
-template <class Dialog>
-bool WithDialog(QObject& owner, const std::function<void()>& open,
-                const std::function<void(Dialog&)>& script) {
-  bool ran = false;
-  QTimer timer;
-  timer.setSingleShot(true);
-  QObject::connect(&timer, &QTimer::timeout, &owner, [&] {
-    auto* dialog = owner.findChild<Dialog*>();
-    if (!dialog) {
-      timer.start(10); // not open yet; the timer ends with this call anyway
-      return;
-    }
-    EXPECT_TRUE(dialog->isModal());
-    ran = true;
-    script(*dialog);
-    if (dialog->isVisible()) {
-      ADD_FAILURE() << "the script left the dialog open";
-      dialog->reject();
-    }
-  });
-  timer.start(0);
-  open();
-  EXPECT_EQ(owner.findChild<Dialog*>(), nullptr); // freed after use
-  return ran;
-}
-
 QStringList ComboEntries(QComboBox* list) {
   QStringList entries;
   for (int i = 0; i < list->count(); ++i)

@@ -2,6 +2,7 @@
 // Categories (table clstab): add, rename, delete and reorder. The tree's
 // pop-up menu and the category dialog differ only in some message texts.
 
+#include "core/catalog/move_direction.h"
 #include "core/catalog/outcome.h"
 #include "core/store/database.h"
 
@@ -19,7 +20,6 @@ struct Category {
 };
 
 enum class CategoryWindow { Tree, Dialog };
-enum class MoveDirection { Up, Down };
 
 std::vector<Category> LoadCategories(store::Database& db);               // by position
 std::vector<Category> LoadCategoriesByClsid(store::Database& db);        // oldest first

@@ -94,7 +94,7 @@ Outcome DeleteSubscriptionCategory(store::Database& db, std::int64_t id) {
   }
 }
 
-Outcome MoveSubscriptionCategory(store::Database& db, std::int64_t id, SubscriptionMove direction) {
+Outcome MoveSubscriptionCategory(store::Database& db, std::int64_t id, MoveDirection direction) {
   try {
     store::Transaction transaction(db);
     const auto categories = LoadSubscriptionCategories(db);
@@ -102,7 +102,7 @@ Outcome MoveSubscriptionCategory(store::Database& db, std::int64_t id, Subscript
     while (at < categories.size() && categories[at].id != id)
       ++at;
     if (at == categories.size()) return Outcome::Unchanged();
-    const bool up = direction == SubscriptionMove::Up;
+    const bool up = direction == MoveDirection::Up;
     if (up ? at == 0 : at + 1 == categories.size()) return Outcome::Unchanged();
     const SubscriptionCategory& moved = categories[at];
     const SubscriptionCategory& neighbour = categories[up ? at - 1 : at + 1];

@@ -2,6 +2,7 @@
 // Subscription categories (table OrderTop): add, rename, delete and reorder,
 // with the checks and messages of the subscription category window.
 
+#include "core/catalog/move_direction.h"
 #include "core/catalog/outcome.h"
 #include "core/store/database.h"
 
@@ -27,8 +28,6 @@ struct SubscriptionCategory {
   std::int64_t iord = 0;
 };
 
-enum class SubscriptionMove { Up, Down };
-
 std::vector<SubscriptionCategory> LoadSubscriptionCategories(store::Database& db); // by position
 // 0 when no category has that name.
 std::int64_t FindSubscriptionCategoryId(store::Database& db, std::string_view name);
@@ -44,6 +43,6 @@ Outcome RenameSubscriptionCategory(store::Database& db, std::int64_t id, std::st
 // Refused while a subscribed page still belongs to the category.
 Outcome DeleteSubscriptionCategory(store::Database& db, std::int64_t id);
 // Swaps the positions with the neighbour; nothing happens at either end.
-Outcome MoveSubscriptionCategory(store::Database& db, std::int64_t id, SubscriptionMove direction);
+Outcome MoveSubscriptionCategory(store::Database& db, std::int64_t id, MoveDirection direction);
 
 } // namespace lanshan::catalog

@@ -1,7 +1,7 @@
 #include "gui/analysis/analysis_commands.h"
 
 #include "gui/analysis/keyans_window.h"
-#include "gui/catalog/guarded.h"
+#include "gui/widgets/guarded.h"
 
 #include <QAction>
 

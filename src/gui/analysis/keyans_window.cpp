@@ -5,7 +5,7 @@
 #include "core/settings/ini_file.h"
 #include "core/text/html_escape.h"
 #include "gui/analysis/keyword_chart.h"
-#include "gui/catalog/guarded.h"
+#include "gui/widgets/guarded.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QButtonGroup>

@@ -2,7 +2,7 @@
 
 #include "core/collect/collector_lines.h"
 #include "core/settings/startup_rules.h"
-#include "gui/app/user_prompts.h"
+#include "gui/widgets/user_prompts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,27 +28,23 @@ const QString kMainLinesOff =
 // A monitor left on for a day should not eat the memory.
 constexpr int kMemoLineLimit = 5000;
 
-template <class T> T* Child(QWidget* window, const char* name) {
-  return window->findChild<T*>(QString::fromLatin1(name));
-}
-
 } // namespace
 
-CollectorMonitors::CollectorMonitors(QWidget* window, UserPrompts& prompts,
+CollectorMonitors::CollectorMonitors(QWidget* window, const MonitorControls& controls, UserPrompts& prompts,
                                      std::function<std::string()> sourceScope)
     : window_(window), prompts_(prompts), sourceScope_(std::move(sourceScope)) {
-  Panel11 = Child<QFrame>(window, "Panel11");
-  Panel12 = Child<QWidget>(window, "Panel12");
-  BitBtn3 = Child<QPushButton>(window, "BitBtn3");
-  ComboBox4 = Child<QComboBox>(window, "ComboBox4");
-  pages_ = Panel11->findChild<QTabWidget*>();
-  Memo2 = Child<QPlainTextEdit>(window, "Memo2");
-  Memo3 = Child<QPlainTextEdit>(window, "Memo3");
-  Panel10 = Child<QFrame>(window, "Panel10");
-  Button1 = Child<QPushButton>(window, "Button1");
-  Memo1 = Child<QPlainTextEdit>(window, "Memo1");
-  Panel9 = Child<QFrame>(window, "Panel9");
-  StatusBar1 = Child<QWidget>(window, "StatusBar1");
+  Panel11 = controls.main.Panel11;
+  Panel12 = controls.main.Panel12;
+  BitBtn3 = controls.main.BitBtn3;
+  ComboBox4 = controls.main.ComboBox4;
+  pages_ = controls.main.pages;
+  Memo2 = controls.main.Memo2;
+  Memo3 = controls.main.Memo3;
+  Panel10 = controls.sources.Panel10;
+  Button1 = controls.sources.Button1;
+  Memo1 = controls.sources.Memo1;
+  Panel9 = controls.Panel9;
+  StatusBar1 = controls.StatusBar1;
   for (QPlainTextEdit* memo : {Memo1.data(), Memo2.data(), Memo3.data()}) {
     memo->setMaximumBlockCount(kMemoLineLimit);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -58,20 +54,14 @@ CollectorMonitors::CollectorMonitors(QWidget* window, UserPrompts& prompts,
   Panel10->setFrameShape(QFrame::Box);
 
   connect(BitBtn3, &QPushButton::clicked, this, &CollectorMonitors::BitBtn3Click);
-  connect(Child<QPushButton>(window, "SpeedButton5"), &QPushButton::clicked, this,
-          &CollectorMonitors::SpeedButton5Click);
+  connect(controls.main.SpeedButton5, &QPushButton::clicked, this, &CollectorMonitors::SpeedButton5Click);
   connect(ComboBox4, &QComboBox::currentIndexChanged, pages_, &QTabWidget::setCurrentIndex);
   connect(Button1, &QPushButton::clicked, this, &CollectorMonitors::Button1Click);
-  connect(Child<QPushButton>(window, "SpeedButton1"), &QPushButton::clicked, this,
-          &CollectorMonitors::SpeedButton1Click);
-  if (QAction* n90 = Child<QAction>(window, "N90")) {
-    n90->setEnabled(true);
-    connect(n90, &QAction::triggered, this, &CollectorMonitors::N90Click);
-  }
-  if (QAction* n64 = Child<QAction>(window, "N64")) {
-    n64->setEnabled(true);
-    connect(n64, &QAction::triggered, this, &CollectorMonitors::Panel9DblClick);
-  }
+  connect(controls.sources.SpeedButton1, &QPushButton::clicked, this, &CollectorMonitors::SpeedButton1Click);
+  controls.N90->setEnabled(true);
+  connect(controls.N90, &QAction::triggered, this, &CollectorMonitors::N90Click);
+  controls.N64->setEnabled(true);
+  connect(controls.N64, &QAction::triggered, this, &CollectorMonitors::Panel9DblClick);
 
   pm3 = new QMenu(window);
   pm3->setObjectName(QStringLiteral("pm3"));
@@ -82,12 +72,10 @@ CollectorMonitors::CollectorMonitors(QWidget* window, UserPrompts& prompts,
   connect(N62, &QAction::triggered, this, &CollectorMonitors::N62Click);
   connect(N63, &QAction::triggered, this, &CollectorMonitors::N63Click);
   // The page menu's hidden twin of "查看采集详细进度&".
-  if (auto* pMenu = Child<QMenu>(window, "pMenu")) {
-    QAction* n79 = pMenu->addAction(QStringLiteral("监测自定义信息源采集&"));
-    n79->setObjectName(QStringLiteral("N79"));
-    n79->setVisible(false);
-    connect(n79, &QAction::triggered, this, &CollectorMonitors::N62Click);
-  }
+  QAction* n79 = controls.pMenu->addAction(QStringLiteral("监测自定义信息源采集&"));
+  n79->setObjectName(QStringLiteral("N79"));
+  n79->setVisible(false);
+  connect(n79, &QAction::triggered, this, &CollectorMonitors::N62Click);
 
   // Panel9 (double-click, pop-up menu) and the title strips (drag).
   Panel9->installEventFilter(this);

@@ -5,6 +5,7 @@
 // the user-interface thread with queued calls.
 
 #include "core/collect/collector_context.h"
+#include "gui/app/main_window_controls.h"
 
 #include <QObject>
 #include <QPoint>
@@ -28,12 +29,23 @@ namespace lanshan::gui {
 
 class UserPrompts;
 
+// The monitor panels and the commands that open them, as the window made them.
+struct MonitorControls {
+  MainMonitorPanel main;
+  SourceMonitorPanel sources;
+  QFrame* Panel9;      // the status panel that toggles the info-source monitor
+  QWidget* StatusBar1; // its height counts in the info-source monitor's place
+  QAction* N90;        // opens the main-collector monitor
+  QAction* N64;        // toggles the info-source monitor
+  QMenu* pMenu;        // the page menu, which gets a hidden twin of N62
+};
+
 class CollectorMonitors final : public QObject, public collect::CollectorEvents {
   Q_OBJECT
 public:
-  // Finds the panels and commands among the window's children by name and
-  // wires them; `sourceScope` reads the current bk0.
-  CollectorMonitors(QWidget* window, UserPrompts& prompts, std::function<std::string()> sourceScope);
+  // Wires the panels and commands; `sourceScope` reads the current bk0.
+  CollectorMonitors(QWidget* window, const MonitorControls& controls, UserPrompts& prompts,
+                    std::function<std::string()> sourceScope);
 
   // CollectorEvents, from any thread.
   void MonitorLine(const std::string& lineName, const std::string& text) override;

@@ -32,7 +32,7 @@ void KeepUsableOverModal(Tfrmbrowser* window) {
 AnalysisContext TfrmMain::MakeAnalysisContext() {
   return AnalysisContext{
       .button = toolBar_.btn10,
-      .item = findChild<QAction*>(QStringLiteral("N42")),
+      .item = menus_.N42,
       .keyAns = {.window = this,
                  .db = [this] { return db_.get(); },
                  .settings = [this] { return settings_.Current(); },

@@ -6,14 +6,14 @@
 #include "core/catalog/subscription_tree.h"
 #include "core/pages/context_menu.h"
 #include "core/pages/paging.h"
-#include "gui/app/artwork.h"
 #include "gui/app/main_window.h"
 #include "gui/app/search_panel.h"
-#include "gui/app/user_prompts.h"
 #include "gui/browser/browser_window.h"
 #include "gui/catalog/keyword_tree_icons.h"
 #include "gui/pages/browser.h"
 #include "gui/pages/default_browser.h"
+#include "gui/widgets/artwork.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QAction>

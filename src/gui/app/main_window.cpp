@@ -11,17 +11,18 @@
 #include "core/store/startup_database.h"
 #include "core/store/upgrade.h"
 #include "gui/analysis/analysis_commands.h"
-#include "gui/app/artwork.h"
 #include "gui/app/collector_monitors.h"
 #include "gui/app/search_panel.h"
-#include "gui/app/user_prompts.h"
 #include "gui/app/version.h"
 #include "gui/browser/browser_window.h"
 #include "gui/catalog/catalog_commands.h"
 #include "gui/market/trading_commands.h"
 #include "gui/notify/reminder_commands.h"
 #include "gui/pages/browser.h"
+#include "gui/settings/settings_command.h"
 #include "gui/store/maintenance_commands.h"
+#include "gui/widgets/artwork.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QAction>
@@ -76,6 +77,7 @@ TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
   BuildQuoteCommands();
   trading_ = new TradingCommands(MakeTradingContext());
   analysis_ = new AnalysisCommands(MakeAnalysisContext());
+  settingsCommand_ = new SettingsCommand(MakeSettingsContext());
   BuildReminders();
   connect(browserColumn_.browser, &Browser::newWindowRequested, this, &TfrmMain::HandleNewWindow);
   connect(browserColumn_.browser, &Browser::refreshRequested, this, &TfrmMain::RefreshCurrentView);
@@ -94,8 +96,15 @@ TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
     move(frame.topLeft());
   }
 
-  monitors_ =
-      std::make_unique<CollectorMonitors>(this, prompts_, [this] { return settings_.Current()->bk0; });
+  monitors_ = std::make_unique<CollectorMonitors>(this,
+                                                  MonitorControls{.main = browserColumn_.mainMonitor,
+                                                                  .sources = browserColumn_.sourceMonitor,
+                                                                  .Panel9 = status_.Panel9,
+                                                                  .StatusBar1 = status_.StatusBar1,
+                                                                  .N90 = menus_.N90,
+                                                                  .N64 = menus_.N64,
+                                                                  .pMenu = browserColumn_.pMenu},
+                                                  prompts_, [this] { return settings_.Current()->bk0; });
   collect::CollectorLines::Options options;
   options.openConnection = collect::OpenNewsConnection(ToStd(appDir_));
   options.hosts = collect::LoadServiceHosts(ToStd(appDir_) + settings::kIniFile);
@@ -112,8 +121,8 @@ CatalogContext TfrmMain::MakeCatalogContext() {
       .subscriptions = {.prompts = prompts_,
                         .window = this,
                         .tree = left_.TreeView2,
-                        .categoriesItem = findChild<QAction*>(QStringLiteral("N106")),
-                        .pagesItem = findChild<QAction*>(QStringLiteral("N107")),
+                        .categoriesItem = menus_.N106,
+                        .pagesItem = menus_.N107,
                         .db = db,
                         .reloadTree = [this](const QString& expand) { LoadSubscriptionTree(expand); },
                         .endSubscriptionPass = [this] { lines_->EndCurrentPass(collect::kOrderLineName); }},
@@ -179,7 +188,7 @@ void TfrmMain::BuildReminders() {
       .settings = settings_,
       .openCounterConnection = collect::OpenNewsConnection(ToStd(appDir_)),
       .openLine = [this](const notify::ReminderLine& line) { OpenReminderLine(line); },
-      .updateIcon = [this] { UpdateReminderIcon(); },
+      .updateIcon = [this] { settingsCommand_->UpdateReminderIcon(); },
       .pageMenuItems = {pageItem("N74"), pageItem("N75"), pageItem("N76"), pageItem("N77"),
                         pageItem("N78")}});
 }
@@ -329,8 +338,8 @@ void TfrmMain::PrepareWindow() {
   try {
     const settings::SettingsSnapshot s = settings_.Current();
     left_.pgc1->setCurrentIndex(0);
-    browserColumn_.Panel11->hide();
-    browserColumn_.Panel10->hide();
+    browserColumn_.mainMonitor.Panel11->hide();
+    browserColumn_.sourceMonitor.Panel10->hide();
     browserColumn_.browser->SetZoom(100);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -356,7 +365,7 @@ void TfrmMain::PrepareWindow() {
       left_.ListView1->setWordWrap(true);
     }
 
-    UpdateReminderIcon();
+    settingsCommand_->UpdateReminderIcon();
   } catch (const std::exception& e) {
     qWarning() << "preparing the window:" << e.what();
   }

@@ -50,6 +50,8 @@ struct MaintenanceContext;
 struct QuoteContext;
 class ReminderCommands;
 class SearchPanel;
+class SettingsCommand;
+struct SettingsContext;
 class TradingCommands;
 struct TradingContext;
 class UserPrompts;
@@ -146,7 +148,6 @@ public:
   void N30Click();
   void N31Click();
   void ToolButton11Click();
-  void ToolButton7Click();
   void ToolButton4Click();
   void N53Click();
   void N69Click();
@@ -189,7 +190,6 @@ private:
   void LoadSettingsRow();
   void StartStartupPurge();
   void ApplyVisibilitySettings();
-  void UpdateReminderIcon();
   void LoadReminderSound();
   void PrepareWindow();
   void ApplyStartGeometry(const settings::Settings& s);
@@ -235,6 +235,8 @@ private:
   void BuildQuoteCommands();
   // The trading-program keys (main_trading.cpp).
   TradingContext MakeTradingContext();
+  // The settings command (main_settings.cpp).
+  SettingsContext MakeSettingsContext();
 
   // Closing.
   void WriteZoomToIni();
@@ -283,6 +285,7 @@ private:
   CatalogCommands* catalog_ = nullptr;         // a child of the window
   MaintenanceCommands* maintenance_ = nullptr; // a child of the window
   TradingCommands* trading_ = nullptr;         // a child of the window
+  SettingsCommand* settingsCommand_ = nullptr; // a child of the window
   // What StopWriters stopped, for ResumeWriters.
   std::vector<QTimer*> pausedTimers_;
   bool linesPaused_ = false;

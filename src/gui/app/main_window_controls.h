@@ -9,7 +9,10 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QPlainTextEdit;
 class QProgressBar;
+class QPushButton;
+class QComboBox;
 class QSpinBox;
 class QSplitter;
 class QSystemTrayIcon;
@@ -76,6 +79,11 @@ struct MainMenuItems {
   QAction* N66 = nullptr;
   QAction* N68 = nullptr;
   QAction* N69 = nullptr;
+  QAction* N42 = nullptr;
+  QAction* N64 = nullptr;
+  QAction* N90 = nullptr;
+  QAction* N106 = nullptr;
+  QAction* N107 = nullptr;
 };
 
 // The left column: the three trees and the common websites.
@@ -92,6 +100,26 @@ struct MainLeftColumn {
   QListWidget* ListView1 = nullptr;
 };
 
+// The main collectors' monitor floating over the browser.
+struct MainMonitorPanel {
+  QFrame* Panel11 = nullptr;
+  QWidget* Panel12 = nullptr; // its title strip, dragged to move it
+  QPushButton* BitBtn3 = nullptr;
+  QComboBox* ComboBox4 = nullptr;
+  QPushButton* SpeedButton5 = nullptr;
+  QTabWidget* pages = nullptr;
+  QPlainTextEdit* Memo2 = nullptr;
+  QPlainTextEdit* Memo3 = nullptr;
+};
+
+// The custom sources' monitor floating over the browser.
+struct SourceMonitorPanel {
+  QFrame* Panel10 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* SpeedButton1 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+};
+
 // The browser column: the search panel, the browser and the panels floating over it.
 struct MainBrowserColumn {
   QWidget* Panel3 = nullptr;
@@ -101,8 +129,8 @@ struct MainBrowserColumn {
   QLabel* Label8 = nullptr;
   QLabel* Label9 = nullptr;
   QLabel* Label10 = nullptr;
-  QFrame* Panel11 = nullptr;
-  QFrame* Panel10 = nullptr;
+  MainMonitorPanel mainMonitor;
+  SourceMonitorPanel sourceMonitor;
   QFrame* Panel13 = nullptr;
   QSpinBox* SpinEdit1 = nullptr;
   QMenu* pMenu = nullptr;

@@ -1,9 +1,9 @@
 // TfrmMain's composition: toolbar, left column, browser column, status bar,
 // menus, tray icon and timers. Behaviour lives in main_window.cpp.
-#include "gui/app/artwork.h"
 #include "gui/app/main_window.h"
 #include "gui/pages/browser.h"
 #include "gui/pages/web_engine_browser.h"
+#include "gui/widgets/artwork.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QAction>
@@ -80,45 +80,47 @@ QFrame* PagingPanel(QWidget* parent) {
 
 // The main collectors' monitor `Panel11`: a strip to start, choose and close,
 // and one log per line.
-QFrame* MainCollectorMonitor(QWidget* parent) {
-  static const std::pair<const char*, const char*> kLogs[] = {{"Memo2", "yellow"}, {"Memo3", "white"}};
+MainMonitorPanel MainCollectorMonitor(QWidget* parent) {
   const QStringList lines = {QStringLiteral("主采集一线"), QStringLiteral("主采集二线")};
-  QFrame* panel = Panel(parent, "Panel11");
+  MainMonitorPanel monitor;
+  QFrame* panel = monitor.Panel11 = Panel(parent, "Panel11");
   panel->resize(560, 360);
   panel->setStyleSheet(QStringLiteral("QFrame#Panel11 { background: maroon; }"));
   auto* box = new QVBoxLayout(panel);
-  auto* strip = Panel(panel, "Panel12");
+  QFrame* strip = Panel(panel, "Panel12");
+  monitor.Panel12 = strip;
   auto* stripRow = new QHBoxLayout(strip);
   auto* caption = new QLabel(QStringLiteral("主采集程序监测"), strip);
   caption->setStyleSheet(QStringLiteral("color: white;"));
   stripRow->addWidget(caption, 1);
-  stripRow->addWidget(FlatButton(strip, "BitBtn3", QStringLiteral("开始监测")));
-  auto* selector = Named(new QComboBox(strip), "ComboBox4");
-  selector->addItems(lines);
-  stripRow->addWidget(selector);
-  stripRow->addWidget(FlatButton(strip, "SpeedButton5", QStringLiteral("X")));
+  stripRow->addWidget(monitor.BitBtn3 = FlatButton(strip, "BitBtn3", QStringLiteral("开始监测")));
+  monitor.ComboBox4 = Named(new QComboBox(strip), "ComboBox4");
+  monitor.ComboBox4->addItems(lines);
+  stripRow->addWidget(monitor.ComboBox4);
+  stripRow->addWidget(monitor.SpeedButton5 = FlatButton(strip, "SpeedButton5", QStringLiteral("X")));
   box->addWidget(strip);
-  auto* pages = new QTabWidget(panel);
-  for (int i = 0; i < 2; ++i)
-    pages->addTab(Memo(pages, kLogs[i].first, kLogs[i].second), lines[i]);
-  box->addWidget(pages, 1);
+  monitor.pages = new QTabWidget(panel);
+  monitor.pages->addTab(monitor.Memo2 = Memo(monitor.pages, "Memo2", "yellow"), lines[0]);
+  monitor.pages->addTab(monitor.Memo3 = Memo(monitor.pages, "Memo3", "white"), lines[1]);
+  box->addWidget(monitor.pages, 1);
   panel->hide();
-  return panel;
+  return monitor;
 }
 
 // The custom sources' monitor `Panel10`.
-QFrame* SourceCollectorMonitor(QWidget* parent) {
-  QFrame* panel = Panel(parent, "Panel10");
+SourceMonitorPanel SourceCollectorMonitor(QWidget* parent) {
+  SourceMonitorPanel monitor;
+  QFrame* panel = monitor.Panel10 = Panel(parent, "Panel10");
   panel->resize(385, 305);
   auto* box = new QVBoxLayout(panel);
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel(QStringLiteral("自定义信息源网站采集进度："), panel), 1);
-  top->addWidget(FlatButton(panel, "Button1", QStringLiteral("开始监测")));
-  top->addWidget(FlatButton(panel, "SpeedButton1", QStringLiteral("X")));
+  top->addWidget(monitor.Button1 = FlatButton(panel, "Button1", QStringLiteral("开始监测")));
+  top->addWidget(monitor.SpeedButton1 = FlatButton(panel, "SpeedButton1", QStringLiteral("X")));
   box->addLayout(top);
-  box->addWidget(Memo(panel, "Memo1", "white"), 1);
+  box->addWidget(monitor.Memo1 = Memo(panel, "Memo1", "white"), 1);
   panel->hide();
-  return panel;
+  return monitor;
 }
 
 namespace toolbar {
@@ -160,8 +162,7 @@ const Design kButtons[] = {
     {"ToolButton10", "分类栏目", "管理分类栏目", "类", kPurple, &MainToolBar::ToolButton10},
     {"ToolButton3", " 管理关键词 ", "可以批量管理关键词和分类栏目", "词", kPurple, &MainToolBar::ToolButton3},
     {"ToolButton2", " 管理信息源 ", "自定义网站作为信息源", "源", kBrown, &MainToolBar::ToolButton2},
-    {"ToolButton7", "  系统设置  ", "采集、显示等个性化设置", "设", kGrey, &MainToolBar::ToolButton7, true,
-     false, &TfrmMain::ToolButton7Click},
+    {"ToolButton7", "  系统设置  ", "采集、显示等个性化设置", "设", kGrey, &MainToolBar::ToolButton7, true},
     {"btn6"},
     {"ToolButton14", "关闭交易(F12) ", "快速关闭股票交易软件", "停", kRed, &MainToolBar::ToolButton14, false,
      true},
@@ -218,7 +219,7 @@ const Item kView[] = {
     // "My subscriptions" has never had an action of its own.
     {"mySubscriptionsItem", "我的订阅&", true},
     {},
-    {"N42", "关键词分析&"},
+    {"N42", "关键词分析&", false, &MainMenuItems::N42},
     {},
     {"N60", "收藏夹&", true, &MainMenuItems::N60},
     {"N34", nullptr, false, &MainMenuItems::N34},
@@ -239,13 +240,13 @@ const Item kTools[] = {
     {},
     {"N51", "清除历史数据&", false, &MainMenuItems::N51},
     {},
-    {"N106", "订阅栏目设置&"},
-    {"N107", "订阅网页管理&"},
+    {"N106", "订阅栏目设置&", false, &MainMenuItems::N106},
+    {"N107", "订阅网页管理&", false, &MainMenuItems::N107},
     {},
     {"N23", "系统设置&", true, &MainMenuItems::N23},
     {},
-    {"N90", "监测主采集程序&"},
-    {"N64", "监测自定义信息源采集&"},
+    {"N90", "监测主采集程序&", false, &MainMenuItems::N90},
+    {"N64", "监测自定义信息源采集&", false, &MainMenuItems::N64},
     {},
     {"N66", "引入旧版数据&", false, &MainMenuItems::N66},
 };
@@ -412,8 +413,8 @@ void TfrmMain::BuildBrowserColumn(QWidget* panel3) {
 
   // Floating panels over the browser.
   browserColumn_.navigate = PagingPanel(panel3);
-  browserColumn_.Panel11 = MainCollectorMonitor(panel3);
-  browserColumn_.Panel10 = SourceCollectorMonitor(panel3);
+  browserColumn_.mainMonitor = MainCollectorMonitor(panel3);
+  browserColumn_.sourceMonitor = SourceCollectorMonitor(panel3);
   BuildZoomPanel(panel3);
 
   // The browser's pop-up menu; its items come with the navigation.

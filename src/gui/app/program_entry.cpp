@@ -1,15 +1,15 @@
 #include "gui/app/program_entry.h"
 
 #include "gui/app/app_folder.h"
-#include "gui/app/artwork.h"
 #include "gui/app/main_window.h"
 #include "gui/app/single_instance.h"
 #include "gui/app/splash_window.h"
 #include "gui/app/startup_compaction.h"
 #include "gui/app/startup_prompts.h"
-#include "gui/app/user_prompts.h"
 #include "gui/app/version.h"
 #include "gui/pages/pseudo_addresses.h"
+#include "gui/widgets/artwork.h"
+#include "gui/widgets/user_prompts.h"
 
 #include <QApplication>
 #include <QDir>

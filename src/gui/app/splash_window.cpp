@@ -1,7 +1,7 @@
 #include "gui/app/splash_window.h"
 
-#include "gui/app/artwork.h"
 #include "gui/app/version.h"
+#include "gui/widgets/artwork.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "core/store/text_index_check.h"
 #include "gui/app/collector_monitors.h"
 #include "gui/app/main_window.h"
-#include "gui/app/user_prompts.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "gui/app/startup_compaction.h"
 
 #include "core/maintenance/compact_if_due.h"
-#include "gui/app/wait_message.h"
+#include "gui/widgets/wait_message.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QCoreApplication>

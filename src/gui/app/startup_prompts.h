@@ -2,7 +2,7 @@
 // The boxes of the start-up: the splash stays on top of every window, so it
 // is taken off the screen before any box opens and nothing hides underneath.
 
-#include "gui/app/user_prompts.h"
+#include "gui/widgets/user_prompts.h"
 
 #include <QPointer>
 

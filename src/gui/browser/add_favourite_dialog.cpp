@@ -1,7 +1,7 @@
 #include "gui/browser/add_favourite_dialog.h"
 
 #include "core/catalog/favourites.h"
-#include "gui/app/user_prompts.h"
+#include "gui/widgets/user_prompts.h"
 
 #include <QComboBox>
 #include <QFormLayout>

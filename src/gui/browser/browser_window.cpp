@@ -8,11 +8,11 @@
 #include "core/catalog/outcome.h"
 #include "core/settings/settings_store.h"
 #include "core/store/database.h"
-#include "gui/app/user_prompts.h"
 #include "gui/browser/add_favourite_dialog.h"
 #include "gui/browser/outside_pages_profile.h"
 #include "gui/catalog/excel_file_dialog.h"
 #include "gui/pages/web_engine_browser.h"
+#include "gui/widgets/user_prompts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,9 +2,9 @@
 
 #include "core/catalog/catalog_messages.h"
 #include "core/catalog/categories.h"
-#include "gui/app/user_prompts.h"
 #include "gui/catalog/enter_key_walk.h"
-#include "gui/catalog/guarded.h"
+#include "gui/widgets/guarded.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QCheckBox>

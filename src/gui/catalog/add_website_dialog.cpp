@@ -1,8 +1,8 @@
 #include "gui/catalog/add_website_dialog.h"
 #include "gui/catalog/enter_key_walk.h"
-#include "gui/catalog/guarded.h"
+#include "gui/widgets/guarded.h"
 
-#include "gui/app/user_prompts.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QComboBox>

@@ -5,13 +5,13 @@
 #include "core/catalog/catalog_text.h"
 #include "core/catalog/categories.h"
 #include "core/catalog/keywords.h"
-#include "gui/app/user_prompts.h"
 #include "gui/catalog/add_keyword_dialog.h"
 #include "gui/catalog/category_dialog.h"
-#include "gui/catalog/guarded.h"
 #include "gui/catalog/keyword_manager_dialog.h"
 #include "gui/catalog/keyword_tree_icons.h"
 #include "gui/catalog/subscription_commands.h"
+#include "gui/widgets/guarded.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 // The File menu's workbook export and import of keywords, common websites
 // and information sources.
-#include "gui/app/user_prompts.h"
 #include "gui/catalog/catalog_commands.h"
 #include "gui/catalog/excel_file_dialog.h"
-#include "gui/catalog/guarded.h"
+#include "gui/widgets/guarded.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // The information-source window's commands: the tool button and its menu item.
 #include "gui/catalog/catalog_commands.h"
-#include "gui/catalog/guarded.h"
 #include "gui/catalog/info_source_window.h"
+#include "gui/widgets/guarded.h"
 
 #include <QAction>
 

@@ -1,14 +1,15 @@
 #include "gui/catalog/info_source_window.h"
 
 #include "core/catalog/info_sources.h"
-#include "gui/app/user_prompts.h"
 #include "gui/catalog/add_website_dialog.h"
 #include "gui/catalog/batch_pickers.h"
-#include "gui/catalog/dialog_button.h"
 #include "gui/catalog/grid_footer.h"
-#include "gui/catalog/guarded.h"
 #include "gui/catalog/info_source_table_model.h"
 #include "gui/catalog/kind_picker.h"
+#include "gui/catalog/ticked_grid.h"
+#include "gui/widgets/dialog_button.h"
+#include "gui/widgets/guarded.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QGridLayout>
@@ -57,21 +58,9 @@ TfrmWebSource::TfrmWebSource(store::Database& db, UserPrompts& prompts, std::fun
   note->setWordWrap(true);
   note->setStyleSheet(QStringLiteral("color: #ff0000;"));
 
-  tickAllButton = DialogButton(this, "tickAllButton", QStringLiteral("全部选中"));
-  untickAllButton = DialogButton(this, "untickAllButton", QStringLiteral("取消选中"));
-  auto* tickRow = new QHBoxLayout;
-  tickRow->addWidget(tickAllButton);
-  tickRow->addWidget(untickAllButton);
-  tickRow->addStretch(1);
-
   model_ = new InfoSourceTableModel(this);
-  grid = Named(new QTableView(this), "grid");
-  grid->setModel(model_);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->verticalHeader()->hide();
-  grid->horizontalHeader()->setSectionResizeMode(InfoSourceTableModel::Tick, QHeaderView::ResizeToContents);
+  grid_ = std::make_unique<TickedGrid>(this, model_);
+  QTableView* grid = grid_->View();
   grid->setColumnWidth(InfoSourceTableModel::Name, 110);
   grid->setColumnWidth(InfoSourceTableModel::Address, 170);
   grid->setColumnWidth(InfoSourceTableModel::Kind, 50);
@@ -96,7 +85,7 @@ TfrmWebSource::TfrmWebSource(store::Database& db, UserPrompts& prompts, std::fun
 
   auto* box = new QVBoxLayout(this);
   box->addWidget(note);
-  box->addLayout(tickRow);
+  box->addLayout(grid_->TickRow());
   box->addWidget(grid, 1);
   box->addWidget(footer_);
   box->addLayout(buttons);
@@ -105,8 +94,6 @@ TfrmWebSource::TfrmWebSource(store::Database& db, UserPrompts& prompts, std::fun
     connect(button, &QPushButton::clicked, this,
             [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
   };
-  connect(tickAllButton, &QPushButton::clicked, this, [this] { model_->TickAll(true); });
-  connect(untickAllButton, &QPushButton::clicked, this, [this] { model_->TickAll(false); });
   handle(addButton, &TfrmWebSource::AddClick);
   handle(editButton, &TfrmWebSource::EditClick);
   handle(deleteButton, &TfrmWebSource::DeleteClick);
@@ -127,8 +114,9 @@ TfrmWebSource::TfrmWebSource(store::Database& db, UserPrompts& prompts, std::fun
 void TfrmWebSource::BuildGridMenu() {
   gridMenu = Named(new QMenu(this), "gridMenu");
   const std::pair<const char*, QPushButton*> items[] = {
-      {"新增信息源网站&", addButton},     {"修改信息源网站&", editButton}, {"删除信息源网站&", deleteButton},
-      {"全部选中&", tickAllButton},       {"取消选中&", untickAllButton},  {"批改采集方式&", batchModeButton},
+      {"新增信息源网站&", addButton},          {"修改信息源网站&", editButton},
+      {"删除信息源网站&", deleteButton},       {"全部选中&", grid_->TickAllButton()},
+      {"取消选中&", grid_->UntickAllButton()}, {"批改采集方式&", batchModeButton},
       {"批发分类栏目&", batchKindButton},
   };
   for (const auto& [caption, button] : items) {
@@ -136,8 +124,9 @@ void TfrmWebSource::BuildGridMenu() {
     action->setObjectName(button->objectName() + QStringLiteral("Item"));
     connect(action, &QAction::triggered, button, &QPushButton::click);
   }
+  QTableView* grid = grid_->View();
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+  connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& at) {
     const QModelIndex under = grid->indexAt(at);
     if (under.isValid()) grid->selectRow(under.row());
     gridMenu->popup(grid->viewport()->mapToGlobal(at));
@@ -150,18 +139,12 @@ void TfrmWebSource::Requery(std::int64_t id) {
   } catch (const std::exception&) {
     model_->SetRows({});
   }
-  const int row = id != 0 ? model_->RowOf(id) : -1;
-  if (model_->rowCount() > 0) grid->selectRow(std::max(row, 0));
+  grid_->SelectRowOrFirst(id != 0 ? model_->RowOf(id) : -1);
   ShowCount();
 }
 
 void TfrmWebSource::ShowCount() {
   footer_->SetText(InfoSourceTableModel::Address, QString::number(model_->rowCount()));
-}
-
-int TfrmWebSource::CurrentRow() const {
-  const QModelIndex current = grid->currentIndex();
-  return current.isValid() ? current.row() : -1;
 }
 
 void TfrmWebSource::AddClick() {
@@ -178,7 +161,7 @@ void TfrmWebSource::AddClick() {
     mode = dialog.ModeIndex();
   }
   if (!input.ok) return;
-  const int row = CurrentRow();
+  const int row = grid_->CurrentRow();
   const std::int64_t current = row < 0 ? 0 : model_->Row(row).id;
   const catalog::Outcome outcome = catalog::AddInfoSource(db_, input, ToStd(kind), ModeAt(mode));
   if (!outcome.message.empty()) prompts_.Inform(FromStd(outcome.message));
@@ -188,7 +171,7 @@ void TfrmWebSource::AddClick() {
 }
 
 void TfrmWebSource::EditClick() {
-  const int row = CurrentRow();
+  const int row = grid_->CurrentRow();
   if (row < 0) return;
   catalog::InfoSource source = model_->Row(row);
   catalog::WebsiteInput input;
@@ -217,11 +200,11 @@ void TfrmWebSource::EditClick() {
   source.kind = ToStd(kind);
   source.depth = ModeAt(mode);
   model_->ReplaceRow(row, std::move(source));
-  grid->selectRow(row);
+  grid_->View()->selectRow(row);
 }
 
 void TfrmWebSource::DeleteClick() {
-  const int row = CurrentRow();
+  const int row = grid_->CurrentRow();
   if (row < 0) return;
   const catalog::InfoSource& source = model_->Row(row);
   if (!prompts_.AskYesNo(FromStd(catalog::DeleteInfoSourceQuestion(source.name)),
@@ -230,23 +213,12 @@ void TfrmWebSource::DeleteClick() {
   if (!catalog::DeleteInfoSource(db_, source.id).ok) return;
   changed_ = true;
   model_->RemoveRow(row);
-  if (model_->rowCount() > 0) grid->selectRow(std::min(row, model_->rowCount() - 1));
+  if (model_->rowCount() > 0) grid_->View()->selectRow(std::min(row, model_->rowCount() - 1));
   ShowCount();
 }
 
-template <class Apply> void TfrmWebSource::Batch(const char* tickReminder, Apply apply) {
-  const std::vector<std::int64_t> ids = model_->TickedIds();
-  if (ids.empty()) {
-    prompts_.Inform(QString::fromUtf8(tickReminder));
-    return;
-  }
-  const int row = CurrentRow();
-  apply(ids);
-  if (row >= 0 && row < model_->rowCount()) grid->selectRow(row);
-}
-
 void TfrmWebSource::BatchModeClick() {
-  Batch(msg::kTickForMode, [this](const std::vector<std::int64_t>& ids) {
+  grid_->Batch(prompts_, msg::kTickForMode, [this](const std::vector<std::int64_t>& ids) {
     TfrmEditCJFS picker(this);
     if (picker.exec() != QDialog::Accepted) return;
     const std::int64_t depth = ModeAt(picker.ChoiceIndex());
@@ -257,7 +229,7 @@ void TfrmWebSource::BatchModeClick() {
 }
 
 void TfrmWebSource::BatchKindClick() {
-  Batch(msg::kTickForKind, [this](const std::vector<std::int64_t>& ids) {
+  grid_->Batch(prompts_, msg::kTickForKind, [this](const std::vector<std::int64_t>& ids) {
     TfrmeditNewstype picker(this);
     if (picker.exec() != QDialog::Accepted) return;
     const std::string kind = ToStd(picker.Kind());

@@ -3,15 +3,17 @@
 // row; single changes through Tfrmaddweb, batch changes through the pickers.
 // The queries and changes are the core's.
 
+#include "gui/catalog/ticked_grid.h"
+
 #include <QDialog>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
 class QPushButton;
-class QTableView;
 
 namespace lanshan::store {
 class Database;
@@ -48,11 +50,7 @@ private:
   void BuildGridMenu();
   // The grid's query again, ticks kept; the current row returns to `id`.
   void Requery(std::int64_t id);
-  int CurrentRow() const;
   void ShowCount();
-  // A batch on the ticked rows: a reminder when none is ticked, else the
-  // picker's answer applied; database errors end it without a message.
-  template <class Apply> void Batch(const char* tickReminder, Apply apply);
 
   store::Database& db_;
   UserPrompts& prompts_;
@@ -60,11 +58,9 @@ private:
   bool changed_ = false;
   InfoSourceTableModel* model_ = nullptr;
 
-  QTableView* grid = nullptr;
+  std::unique_ptr<TickedGrid> grid_;
   GridFooter* footer_ = nullptr;
   QMenu* gridMenu = nullptr;
-  QPushButton* tickAllButton = nullptr;
-  QPushButton* untickAllButton = nullptr;
   QPushButton* addButton = nullptr;
   QPushButton* editButton = nullptr;
   QPushButton* deleteButton = nullptr;

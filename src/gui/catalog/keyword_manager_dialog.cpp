@@ -4,13 +4,14 @@
 #include "core/catalog/categories.h"
 #include "core/catalog/keyword_manager.h"
 #include "core/catalog/keywords.h"
-#include "gui/app/user_prompts.h"
 #include "gui/catalog/add_keyword_dialog.h"
 #include "gui/catalog/batch_pickers.h"
 #include "gui/catalog/category_dialog.h"
-#include "gui/catalog/dialog_button.h"
-#include "gui/catalog/guarded.h"
 #include "gui/catalog/keyword_table_model.h"
+#include "gui/catalog/ticked_grid.h"
+#include "gui/widgets/dialog_button.h"
+#include "gui/widgets/guarded.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QComboBox>
@@ -71,21 +72,8 @@ Tfrmkeyword::Tfrmkeyword(store::Database& db, UserPrompts& prompts, std::string 
   searchRow->addWidget(searchState);
   searchRow->addWidget(searchButton);
 
-  tickAllButton = DialogButton(this, "tickAllButton", QStringLiteral("全部选中"));
-  untickAllButton = DialogButton(this, "untickAllButton", QStringLiteral("取消选中"));
-  auto* tickRow = new QHBoxLayout;
-  tickRow->addWidget(tickAllButton);
-  tickRow->addWidget(untickAllButton);
-  tickRow->addStretch(1);
-
   model_ = new KeywordTableModel(this);
-  grid = new QTableView(this);
-  grid->setObjectName(QStringLiteral("grid"));
-  grid->setModel(model_);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid->verticalHeader()->hide();
-  grid->horizontalHeader()->setSectionResizeMode(KeywordTableModel::Tick, QHeaderView::ResizeToContents);
+  grid_ = std::make_unique<TickedGrid>(this, model_);
   countLabel = new QLabel(this);
   countLabel->setObjectName(QStringLiteral("countLabel"));
 
@@ -110,8 +98,8 @@ Tfrmkeyword::Tfrmkeyword(store::Database& db, UserPrompts& prompts, std::string 
   auto* box = new QVBoxLayout(this);
   box->addLayout(filterRow);
   box->addWidget(search);
-  box->addLayout(tickRow);
-  box->addWidget(grid, 1);
+  box->addLayout(grid_->TickRow());
+  box->addWidget(grid_->View(), 1);
   box->addWidget(countLabel);
   box->addLayout(buttons);
 
@@ -119,9 +107,7 @@ Tfrmkeyword::Tfrmkeyword(store::Database& db, UserPrompts& prompts, std::string 
   connect(manageClsButton, &QPushButton::clicked, this,
           [this] { Guarded([this] { ManageCategoriesClick(); }); });
   connect(searchButton, &QPushButton::clicked, this, [this] { Guarded([this] { SearchClick(); }); });
-  connect(tickAllButton, &QPushButton::clicked, this, [this] { model_->TickAll(true); });
-  connect(untickAllButton, &QPushButton::clicked, this, [this] { model_->TickAll(false); });
-  connect(grid, &QTableView::doubleClicked, this, [this] { Guarded([this] { EditClick(); }); });
+  connect(grid_->View(), &QTableView::doubleClicked, this, [this] { Guarded([this] { EditClick(); }); });
   connect(addButton, &QPushButton::clicked, this, [this] { Guarded([this] { AddClick(); }); });
   connect(editButton, &QPushButton::clicked, this, [this] { Guarded([this] { EditClick(); }); });
   connect(deleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { DeleteClick(); }); });
@@ -153,8 +139,7 @@ void Tfrmkeyword::Requery(std::int64_t id) {
   } catch (const std::exception&) {
     model_->SetRows({});
   }
-  const int row = id != 0 ? model_->RowOf(id) : -1;
-  if (model_->rowCount() > 0) grid->selectRow(std::max(row, 0));
+  grid_->SelectRowOrFirst(id != 0 ? model_->RowOf(id) : -1);
   ShowCount();
 }
 
@@ -162,13 +147,8 @@ void Tfrmkeyword::ShowCount() {
   countLabel->setText(QStringLiteral("关键词数量: %1").arg(model_->rowCount()));
 }
 
-int Tfrmkeyword::CurrentRow() const {
-  const QModelIndex current = grid->currentIndex();
-  return current.isValid() ? current.row() : -1;
-}
-
 std::int64_t Tfrmkeyword::CurrentId() const {
-  const int row = CurrentRow();
+  const int row = grid_->CurrentRow();
   return row < 0 ? 0 : model_->Row(row).id;
 }
 
@@ -186,7 +166,7 @@ void Tfrmkeyword::SearchClick() {
   } catch (const std::exception&) {
     model_->SetRows({});
   }
-  if (model_->rowCount() > 0) grid->selectRow(0);
+  grid_->SelectRowOrFirst(0);
   ShowCount();
 }
 
@@ -217,7 +197,7 @@ void Tfrmkeyword::EditClick() {
 }
 
 void Tfrmkeyword::DeleteClick() {
-  const int row = CurrentRow();
+  const int row = grid_->CurrentRow();
   if (row < 0) return;
   const catalog::KeywordRow& keyword = model_->Row(row);
   if (!prompts_.AskYesNo(FromStd(catalog::DeleteKeywordQuestion(keyword.keyword)),
@@ -230,19 +210,8 @@ void Tfrmkeyword::DeleteClick() {
   ShowCount();
 }
 
-template <class Apply> void Tfrmkeyword::Batch(const char* tickReminder, Apply apply) {
-  const std::vector<std::int64_t> ids = model_->TickedIds();
-  if (ids.empty()) {
-    prompts_.Inform(QString::fromUtf8(tickReminder));
-    return;
-  }
-  const int row = CurrentRow();
-  apply(ids);
-  if (row >= 0 && row < model_->rowCount()) grid->selectRow(row);
-}
-
 void Tfrmkeyword::BatchEnabledClick() {
-  Batch(msg::kTickForEnabled, [this](const std::vector<std::int64_t>& ids) {
+  grid_->Batch(prompts_, msg::kTickForEnabled, [this](const std::vector<std::int64_t>& ids) {
     TfrmeditQYZT picker(this);
     if (picker.exec() != QDialog::Accepted) return;
     if (!catalog::SetKeywordsEnabled(db_, ids, picker.Enabled()).ok) return;
@@ -252,7 +221,7 @@ void Tfrmkeyword::BatchEnabledClick() {
 }
 
 void Tfrmkeyword::BatchCategoryClick() {
-  Batch(msg::kTickForCategory, [this](const std::vector<std::int64_t>& ids) {
+  grid_->Batch(prompts_, msg::kTickForCategory, [this](const std::vector<std::int64_t>& ids) {
     std::vector<TfrmeditCLS::Choice> choices;
     for (const catalog::Category& category : catalog::LoadCategoriesByClsid(db_))
       choices.push_back({category.clsid, category.name});
@@ -265,7 +234,7 @@ void Tfrmkeyword::BatchCategoryClick() {
 }
 
 void Tfrmkeyword::BatchSourceClick() {
-  Batch(msg::kTickForSource, [this](const std::vector<std::int64_t>& ids) {
+  grid_->Batch(prompts_, msg::kTickForSource, [this](const std::vector<std::int64_t>& ids) {
     TfrmeditSource picker(this);
     if (picker.exec() != QDialog::Accepted) return;
     if (!catalog::SetKeywordsSource(db_, ids, ToStd(picker.Source())).ok) return;
@@ -283,9 +252,9 @@ void Tfrmkeyword::BatchDeleteClick() {
   if (!prompts_.AskYesNo(FromStd(catalog::BatchDeleteQuestion(ids.size())),
                          QString::fromUtf8(msg::kBatchDeleteConfirmCaption)))
     return;
-  const int row = CurrentRow();
+  const int row = grid_->CurrentRow();
   if (!catalog::DeleteKeywords(db_, ids).ok) {
-    if (row >= 0) grid->selectRow(row);
+    if (row >= 0) grid_->View()->selectRow(row);
     return;
   }
   changed_ = true;

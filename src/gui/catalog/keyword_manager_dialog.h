@@ -3,16 +3,18 @@
 // filter, a search, single changes through TfrmAddKey and batch changes
 // through the pickers. The queries and changes are the core's.
 
+#include "gui/catalog/ticked_grid.h"
+
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 
 namespace lanshan::store {
 class Database;
@@ -49,11 +51,7 @@ private:
   // The grid's query again; the current row returns to the keyword `id`.
   void Requery(std::int64_t id);
   std::int64_t CurrentId() const;
-  int CurrentRow() const;
   void ShowCount();
-  // A batch on the ticked rows: a reminder when none is ticked, else the
-  // picker's answer applied; database errors end it without a message.
-  template <class Apply> void Batch(const char* tickReminder, Apply apply);
 
   store::Database& db_;
   UserPrompts& prompts_;
@@ -61,6 +59,7 @@ private:
   std::function<void()> startNewKeyCollector_;
   bool changed_ = false;
   KeywordTableModel* model_ = nullptr;
+  std::unique_ptr<TickedGrid> grid_;
 
   QComboBox* clsFilter = nullptr;
   QPushButton* manageClsButton = nullptr;
@@ -68,9 +67,6 @@ private:
   QComboBox* searchSource = nullptr;
   QComboBox* searchState = nullptr;
   QPushButton* searchButton = nullptr;
-  QPushButton* tickAllButton = nullptr;
-  QPushButton* untickAllButton = nullptr;
-  QTableView* grid = nullptr;
   QLabel* countLabel = nullptr;
   QPushButton* addButton = nullptr;
   QPushButton* editButton = nullptr;

@@ -1,6 +1,6 @@
 #include "gui/catalog/keyword_tree_icons.h"
 
-#include "gui/app/artwork.h"
+#include "gui/widgets/artwork.h"
 
 #include <QTreeWidgetItem>
 

@@ -1,8 +1,8 @@
 #include "gui/catalog/ordered_list_dialog.h"
 
-#include "gui/app/user_prompts.h"
-#include "gui/catalog/dialog_button.h"
-#include "gui/catalog/guarded.h"
+#include "gui/widgets/dialog_button.h"
+#include "gui/widgets/guarded.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QHBoxLayout>

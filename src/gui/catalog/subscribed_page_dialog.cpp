@@ -2,13 +2,13 @@
 
 #include "core/catalog/subscribed_pages.h"
 #include "core/catalog/subscription_categories.h"
-#include "gui/app/user_prompts.h"
 #include "gui/catalog/add_website_dialog.h"
 #include "gui/catalog/batch_pickers.h"
-#include "gui/catalog/dialog_button.h"
 #include "gui/catalog/grid_footer.h"
-#include "gui/catalog/guarded.h"
 #include "gui/catalog/subscribed_page_table_model.h"
+#include "gui/widgets/dialog_button.h"
+#include "gui/widgets/guarded.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QGridLayout>

@@ -32,7 +32,7 @@ OrderedList SubscriptionCategories(store::Database& db) {
       .move =
           [&db](std::int64_t id, bool up) {
             return catalog::MoveSubscriptionCategory(
-                db, id, up ? catalog::SubscriptionMove::Up : catalog::SubscriptionMove::Down);
+                db, id, up ? catalog::MoveDirection::Up : catalog::MoveDirection::Down);
           },
   };
 }

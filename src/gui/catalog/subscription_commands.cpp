@@ -1,8 +1,8 @@
 #include "gui/catalog/subscription_commands.h"
 
-#include "gui/catalog/guarded.h"
 #include "gui/catalog/subscribed_page_dialog.h"
 #include "gui/catalog/subscription_category_dialog.h"
+#include "gui/widgets/guarded.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 // The common-website list: its pop-up menu, the dialog, the list styles and
 // opening a site the way the settings say.
 #include "core/catalog/common_websites.h"
-#include "gui/app/user_prompts.h"
 #include "gui/catalog/add_website_dialog.h"
 #include "gui/catalog/catalog_commands.h"
-#include "gui/catalog/guarded.h"
+#include "gui/widgets/guarded.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "gui/market/trading_commands.h"
 
-#include "gui/app/user_prompts.h"
 #include "gui/market/x11_top_level_windows.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QAction>

@@ -5,9 +5,9 @@
 #include "core/settings/reminder_switches.h"
 #include "core/store/database.h"
 #include "core/text/date_time.h"
-#include "gui/app/user_prompts.h"
 #include "gui/notify/reminder_sound.h"
 #include "gui/notify/reminder_window.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QAction>

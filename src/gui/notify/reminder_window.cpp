@@ -1,6 +1,6 @@
 #include "gui/notify/reminder_window.h"
 
-#include "gui/app/artwork.h"
+#include "gui/widgets/artwork.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QCloseEvent>

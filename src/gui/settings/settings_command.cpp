@@ -1,16 +1,15 @@
-// TfrmMain's settings command: the dialog on the in-memory settings, the row
-// written back, the window brought in line with the result.
+#include "gui/settings/settings_command.h"
+
 #include "core/settings/quote_sites.h"
 #include "core/settings/settings_form.h"
 #include "core/settings/settings_saver.h"
 #include "core/settings/startup_rules.h"
 #include "core/store/database.h"
-#include "gui/app/artwork.h"
-#include "gui/app/main_window.h"
-#include "gui/app/user_prompts.h"
-#include "gui/notify/reminder_commands.h"
 #include "gui/settings/settings_dialog.h"
+#include "gui/widgets/artwork.h"
+#include "gui/widgets/user_prompts.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLabel>
@@ -19,12 +18,19 @@
 
 namespace lanshan::gui {
 
-void TfrmMain::ToolButton7Click() {
-  settings::Settings edited = *settings_.Current();
+SettingsCommand::SettingsCommand(SettingsContext context)
+    : QObject(context.window), context_(std::move(context)) {
+  setObjectName(QStringLiteral("settingsCommand"));
+  connect(context_.button, &QAction::triggered, this, &SettingsCommand::ToolButton7Click);
+}
+
+void SettingsCommand::ToolButton7Click() {
+  settings::SettingsStore& settings = context_.settings;
+  settings::Settings edited = *settings.Current();
   std::vector<std::string> quoteSites;
-  if (db_) {
+  if (store::Database* db = context_.db()) {
     try {
-      quoteSites = settings::LoadQuoteSiteNames(*db_);
+      quoteSites = settings::LoadQuoteSiteNames(*db);
     } catch (const std::exception& e) {
       // The dialog still opens; the quote-site list stays empty.
       qWarning() << "quote sites:" << e.what();
@@ -33,8 +39,9 @@ void TfrmMain::ToolButton7Click() {
 
   bool accepted = false;
   {
-    TfrmSysset dialog(settings::FormFromSettings(edited, std::move(quoteSites)), prompts_, this);
-    dialog.SetListenAction([this] { reminders_->PlayReminderSound(); });
+    TfrmSysset dialog(settings::FormFromSettings(edited, std::move(quoteSites)), context_.prompts,
+                      context_.window);
+    dialog.SetListenAction(context_.playReminderSound);
     accepted = dialog.exec() == QDialog::Accepted;
     QCoreApplication::processEvents();
     if (accepted) settings::ApplyForm(dialog.Form(), edited);
@@ -44,37 +51,37 @@ void TfrmMain::ToolButton7Click() {
     // The page layout switches follow the settings only when the dialog
     // changed them, so a layout picked from the page menu survives an
     // unrelated change.
-    const settings::SettingsSnapshot before = settings_.Current();
-    if (edited.bbbsStyle != before->bbbsStyle) view_.forumStyle = edited.bbbsStyle;
-    if (edited.bClassbyKey != before->bClassbyKey) view_.groupByKeyword = edited.bClassbyKey;
+    const settings::SettingsSnapshot before = settings.Current();
+    if (edited.bbbsStyle != before->bbbsStyle) context_.view.forumStyle = edited.bbbsStyle;
+    if (edited.bClassbyKey != before->bClassbyKey) context_.view.groupByKeyword = edited.bClassbyKey;
     // The new values stand in memory whether or not the row can be written.
     // pageDepth keeps its start-up value: it is derived only when the row is loaded.
-    settings_.Publish(edited);
+    settings.Publish(edited);
     // Without a database there is no row to write, as with a missing row.
-    if (db_) {
+    if (store::Database* db = context_.db()) {
       try {
-        settings::SaveSettings(*db_, edited);
+        settings::SaveSettings(*db, edited);
       } catch (const std::exception& e) {
-        prompts_.Inform(QStringLiteral("保存系统设置出错:") + QString::fromUtf8(e.what()));
+        context_.prompts.Inform(QStringLiteral("保存系统设置出错:") + QString::fromUtf8(e.what()));
       }
     }
   }
 
-  ApplyVisibilitySettings();
+  context_.applyVisibility();
   UpdateReminderIcon();
 }
 
-void TfrmMain::UpdateReminderIcon() {
-  const settings::SettingsSnapshot s = settings_.Current();
+void SettingsCommand::UpdateReminderIcon() {
+  const settings::SettingsSnapshot s = context_.settings.Current();
   switch (settings::ReminderIconFor(s->newstyle, s->newinfo)) {
   case settings::ReminderIcon::Voice:
-    status_.Image2->setPixmap(SpeakerPicture());
+    context_.reminderIcon->setPixmap(SpeakerPicture());
     break;
   case settings::ReminderIcon::Window:
-    status_.Image2->setPixmap(PopupWindowPicture());
+    context_.reminderIcon->setPixmap(PopupWindowPicture());
     break;
   case settings::ReminderIcon::Muted:
-    status_.Image2->setPixmap(MutedSpeakerPicture());
+    context_.reminderIcon->setPixmap(MutedSpeakerPicture());
     break;
   case settings::ReminderIcon::Unchanged:
     break;

@@ -4,7 +4,7 @@
 #include "core/market/trading_program_choice.h"
 #include "core/settings/program_paths.h"
 #include "core/settings/settings_validation.h"
-#include "gui/app/user_prompts.h"
+#include "gui/widgets/user_prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "gui/store/clear_data_dialog.h"
 
-#include "gui/app/user_prompts.h"
-#include "gui/app/wait_message.h"
-#include "gui/catalog/dialog_button.h"
-#include "gui/catalog/guarded.h"
+#include "gui/widgets/dialog_button.h"
+#include "gui/widgets/guarded.h"
+#include "gui/widgets/user_prompts.h"
+#include "gui/widgets/wait_message.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 
 #include "core/store/old_database_import.h"
 #include "core/store/startup_database.h"
-#include "gui/app/user_prompts.h"
-#include "gui/catalog/dialog_button.h"
-#include "gui/catalog/guarded.h"
+#include "gui/widgets/dialog_button.h"
+#include "gui/widgets/guarded.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QApplication>

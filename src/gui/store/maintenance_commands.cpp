@@ -1,7 +1,7 @@
 #include "gui/store/maintenance_commands.h"
 
-#include "gui/catalog/guarded.h"
 #include "gui/store/clear_data_dialog.h"
+#include "gui/widgets/guarded.h"
 
 #include <QAction>
 

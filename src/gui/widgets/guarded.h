@@ -1,5 +1,5 @@
 #pragma once
-// Catalogue commands run from the event loop: a database failure the core
+// Commands run from the event loop: a database failure the core
 // does not report itself ends the command without a dialog, as any error
 // reaching the loop does, and is logged.
 

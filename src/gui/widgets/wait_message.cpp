@@ -1,4 +1,4 @@
-#include "gui/app/wait_message.h"
+#include "gui/widgets/wait_message.h"
 
 #include <QApplication>
 #include <QFrame>

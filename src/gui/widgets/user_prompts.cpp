@@ -1,4 +1,4 @@
-#include "gui/app/user_prompts.h"
+#include "gui/widgets/user_prompts.h"
 
 #include <QApplication>
 #include <QInputDialog>

@@ -1,4 +1,4 @@
-#include "gui/app/artwork.h"
+#include "gui/widgets/artwork.h"
 
 #include <QFont>
 #include <QLinearGradient>

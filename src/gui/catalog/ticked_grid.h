@@ -1,0 +1,60 @@
+#pragma once
+// The grid of a window whose batch changes act on the ticked rows (keyword
+// manager, information sources): the buttons that tick and untick every row
+// above it, one row selected at a time, and the batch run on the ticked ids.
+
+#include "gui/widgets/user_prompts.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class QHBoxLayout;
+class QPushButton;
+class QTableView;
+class QWidget;
+
+namespace lanshan::gui {
+
+class TickedTableModel;
+
+class TickedGrid {
+public:
+  // Controls named tickAllButton, untickAllButton and grid, children of `window`.
+  TickedGrid(QWidget* window, TickedTableModel* model);
+
+  QHBoxLayout* TickRow() const { return tickRow_; }
+  QTableView* View() const { return grid_; }
+  QPushButton* TickAllButton() const { return tickAllButton_; }
+  QPushButton* UntickAllButton() const { return untickAllButton_; }
+
+  int CurrentRow() const; // -1 when none
+  // The first row when `row` is not listed; nothing when the grid is empty.
+  void SelectRowOrFirst(int row);
+
+  // A batch on the ticked rows: `tickReminder` when none is ticked, else
+  // `apply` with their ids; the current row stays current.
+  template <class Apply> void Batch(UserPrompts& prompts, const char* tickReminder, Apply apply) {
+    const std::vector<std::int64_t> ids = TickedIds();
+    if (ids.empty()) {
+      prompts.Inform(QString::fromUtf8(tickReminder));
+      return;
+    }
+    const int row = CurrentRow();
+    apply(ids);
+    Reselect(row);
+  }
+
+private:
+  std::vector<std::int64_t> TickedIds() const;
+  void Reselect(int row);
+
+  TickedTableModel* model_;
+  QHBoxLayout* tickRow_;
+  QPushButton* tickAllButton_;
+  QPushButton* untickAllButton_;
+  QTableView* grid_;
+};
+
+} // namespace lanshan::gui
