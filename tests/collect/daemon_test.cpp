@@ -357,15 +357,10 @@ TEST(DaemonTest, RefusesAFolderWithoutDatabase) {
 TEST(DaemonTest, WithoutFolderTakesTheProgramFolderOfTheWindow) {
   TempDir work;
   const std::string home = work.File("home");
-  const std::string errors = work.File("err.txt");
-  const std::string command = "LANSHAN_HOME=" + ShellQuote(home) + " " + ShellQuote(LANSHAN_CLI_PATH) +
-                              " daemon >/dev/null 2>" + ShellQuote(errors);
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  std::ifstream in(errors);
-  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(said.find(home + "/news.mdb"), std::string::npos) << said;
+  const auto run =
+      lanshan::testing::RunCliCommand("daemon", work.File(""), "LANSHAN_HOME=" + ShellQuote(home));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find(home + "/news.mdb"), std::string::npos) << run.errors;
 }
 
 } // namespace
