@@ -1,6 +1,6 @@
 // Runs the real lanshan-cli binary, as users and scripts do.
 #include "analysis_fixture.h"
-#include "cli_command.h"
+#include "support/cli_child.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -12,14 +12,9 @@ namespace {
 
 using ::lanshan::testing::ShellQuote;
 
-class StatsCliTest : public testing::AnalysisFixture {
+class StatsCliTest : public testing::AnalysisFixture, protected ::lanshan::testing::CliOutput {
 protected:
-  int Run(const std::string& args) {
-    const ::lanshan::testing::CliResult result = ::lanshan::testing::RunCliCommand("stats " + args, AppDir());
-    out_ = result.output;
-    err_ = result.errors;
-    return result.exitCode;
-  }
+  int Run(const std::string& args) { return RunIn(AppDir(), "stats " + args); }
   // Noon of `days` after today, so a run near midnight keeps its day.
   static std::string Noon(int days) {
     return text::FormatDate(text::AddDays(text::ToLocalDateTime(std::chrono::system_clock::now()), days)) +
@@ -27,9 +22,6 @@ protected:
   }
   static std::string DayText(int days) { return Noon(days).substr(0, 10); }
   std::string Dir() const { return ShellQuote(AppDir()); }
-
-  std::string out_;
-  std::string err_;
 };
 
 TEST_F(StatsCliTest, PrintsTheDaysCountsInTheChosenOrder) {

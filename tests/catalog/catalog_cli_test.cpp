@@ -1,10 +1,10 @@
 // Runs the real lanshan-cli binary for the list export and import commands.
-#include "cli_command.h"
 #include "core/catalog/categories.h"
 #include "core/catalog/info_sources.h"
 #include "core/catalog/keyword_manager.h"
 #include "core/catalog/keywords.h"
 #include "core/store/startup_database.h"
+#include "support/cli_child.h"
 
 #include "catalog_fixture.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 using ::lanshan::testing::ShellQuote;
 
-class CatalogCli : public testing::CatalogFixture {
+class CatalogCli : public testing::CatalogFixture, protected ::lanshan::testing::CliOutput {
 protected:
   void SetUp() override {
     CatalogFixture::SetUp();
@@ -27,14 +27,7 @@ protected:
     }
   }
   // Exit status of `lanshan-cli args...`; its output lands in out_ and err_.
-  int Run(const std::string& args) {
-    const ::lanshan::testing::CliResult result = ::lanshan::testing::RunCliCommand(args, PathOf(""));
-    out_ = result.output;
-    err_ = result.errors;
-    return result.exitCode;
-  }
-  std::string out_;
-  std::string err_;
+  int Run(const std::string& args) { return RunIn(PathOf(""), args); }
 };
 
 TEST_F(CatalogCli, KeywordsMoveBetweenProgramFolders) {

@@ -8,6 +8,7 @@
 #include "core/text/title_similarity.h"
 #include "fixture_services.h"
 #include "line_two_pages.h"
+#include "line_two_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -18,30 +19,9 @@ namespace {
 
 using namespace testing::pass_suite;
 
-settings::Settings LineTwoSettings(bool tieba, bool weibo, int pageDepth = 3) {
-  settings::Settings s = testing::CollectSettings(false, false, pageDepth);
-  s.tieba = tieba;
-  s.weibo = weibo;
-  s.bbs = false;
-  s.news = false;
-  s.multiKey = "";
-  return s;
-}
-
-struct Row {
-  std::string keyword, title, bt, dtime, nrzy, url, source, newstype, cjdate;
-  std::int64_t keyid = 0;
-};
-
-std::vector<Row> Rows(store::Database& db) {
-  std::vector<Row> rows;
-  auto q = db.Prepare("SELECT keyword, title, bt, dtime, coalesce(nrzy,''), url, source, newstype, "
-                      "coalesce(cjdate,''), keyid FROM newstab ORDER BY id");
-  while (q.Step())
-    rows.push_back({q.Text(0), q.Text(1), q.Text(2), q.Text(3), q.Text(4), q.Text(5), q.Text(6), q.Text(7),
-                    q.Text(8), q.Int(9)});
-  return rows;
-}
+using testing::LineTwoSettings;
+using testing::Row;
+using testing::Rows;
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -3,18 +3,15 @@
 #include "core/store/database.h"
 #include "core/text/date_time.h"
 #include "fixture_services.h"
+#include "support/cli_child.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <fstream>
 #include <iterator>
-
-extern char** environ;
 
 namespace lanshan::collect {
 namespace {
@@ -29,27 +26,12 @@ constexpr int kPerPage = 5;
 // Standard error goes to `errorFile` (nothing kept when it is /dev/null).
 pid_t StartCollect(const std::string& dir, const std::string& errorFile = "/dev/null",
                    const std::vector<std::string>& lineArgs = {"--line", "downloadthread"}) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> args = {LANSHAN_CLI_PATH, "collect", dir};
+  std::vector<std::string> args = {"collect", dir};
   args.insert(args.end(), lineArgs.begin(), lineArgs.end());
-  std::vector<char*> argv;
-  for (auto& a : args)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, LANSHAN_CLI_PATH, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : -1;
+  return ::lanshan::testing::StartCli(args, "/dev/null", errorFile);
 }
 
-int WaitExit(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using ::lanshan::testing::WaitCli;
 
 class CollectCliTest : public ::testing::Test {
 protected:
@@ -100,7 +82,7 @@ TEST_F(CollectCliTest, KilledPassesLeaveASoundDatabaseAndTheNextPassCompletesIt)
     ASSERT_GT(child, 0);
     const bool reached = web.WaitHeld(++held);
     ::kill(child, SIGKILL);
-    WaitExit(child);
+    WaitCli(child);
     web.ReleaseHolds();
     ASSERT_TRUE(reached);
   }
@@ -111,7 +93,7 @@ TEST_F(CollectCliTest, KilledPassesLeaveASoundDatabaseAndTheNextPassCompletesIt)
   for (int pass = 0; pass < 2; ++pass) {
     const pid_t child = StartCollect(folder.Path());
     ASSERT_GT(child, 0);
-    EXPECT_EQ(WaitExit(child), 0);
+    EXPECT_EQ(WaitCli(child), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM newstab"), total);
   }
   auto db = folder.Open();
@@ -137,7 +119,7 @@ TEST_F(CollectCliTest, ThePassLineCountsTheWorkAndNoAnswerExitsWithOne) {
     const std::string errors = folder.Path() + "errors.txt";
     const pid_t child = StartCollect(folder.Path(), errors);
     ASSERT_GT(child, 0);
-    EXPECT_EQ(WaitExit(child), c.exitCode) << c.passLine;
+    EXPECT_EQ(WaitCli(child), c.exitCode) << c.passLine;
     std::ifstream in(errors);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find(c.passLine + "\n"), std::string::npos) << text;
@@ -165,7 +147,7 @@ TEST_F(CollectCliTest, APassWithNothingToAskExitsWithZero) {
     const std::string errors = folder.Path() + "errors.txt";
     const pid_t child = StartCollect(folder.Path(), errors, {"--line", c.line});
     ASSERT_GT(child, 0);
-    EXPECT_EQ(WaitExit(child), 0) << c.line;
+    EXPECT_EQ(WaitCli(child), 0) << c.line;
     std::ifstream in(errors);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("pass 1: nothing to do (asked 0, answered 0, stored 0)\n"), std::string::npos)
@@ -191,7 +173,7 @@ TEST_F(CollectCliTest, LineTwoPassesStoreEachItemOnce) {
   const std::string errors = folder.Path() + "errors.txt";
   const pid_t child = StartCollect(folder.Path(), errors, {"--line", "bbsthread", "--passes", "2"});
   ASSERT_GT(child, 0);
-  EXPECT_EQ(WaitExit(child), 0);
+  EXPECT_EQ(WaitCli(child), 0);
   EXPECT_EQ(Count("SELECT count(*) FROM newstab WHERE newstype='贴吧'"), 2);
   EXPECT_EQ(Count("SELECT count(*) FROM newstab WHERE newstype='微博'"), 2);
   EXPECT_EQ(Count("SELECT count(*) FROM keystrings WHERE cjdt2 IS NULL"), 0);

@@ -4,6 +4,7 @@
 
 #include "net/local_server.h"
 #include "settings/temp_dir.h"
+#include "support/cli_child.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,11 +31,22 @@ namespace {
 
 constexpr char kRunningLine[] = "采集守护进程已运行";
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
+using lanshan::testing::ShellQuote;
+
+// A program folder made by `lanshan-cli init` on `dir`, its news.ini sending
+// every search service to a closed local port but those `hosts` names. Should
+// a pass find work, it then asks nobody outside the test.
+bool PrepareFolder(const std::string& dir, const std::map<std::string, std::string>& hosts = {}) {
+  const std::string init = ShellQuote(LANSHAN_CLI_PATH) + " init " + ShellQuote(dir) + " >/dev/null 2>&1";
+  if (std::system(init.c_str()) != 0) return false;
+  std::ofstream ini(dir + "/news.ini", std::ios::binary | std::ios::trunc);
+  ini << "[sys]\n[hosts]\n";
+  for (const char* key :
+       {"news360", "baidunews", "sinasearch", "sogou", "tieba", "baidu", "google", "bing"}) {
+    const auto given = hosts.find(key);
+    ini << key << "=" << (given == hosts.end() ? std::string("http://127.0.0.1:9") : given->second) << "\n";
+  }
+  return static_cast<bool>(ini.flush());
 }
 
 // The child's standard output, read until `marker` appears or the pipe closes.
@@ -51,16 +64,7 @@ bool ReadUntil(int fd, const std::string& marker, std::string& seen) {
 TEST(DaemonTest, EndsCleanlyOnSigterm) {
   TempDir work;
   const std::string dir = work.File("app");
-  const std::string init = Quote(LANSHAN_CLI_PATH) + " init " + Quote(dir) + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(init.c_str()), 0);
-  {
-    // Should a pass find work, every service points at a closed local port.
-    std::ofstream ini(dir + "/news.ini", std::ios::binary | std::ios::trunc);
-    ini << "[sys]\n[hosts]\n";
-    for (const char* key :
-         {"news360", "baidunews", "sinasearch", "sogou", "tieba", "baidu", "google", "bing"})
-      ini << key << "=http://127.0.0.1:9\n";
-  }
+  ASSERT_TRUE(PrepareFolder(dir));
 
   int pipeFds[2];
   ASSERT_EQ(::pipe(pipeFds), 0);
@@ -163,21 +167,13 @@ DaemonRun RunDaemonUntil(const std::string& dir, std::mutex& mutex, std::conditi
 TEST(DaemonTest, FollowsSettingsSavedWhileItRuns) {
   TempDir work;
   const std::string dir = work.File("app");
-  const std::string init = Quote(LANSHAN_CLI_PATH) + " init " + Quote(dir) + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(init.c_str()), 0);
   // News searches answer at once with a page without results, so passes follow each other.
   lanshan::net::testing::LocalServer services;
   services.Http().Get(".*", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("", "text/html; charset=utf-8");
   });
   services.Start();
-  {
-    std::ofstream ini(dir + "/news.ini", std::ios::binary | std::ios::trunc);
-    ini << "[sys]\n[hosts]\nnews360=" << services.Url("/360") << "\nbaidunews=" << services.Url("/baidu")
-        << "\n";
-    for (const char* key : {"sinasearch", "sogou", "tieba", "baidu", "google", "bing"})
-      ini << key << "=http://127.0.0.1:9\n";
-  }
+  ASSERT_TRUE(PrepareFolder(dir, {{"news360", services.Url("/360")}, {"baidunews", services.Url("/baidu")}}));
   {
     lanshan::store::Database db(dir + "/news.mdb");
     db.Execute("UPDATE sysset SET bk0=?, news=1, blog=0, wbuser=?", "不限网站", "模糊匹配");
@@ -213,8 +209,6 @@ TEST(DaemonTest, FollowsSettingsSavedWhileItRuns) {
 TEST(DaemonTest, RunsTheSiteSearchOfTheInformationSources) {
   TempDir work;
   const std::string dir = work.File("app");
-  const std::string init = Quote(LANSHAN_CLI_PATH) + " init " + Quote(dir) + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(init.c_str()), 0);
   std::mutex mutex;
   std::condition_variable asked;
   std::string firstQuery;
@@ -244,12 +238,7 @@ TEST(DaemonTest, RunsTheSiteSearchOfTheInformationSources) {
     res.set_content(page, "text/html; charset=utf-8");
   });
   services.Start();
-  {
-    std::ofstream ini(dir + "/news.ini", std::ios::binary | std::ios::trunc);
-    ini << "[sys]\n[hosts]\nnews360=" << services.Url("/360") << "\n";
-    for (const char* key : {"baidunews", "sinasearch", "sogou", "tieba", "baidu", "google", "bing"})
-      ini << key << "=http://127.0.0.1:9\n";
-  }
+  ASSERT_TRUE(PrepareFolder(dir, {{"news360", services.Url("/360")}}));
   {
     lanshan::store::Database db(dir + "/news.mdb");
     db.Execute("UPDATE sysset SET bk0=?, days=3, simnum=98", "自定义信息源");
@@ -279,8 +268,6 @@ TEST(DaemonTest, RunsTheSiteSearchOfTheInformationSources) {
 TEST(DaemonTest, RunsTheWebsiteCrawler) {
   TempDir work;
   const std::string dir = work.File("app");
-  const std::string init = Quote(LANSHAN_CLI_PATH) + " init " + Quote(dir) + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(init.c_str()), 0);
   std::mutex mutex;
   std::condition_variable asked;
   int articleRequests = 0;
@@ -302,13 +289,7 @@ TEST(DaemonTest, RunsTheWebsiteCrawler) {
     }
   });
   site.Start();
-  {
-    std::ofstream ini(dir + "/news.ini", std::ios::binary | std::ios::trunc);
-    ini << "[sys]\n[hosts]\n";
-    for (const char* key :
-         {"news360", "baidunews", "sinasearch", "sogou", "tieba", "baidu", "google", "bing"})
-      ini << key << "=http://127.0.0.1:9\n";
-  }
+  ASSERT_TRUE(PrepareFolder(dir));
   {
     lanshan::store::Database db(dir + "/news.mdb");
     db.Execute("UPDATE sysset SET bk0=?, days=3, simnum=98", "自定义信息源");
@@ -336,8 +317,6 @@ TEST(DaemonTest, RunsTheWebsiteCrawler) {
 TEST(DaemonTest, RunsTheSubscriptionCrawler) {
   TempDir work;
   const std::string dir = work.File("app");
-  const std::string init = Quote(LANSHAN_CLI_PATH) + " init " + Quote(dir) + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(init.c_str()), 0);
   std::mutex mutex;
   std::condition_variable asked;
   int pageRequests = 0;
@@ -351,13 +330,7 @@ TEST(DaemonTest, RunsTheSubscriptionCrawler) {
     res.set_content("<body><a href=\"/a/1.html\">订阅页面上的新文章</a></body>", "text/html; charset=utf-8");
   });
   site.Start();
-  {
-    std::ofstream ini(dir + "/news.ini", std::ios::binary | std::ios::trunc);
-    ini << "[sys]\n[hosts]\n";
-    for (const char* key :
-         {"news360", "baidunews", "sinasearch", "sogou", "tieba", "baidu", "google", "bing"})
-      ini << key << "=http://127.0.0.1:9\n";
-  }
+  ASSERT_TRUE(PrepareFolder(dir));
   {
     lanshan::store::Database db(dir + "/news.mdb");
     db.Execute("UPDATE sysset SET days=3, OrderCjfs=?", "极速采集");
@@ -377,26 +350,17 @@ TEST(DaemonTest, RunsTheSubscriptionCrawler) {
 
 TEST(DaemonTest, RefusesAFolderWithoutDatabase) {
   TempDir work;
-  const std::string command =
-      Quote(LANSHAN_CLI_PATH) + " daemon " + Quote(work.File("empty")) + " >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(lanshan::testing::RunCli({"daemon", work.File("empty")}, work.File("")).exitCode, 1);
 }
 
 // Without DIR it works on the folder the window would use.
 TEST(DaemonTest, WithoutFolderTakesTheProgramFolderOfTheWindow) {
   TempDir work;
   const std::string home = work.File("home");
-  const std::string errors = work.File("err.txt");
-  const std::string command =
-      "LANSHAN_HOME=" + Quote(home) + " " + Quote(LANSHAN_CLI_PATH) + " daemon >/dev/null 2>" + Quote(errors);
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  std::ifstream in(errors);
-  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(said.find(home + "/news.mdb"), std::string::npos) << said;
+  const auto run =
+      lanshan::testing::RunCliCommand("daemon", work.File(""), "LANSHAN_HOME=" + ShellQuote(home));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find(home + "/news.mdb"), std::string::npos) << run.errors;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/collect/item_rules.h"
 #include "core/collect/result_pages.h"
 #include "fixture_services.h"
+#include "support/table_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,7 @@ TEST_F(LineOneTest, ExactDuplicatesAreStoredOnce) {
 }
 
 struct SimilarityCase {
+  const char* name;
   int simnum;
   std::string stored;
   std::string incoming;
@@ -164,19 +166,21 @@ TEST_P(SimilarityTest, NearDuplicatesFollowTheThreshold) {
   EXPECT_EQ(Rows(folder.Db()).size(), c.storedToo ? 2u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Thresholds, SimilarityTest,
-                         ::testing::Values(
-                             // one character of ten differs: 0.9
-                             SimilarityCase{75, "钢铁行业去产能进展顺利", "钢铁行业去产能进展良利", false},
-                             SimilarityCase{95, "钢铁行业去产能进展顺利", "钢铁行业去产能进展良利", false},
-                             SimilarityCase{96, "钢铁行业去产能进展顺利", "钢铁行业去产能进展良利", true},
-                             // one of four: exactly 0.75, and equality counts
-                             SimilarityCase{75, "wxyz", "wxyq", false},
-                             SimilarityCase{76, "wxyz", "wxyq", true},
-                             // 98 or more: no similarity test at all, punctuation-only differences pass
-                             SimilarityCase{98, "钢铁行业去产能进展顺利", "钢铁行业去产能进展顺利!", true},
-                             SimilarityCase{75, "钢铁行业去产能进展顺利", "钢铁行业去产能进展顺利!", false},
-                             SimilarityCase{75, "钢铁行业去产能进展顺利", "央行宣布降准释放流动性", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Thresholds, SimilarityTest,
+    ::testing::Values(
+        // one character of ten differs: 0.9
+        SimilarityCase{"OneOfTenDiffersAt75", 75, "钢铁行业去产能进展顺利", "钢铁行业去产能进展良利", false},
+        SimilarityCase{"OneOfTenDiffersAt95", 95, "钢铁行业去产能进展顺利", "钢铁行业去产能进展良利", false},
+        SimilarityCase{"OneOfTenDiffersAt96", 96, "钢铁行业去产能进展顺利", "钢铁行业去产能进展良利", true},
+        // one of four: exactly 0.75, and equality counts
+        SimilarityCase{"ExactlyThreeQuartersAt75", 75, "wxyz", "wxyq", false},
+        SimilarityCase{"ExactlyThreeQuartersAt76", 76, "wxyz", "wxyq", true},
+        // 98 or more: no similarity test at all, punctuation-only differences pass
+        SimilarityCase{"PunctuationOnlyAt98", 98, "钢铁行业去产能进展顺利", "钢铁行业去产能进展顺利!", true},
+        SimilarityCase{"PunctuationOnlyAt75", 75, "钢铁行业去产能进展顺利", "钢铁行业去产能进展顺利!", false},
+        SimilarityCase{"UnrelatedAt75", 75, "钢铁行业去产能进展顺利", "央行宣布降准释放流动性", true}),
+    test_support::CaseName);
 
 TEST_F(LineOneTest, PerKeywordModeStoresAnItemOncePerKeyword) {
   auto s = NewsOnly();
@@ -230,6 +234,7 @@ TEST_F(LineOneTest, AFailedDirectRequestIsAnsweredByTheFallback) {
 }
 
 struct FilterCase {
+  const char* name;
   std::string wbuser, wbpwd, keyword, title, summary;
   bool passes;
 };
@@ -250,15 +255,23 @@ TEST_P(MatchFilterTest, FollowsModeAndRegion) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, MatchFilterTest,
-    ::testing::Values(FilterCase{"模糊匹配", "全文匹配", "中国 银行", "无关标题", "", true},
-                      FilterCase{"模糊匹配", "标题匹配", "中国 银行", "无关标题", "中国银行", false},
-                      FilterCase{"模糊匹配", "标题匹配", "银行", "<em>银行</em>", "", true},
-                      FilterCase{"模糊匹配", "标题匹配", "银行", "<EM>银行</EM>", "", false},
-                      FilterCase{"精准匹配", "标题匹配", "中国 银行", "<em>中国</em>的银行", "", true},
-                      FilterCase{"精准匹配", "标题匹配", "中国 银行", "<em>中国</em>的钱", "银行", false},
-                      FilterCase{"精准匹配", "全文匹配", "中国 银行", "中国", "工商银行", true},
-                      FilterCase{"精准匹配", "全文匹配", "中国 银行", "中国", "工商", false},
-                      FilterCase{"精准匹配", "全文匹配", "\"A股 市场\"", "a股 市场大涨", "", true}));
+    ::testing::Values(
+        FilterCase{"FuzzyFullTextTakesAll", "模糊匹配", "全文匹配", "中国 银行", "无关标题", "", true},
+        FilterCase{"FuzzyTitleNeedsAMarkInTheTitle", "模糊匹配", "标题匹配", "中国 银行", "无关标题",
+                   "中国银行", false},
+        FilterCase{"FuzzyTitleMarkedTitle", "模糊匹配", "标题匹配", "银行", "<em>银行</em>", "", true},
+        FilterCase{"FuzzyTitleUpperCaseMarkIsNoMark", "模糊匹配", "标题匹配", "银行", "<EM>银行</EM>", "",
+                   false},
+        FilterCase{"ExactTitleEveryWordMarked", "精准匹配", "标题匹配", "中国 银行", "<em>中国</em>的银行",
+                   "", true},
+        FilterCase{"ExactTitleWordOnlyInTheSummary", "精准匹配", "标题匹配", "中国 银行", "<em>中国</em>的钱",
+                   "银行", false},
+        FilterCase{"ExactFullTextWordInTheSummary", "精准匹配", "全文匹配", "中国 银行", "中国", "工商银行",
+                   true},
+        FilterCase{"ExactFullTextWordMissing", "精准匹配", "全文匹配", "中国 银行", "中国", "工商", false},
+        FilterCase{"ExactFullTextQuotedWordsInAnyCase", "精准匹配", "全文匹配", "\"A股 市场\"",
+                   "a股 市场大涨", "", true}),
+    test_support::CaseName);
 
 TEST_F(LineOneTest, MatchSettingsFilterStoredEntries) {
   auto s = NewsOnly();
@@ -276,6 +289,7 @@ TEST_F(LineOneTest, MatchSettingsFilterStoredEntries) {
 }
 
 struct QueryCase {
+  const char* name;
   std::string keyword, wbuser;
   std::optional<std::string> query;
 };
@@ -292,14 +306,17 @@ TEST_P(QueryKeywordTest, PreparesTheSearchText) {
   EXPECT_EQ(PrepareQueryKeyword(GetParam().keyword, s), GetParam().query);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keywords, QueryKeywordTest,
-                         ::testing::Values(QueryCase{" 新能源 ", "模糊匹配", "%e6%96%b0%e8%83%bd%e6%ba%90"},
-                                           QueryCase{"a b", "模糊匹配", "a+b"},
-                                           QueryCase{"a b", "精准匹配", "%22a%22+%22b%22"},
-                                           QueryCase{"\"a\"", "模糊匹配", "a"},
-                                           QueryCase{" \" \" ", "模糊匹配", std::nullopt},
-                                           QueryCase{"", "精准匹配", std::nullopt},
-                                           QueryCase{"x'&=;", "模糊匹配", "x'%26%3d%3b"}));
+INSTANTIATE_TEST_SUITE_P(
+    Keywords, QueryKeywordTest,
+    ::testing::Values(QueryCase{"FuzzyTrimsAndEncodes", " 新能源 ", "模糊匹配",
+                                "%e6%96%b0%e8%83%bd%e6%ba%90"},
+                      QueryCase{"FuzzyJoinsWordsWithPlus", "a b", "模糊匹配", "a+b"},
+                      QueryCase{"ExactQuotesEachWord", "a b", "精准匹配", "%22a%22+%22b%22"},
+                      QueryCase{"FuzzyDropsQuotes", "\"a\"", "模糊匹配", "a"},
+                      QueryCase{"FuzzyOnlyQuotesGiveNothing", " \" \" ", "模糊匹配", std::nullopt},
+                      QueryCase{"ExactEmptyGivesNothing", "", "精准匹配", std::nullopt},
+                      QueryCase{"FuzzyEncodesReservedCharacters", "x'&=;", "模糊匹配", "x'%26%3d%3b"}),
+    test_support::CaseName);
 
 TEST_F(LineOneTest, AQuotesOnlyKeywordIsStampedWithoutARequest) {
   const auto id = folder.AddKeyword("\"\"  \"");

@@ -6,6 +6,7 @@
 #include "core/collect/service_hosts.h"
 #include "fixture_services.h"
 #include "line_two_pages.h"
+#include "line_two_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -170,26 +171,8 @@ TEST(LineTwoPages, BadPagesEndWithoutHarm) {
 
 // ---- the services against local fixtures ----
 
-struct Row {
-  std::string title, source, dtime, url, newstype, keyword;
-  std::int64_t keyid = 0;
-  std::string bt;
-};
-
-std::vector<Row> Rows(store::Database& db) {
-  std::vector<Row> rows;
-  auto q =
-      db.Prepare("SELECT title, source, dtime, url, newstype, keyword, keyid, bt FROM newstab ORDER BY id");
-  while (q.Step())
-    rows.push_back({q.Text(0), q.Text(1), q.Text(2), q.Text(3), q.Text(4), q.Text(5), q.Int(6), q.Text(7)});
-  return rows;
-}
-
-settings::Settings LineTwoSettings(int pageDepth) {
-  auto s = testing::CollectSettings(false, false, pageDepth);
-  s.days = 3;
-  return s;
-}
+using testing::Row;
+using testing::Rows;
 
 class LineTwoServiceTest : public ::testing::Test {
 protected:
@@ -212,7 +195,7 @@ protected:
 
   testing::FixtureServices web;
   NewsFolder folder;
-  settings::SettingsStore store{LineTwoSettings(3)};
+  settings::SettingsStore store{testing::CollectSettings(false, false, 3)};
   RecordingEvents events;
   LineTwoDate date;
   std::map<std::string, std::int64_t> ids_;

@@ -1,9 +1,9 @@
 // lanshan-cli collect --line orderthread as a child process against a local
 // subscribed page: each pass tells its counts, and a second pass stores
 // nothing again.
-#include "cli_child.h"
 #include "fixture_services.h"
 #include "subscription_site.h"
+#include "support/cli_child.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 using testing::NewsFolder;
 using testing::SubscriptionSite;
 
-using testing::RunCli;
+using ::lanshan::testing::RunCli;
 
 TEST(OrderCliTest, TwoPassesStoreEachLinkOnce) {
   SubscriptionSite site;

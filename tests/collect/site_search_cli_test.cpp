@@ -1,10 +1,10 @@
 // lanshan-cli collect --line userdefinethread as a child process against the
 // fake 360 News service: each pass tells its counts, and a second pass stores
 // nothing again.
-#include "cli_child.h"
 #include "core/text/date_time.h"
 #include "fixture_services.h"
 #include "site_search_pages.h"
+#include "support/cli_child.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 using testing::FixtureServices;
 using testing::NewsFolder;
 
-using testing::RunCli;
+using ::lanshan::testing::RunCli;
 
 TEST(SiteSearchCliTest, TwoPassesStoreEachItemOnce) {
   FixtureServices web;

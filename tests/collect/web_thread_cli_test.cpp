@@ -1,10 +1,10 @@
 // lanshan-cli collect --line webthread as a child process against a fixture
 // site: the terminal is the info-source monitor, each pass tells its counts,
 // and a second pass stores nothing again.
-#include "cli_child.h"
 #include "core/text/date_time.h"
 #include "fixture_services.h"
 #include "fixture_site.h"
+#include "support/cli_child.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 using testing::FixtureSite;
 using testing::NewsFolder;
 
-using testing::RunCli;
+using ::lanshan::testing::RunCli;
 
 TEST(WebCrawlerCliTest, TwoPassesStoreEachArticleOnce) {
   FixtureSite site;

@@ -1,18 +1,15 @@
 // The compaction killed at every kind of moment: news.mdb must always be a
 // whole database holding every row, and the next run must finish the job.
 #include "maintenance_test_support.h"
+#include "support/cli_child.h"
 
 #include "core/maintenance/compaction.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 
 #include <chrono>
 #include <filesystem>
 #include <thread>
-
-extern char** environ;
 
 namespace lanshan::maintenance::testing {
 namespace {
@@ -20,20 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 pid_t StartCompaction(const std::string& dir) {
-  const std::string devNull = "/dev/null";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, devNull.c_str(), O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, devNull.c_str(), O_WRONLY, 0);
-  std::string program = LANSHAN_CLI_PATH;
-  std::string command = "compact";
-  std::string folder = dir;
-  std::string force = "--force";
-  char* argv[] = {program.data(), command.data(), folder.data(), force.data(), nullptr};
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : -1;
+  return ::lanshan::testing::StartCli({"compact", dir, "--force"});
 }
 
 // Waits for the child; true when it ended by itself.

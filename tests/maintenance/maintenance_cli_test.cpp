@@ -3,6 +3,7 @@
 
 #include "core/settings/ini_file.h"
 #include "core/text/date_time.h"
+#include "support/cli_child.h"
 #include "support/table_cases.h"
 
 #include <algorithm>
@@ -15,29 +16,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using ::lanshan::testing::ShellQuote;
 
-class MaintenanceCliTest : public ::testing::Test {
+class MaintenanceCliTest : public ::testing::Test, protected ::lanshan::testing::CliOutput {
 protected:
-  int Run(const std::string& args) {
-    const std::string command = Quote(LANSHAN_CLI_PATH) + " " + args + " >" + Quote(work_.File("out.txt")) +
-                                " 2>" + Quote(work_.File("err.txt"));
-    const int status = std::system(command.c_str());
-    out_ = ReadBytes(work_.File("out.txt"));
-    err_ = ReadBytes(work_.File("err.txt"));
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int Run(const std::string& args) { return RunIn(work_.File(""), args); }
   std::string Dir() const { return dir_.path(); }
 
   TempDir work_;
   TempDir dir_;
-  std::string out_;
-  std::string err_;
 };
 
 TEST_F(MaintenanceCliTest, PurgePrintsWhatEachStepRemoved) {
@@ -47,7 +34,7 @@ TEST_F(MaintenanceCliTest, PurgePrintsWhatEachStepRemoved) {
     db.Execute("UPDATE newstab SET dtime='2020-01-01 00:00:00' WHERE id<3");
     db.Execute("INSERT INTO keystrings(keyword, clsid, isvalid) VALUES('孤儿', 999, 1)");
   }
-  ASSERT_EQ(Run("purge " + Quote(Dir())), 0) << err_;
+  ASSERT_EQ(Run("purge " + ShellQuote(Dir())), 0) << err_;
   EXPECT_EQ(out_, "删除 15 天前的新闻: 2\n"
                   "删除 15 天前的订阅新闻: 0\n"
                   "删除分类已不存在的关键词: 1\n"
@@ -76,7 +63,7 @@ TEST_F(MaintenanceCliTest, OutOfRangeRetentionKeepsFreshItemsAndBoundsTheStatist
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     store::Database(dir_.File("news.mdb")).ExecuteScript(std::string("UPDATE sysset SET days=") + c.stored);
-    ASSERT_EQ(Run("purge " + Quote(Dir())), 0) << err_;
+    ASSERT_EQ(Run("purge " + ShellQuote(Dir())), 0) << err_;
     EXPECT_NE(out_.find("删除 " + std::to_string(c.days) + " 天前的新闻: 0\n"), std::string::npos) << out_;
     EXPECT_NE(out_.find("天前的订阅新闻: 0\n"), std::string::npos) << out_;
     {
@@ -84,19 +71,19 @@ TEST_F(MaintenanceCliTest, OutOfRangeRetentionKeepsFreshItemsAndBoundsTheStatist
       EXPECT_EQ(db.QueryInt("SELECT count(*) FROM newstab"), 3);
       EXPECT_EQ(db.QueryInt("SELECT count(*) FROM blogstab"), 1);
     }
-    ASSERT_EQ(Run("stats " + Quote(Dir()) + " --keyword 股票"), 0) << err_;
+    ASSERT_EQ(Run("stats " + ShellQuote(Dir()) + " --keyword 股票"), 0) << err_;
     EXPECT_EQ(std::count(out_.begin(), out_.end(), '\n'), c.days);
-    ASSERT_EQ(Run("stats " + Quote(Dir())), 0) << err_;
+    ASSERT_EQ(Run("stats " + ShellQuote(Dir())), 0) << err_;
   }
 }
 
 TEST_F(MaintenanceCliTest, CompactSaysWhyNotAndForceCompacts) {
   MakeNewsDatabase(dir_.File("news.mdb"), 200, 1000, 2);
-  ASSERT_EQ(Run("compact " + Quote(Dir())), 0) << err_;
+  ASSERT_EQ(Run("compact " + ShellQuote(Dir())), 0) << err_;
   EXPECT_NE(out_.find("不需压缩"), std::string::npos) << out_;
   EXPECT_FALSE(Exists(dir_.File("news.bak")));
 
-  ASSERT_EQ(Run("compact " + Quote(Dir()) + " --force"), 0) << err_;
+  ASSERT_EQ(Run("compact " + ShellQuote(Dir()) + " --force"), 0) << err_;
   EXPECT_NE(out_.find("已压缩"), std::string::npos) << out_;
   EXPECT_NE(out_.find("news.bak"), std::string::npos) << out_;
   EXPECT_TRUE(Exists(dir_.File("news.bak")));
@@ -122,7 +109,7 @@ class MaintenanceCliUsageTest : public MaintenanceCliTest, public ::testing::Wit
 
 TEST_P(MaintenanceCliUsageTest, ExitStatus) {
   std::string args = GetParam().args;
-  if (const auto at = args.find("DIR"); at != std::string::npos) args.replace(at, 3, Quote(Dir()));
+  if (const auto at = args.find("DIR"); at != std::string::npos) args.replace(at, 3, ShellQuote(Dir()));
   EXPECT_EQ(Run(args), GetParam().status) << out_ << err_;
   EXPECT_FALSE(err_.empty());
   EXPECT_TRUE(ListDir(Dir()).empty());

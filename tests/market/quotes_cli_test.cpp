@@ -1,6 +1,6 @@
 // Runs the real lanshan-cli binary, as users and scripts do.
-#include "cli_command.h"
 #include "quote_fixture.h"
+#include "support/cli_child.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -11,16 +11,9 @@ namespace {
 
 using ::lanshan::testing::ShellQuote;
 
-class QuotesCliTest : public testing::QuoteFixture {
+class QuotesCliTest : public testing::QuoteFixture, protected ::lanshan::testing::CliOutput {
 protected:
-  int Run(const std::string& args) {
-    const ::lanshan::testing::CliResult result = ::lanshan::testing::RunCliCommand(args, AppDir());
-    out_ = result.output;
-    err_ = result.errors;
-    return result.exitCode;
-  }
-  std::string out_;
-  std::string err_;
+  int Run(const std::string& args) { return RunIn(AppDir(), args); }
 };
 
 TEST_F(QuotesCliTest, ListsTheSitesMarksTheChosenOneAndNamesThePageOpened) {

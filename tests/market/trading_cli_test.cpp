@@ -1,8 +1,8 @@
 // lanshan-cli trading, run as users and scripts run it.
-#include "cli_command.h"
 #include "core/store/database.h"
 #include "idle_program.h"
 #include "market_test_support.h"
+#include "support/cli_child.h"
 #include "support/table_cases.h"
 
 #include <cstdlib>
@@ -14,19 +14,14 @@ namespace {
 
 using ::lanshan::testing::ShellQuote;
 
-class TradingCliTest : public ::testing::Test {
+class TradingCliTest : public ::testing::Test, protected ::lanshan::testing::CliOutput {
 protected:
   void SetUp() override {
     ASSERT_EQ(Run("init " + ShellQuote(Dir())), 0) << err_;
     WriteIdleProgram(program_);
     SetProgram(program_);
   }
-  int Run(const std::string& args) {
-    const ::lanshan::testing::CliResult result = ::lanshan::testing::RunCliCommand(args, work_.File(""));
-    out_ = result.output;
-    err_ = result.errors;
-    return result.exitCode;
-  }
+  int Run(const std::string& args) { return RunIn(work_.File(""), args); }
   void SetProgram(const std::string& jysoft) {
     store::Database db(dir_.File("news.mdb"));
     db.Execute("UPDATE sysset SET jysoft=?", jysoft);
@@ -38,8 +33,6 @@ protected:
   std::string name_ = UniqueProgramName();
   CopiesCleanup cleanup_{name_};
   std::string program_ = work_.File(name_);
-  std::string out_;
-  std::string err_;
 };
 
 TEST_F(TradingCliTest, StartsOnceThenClosesEveryCopy) {

@@ -1,6 +1,6 @@
 // Runs the real lanshan-cli binary, as users and scripts do.
-#include "cli_command.h"
 #include "notify_fixture.h"
+#include "support/cli_child.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -12,19 +12,12 @@ namespace {
 
 using ::lanshan::testing::ShellQuote;
 
-class UnreadCliTest : public testing::NotifyFixture {
+class UnreadCliTest : public testing::NotifyFixture, protected ::lanshan::testing::CliOutput {
 protected:
-  int Run(const std::string& args) {
-    const ::lanshan::testing::CliResult result = ::lanshan::testing::RunCliCommand(args, AppDir());
-    out_ = result.output;
-    err_ = result.errors;
-    return result.exitCode;
-  }
+  int Run(const std::string& args) { return RunIn(AppDir(), args); }
   static std::string Now(int secondsAgo) {
     return text::FormatDateTime(std::chrono::system_clock::now() - std::chrono::seconds(secondsAgo));
   }
-  std::string out_;
-  std::string err_;
 };
 
 TEST_F(UnreadCliTest, PrintsTheCountThenOneTabbedLinePerReminder) {

@@ -29,7 +29,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, KindListTest,
                                            KindCase{true, false, false, "'新闻','论坛'"},
                                            KindCase{false, true, false, "'新闻','贴吧'"},
                                            KindCase{false, false, true, "'新闻','博客'"},
-                                           KindCase{false, true, true, "'新闻','贴吧','博客'"}));
+                                           KindCase{false, true, true, "'新闻','贴吧','博客'"}),
+                         [](const ::testing::TestParamInfo<KindCase>& test) {
+                           const KindCase& c = test.param;
+                           return std::string("News") + (c.bbs ? "Bbs" : "") + (c.tieba ? "Tieba" : "") +
+                                  (c.blog ? "Blog" : "");
+                         });
 
 TEST(KindNamesTest, SameOrderAsTheList) {
   settings::Settings s;

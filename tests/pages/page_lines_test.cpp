@@ -75,7 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
                       StripCase{true, false, 0, "a.htm"}, StripCase{true, false, 57, "a.htm"},
                       StripCase{false, false, 3, "a.htm"}, StripCase{false, false, 4, ""},
                       StripCase{false, false, 58, ""}, StripCase{true, true, 0, ""},
-                      StripCase{true, true, 1, ""}, StripCase{false, true, 3, ""}));
+                      StripCase{true, true, 1, ""}, StripCase{false, true, 3, ""}),
+    [](const ::testing::TestParamInfo<StripCase>& test) {
+      const StripCase& c = test.param;
+      return std::string(c.showstock ? "Showstock" : "") + (c.bprox ? "Bprox" : "") + "Second" +
+             std::to_string(c.second);
+    });
 
 TEST(TopStripTest, AddressIsEscaped) {
   settings::Settings s;

@@ -1,5 +1,7 @@
 #include "core/pages/page_text.h"
 
+#include "support/table_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,6 +83,7 @@ std::string RandomText(std::mt19937& random, std::size_t length) {
 }
 
 struct StripCase {
+  const char* name;
   std::string input;
   std::string expected;
 };
@@ -92,12 +95,17 @@ TEST_P(StripTagsTest, RemovesTagsAndNbsp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StripTagsTest,
-                         ::testing::Values(StripCase{"<em>股票</em>大涨", "股票大涨"},
-                                           StripCase{"a>b<c", "ab<c"}, StripCase{"<a>b>c<d", "bc<d"},
-                                           StripCase{"<a<b>c", "c"}, StripCase{"a>b", "a>b"},
-                                           StripCase{"abc<", "abc<"}, StripCase{"x&nbsp;y&NbSp;z", "xyz"},
-                                           StripCase{"&nb<i>sp;", ""}, StripCase{"&nb&nbsp;sp;", "&nbsp;"},
-                                           StripCase{"", ""}));
+                         ::testing::Values(StripCase{"Em", "<em>股票</em>大涨", "股票大涨"},
+                                           StripCase{"StrayGreater", "a>b<c", "ab<c"},
+                                           StripCase{"TagThenStrayGreater", "<a>b>c<d", "bc<d"},
+                                           StripCase{"TagInsideOpenTag", "<a<b>c", "c"},
+                                           StripCase{"GreaterOnly", "a>b", "a>b"},
+                                           StripCase{"LessAtTheEnd", "abc<", "abc<"},
+                                           StripCase{"NbspInAnyCase", "x&nbsp;y&NbSp;z", "xyz"},
+                                           StripCase{"NbspJoinedByATag", "&nb<i>sp;", ""},
+                                           StripCase{"NbspAroundNbsp", "&nb&nbsp;sp;", "&nbsp;"},
+                                           StripCase{"Empty", "", ""}),
+                         test_support::CaseName);
 
 TEST(StripTagsTest, MatchesTheRemovalLoopOnRandomText) {
   std::mt19937 random(7);
@@ -114,6 +122,7 @@ TEST(StripTagsTest, LongRunsStayLinear) {
 }
 
 struct WidthCase {
+  const char* name;
   std::string text;
   int expected;
 };
@@ -124,12 +133,15 @@ TEST_P(DisplayWidthTest, HalvesVisibleGbkBytes) {
   EXPECT_EQ(DisplayWidth(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DisplayWidthTest,
-                         ::testing::Values(WidthCase{"", 0}, WidthCase{"中文", 2}, WidthCase{"ab", 1},
-                                           WidthCase{"abc", 1}, WidthCase{"a b c d", 2},
-                                           WidthCase{"\t\n\r ", 0}, WidthCase{"<em>中</em>国", 2},
-                                           WidthCase{"&nbsp;中", 1}, WidthCase{"新浪财", 3},
-                                           WidthCase{"a中", 1}, WidthCase{"😀", 1}, WidthCase{"\x7F\x7F", 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayWidthTest,
+    ::testing::Values(WidthCase{"Empty", "", 0}, WidthCase{"Chinese", "中文", 2},
+                      WidthCase{"TwoLetters", "ab", 1}, WidthCase{"ThreeLetters", "abc", 1},
+                      WidthCase{"LettersAndBlanks", "a b c d", 2}, WidthCase{"BlanksOnly", "\t\n\r ", 0},
+                      WidthCase{"Tags", "<em>中</em>国", 2}, WidthCase{"Nbsp", "&nbsp;中", 1},
+                      WidthCase{"SourceName", "新浪财", 3}, WidthCase{"LetterAndChinese", "a中", 1},
+                      WidthCase{"Emoji", "😀", 1}, WidthCase{"DeleteCharacters", "\x7F\x7F", 1}),
+    test_support::CaseName);
 
 TEST(ShortenTitleTest, ThirtyChineseCharactersKeepTwentyThree) {
   const std::string title = Repeat("股", 30);
@@ -226,6 +238,7 @@ TEST(ShortenTitleTest, HugeTitlesFinish) {
 }
 
 struct CountCase {
+  const char* name;
   std::string part;
   std::string text;
   int expected;
@@ -237,16 +250,18 @@ TEST_P(CountOccurrencesTest, CountsOverlappingWithinTheWindow) {
   EXPECT_EQ(CountOccurrences(GetParam().part, GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CountOccurrencesTest,
-                         ::testing::Values(CountCase{"aa", "aaaa", 3}, CountCase{"ab", "xabyab", 2},
-                                           CountCase{"", "abc", 0}, CountCase{"x", "", 0},
-                                           CountCase{"<em>", "<em>a</em><em>b</em>", 2},
-                                           CountCase{"股股", "股股股", 2},
-                                           CountCase{"a", "a" + std::string(1500, 'x') + "a", 2},
-                                           CountCase{"a", "a" + std::string(3000, 'x') + "a", 1},
-                                           CountCase{"a", "a" + Repeat("中", 999) + "a", 2},
-                                           CountCase{"a", "a" + Repeat("中", 1000) + "a", 1},
-                                           CountCase{"a", std::string(3000, 'x') + "aa", 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CountOccurrencesTest,
+    ::testing::Values(CountCase{"Overlapping", "aa", "aaaa", 3}, CountCase{"Apart", "ab", "xabyab", 2},
+                      CountCase{"EmptyPart", "", "abc", 0}, CountCase{"EmptyText", "x", "", 0},
+                      CountCase{"Tags", "<em>", "<em>a</em><em>b</em>", 2},
+                      CountCase{"ChineseOverlapping", "股股", "股股股", 2},
+                      CountCase{"SecondInsideTheWindow", "a", "a" + std::string(1500, 'x') + "a", 2},
+                      CountCase{"SecondPastTheWindow", "a", "a" + std::string(3000, 'x') + "a", 1},
+                      CountCase{"SecondInsideTheWindowAfterChinese", "a", "a" + Repeat("中", 999) + "a", 2},
+                      CountCase{"SecondPastTheWindowAfterChinese", "a", "a" + Repeat("中", 1000) + "a", 1},
+                      CountCase{"BothPastTheWindowStart", "a", std::string(3000, 'x') + "aa", 2}),
+    test_support::CaseName);
 
 } // namespace
 } // namespace lanshan::pages

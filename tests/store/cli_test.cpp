@@ -5,6 +5,7 @@
 
 #include "damaged_database.h"
 #include "store_test_support.h"
+#include "support/cli_child.h"
 
 #include <sys/wait.h>
 
@@ -14,28 +15,16 @@
 namespace lanshan::store::testing {
 namespace {
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using ::lanshan::testing::ShellQuote;
 
-class CliTest : public ::testing::Test {
+class CliTest : public ::testing::Test, protected ::lanshan::testing::CliOutput {
 protected:
   // Exit status of `lanshan-cli args...`; its output lands in out_ and err_.
   int Run(const std::string& args, const std::string& environment = "") {
-    const std::string command = environment + " " + Quote(LANSHAN_CLI_PATH) + " " + args + " >" +
-                                Quote(work_.File("out.txt")) + " 2>" + Quote(work_.File("err.txt"));
-    const int status = std::system(command.c_str());
-    out_ = ReadBytes(work_.File("out.txt"));
-    err_ = ReadBytes(work_.File("err.txt"));
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunIn(work_.File(""), args, environment);
   }
 
   TempDir work_;
-  std::string out_;
-  std::string err_;
 };
 
 TEST_F(CliTest, InitMakesTheProgramFolder) {
@@ -48,7 +37,7 @@ TEST_F(CliTest, InitMakesTheProgramFolder) {
   WriteBytes(dir + "/image/news.css", "old css");
   WriteBytes(dir + "/image/mine.txt", "user file");
 
-  ASSERT_EQ(Run("init " + Quote(dir), "LANSHAN_ASSETS=" + Quote(assets)), 0) << err_;
+  ASSERT_EQ(Run("init " + ShellQuote(dir), "LANSHAN_ASSETS=" + ShellQuote(assets)), 0) << err_;
 
   const auto opened = OpenNewsDatabase(dir + "/");
   ASSERT_EQ(opened.kind, OpenOutcome::Kind::Opened) << opened.error;
@@ -66,10 +55,10 @@ TEST_F(CliTest, DemoStoresTheSamplesLikeACollectorOnce) {
   const std::string assets = work_.File("assets");
   std::filesystem::create_directories(assets);
   const std::string dir = work_.File("app");
-  ASSERT_EQ(Run("init " + Quote(dir), "LANSHAN_ASSETS=" + Quote(assets)), 0) << err_;
-  ASSERT_EQ(Run("demo " + Quote(dir)), 0) << err_;
+  ASSERT_EQ(Run("init " + ShellQuote(dir), "LANSHAN_ASSETS=" + ShellQuote(assets)), 0) << err_;
+  ASSERT_EQ(Run("demo " + ShellQuote(dir)), 0) << err_;
   EXPECT_NE(out_.find("16 sample items"), std::string::npos) << out_;
-  ASSERT_EQ(Run("demo " + Quote(dir)), 0) << err_;
+  ASSERT_EQ(Run("demo " + ShellQuote(dir)), 0) << err_;
   EXPECT_NE(out_.find("0 sample items"), std::string::npos) << out_;
 
   Database db(dir + "/news.mdb");
@@ -89,14 +78,14 @@ TEST_F(CliTest, InitOnAFolderThatHasADatabaseOnlyBringsItsAssetsUpToDate) {
   std::filesystem::create_directories(assets);
   WriteBytes(assets + "/base.css", "old css");
   const std::string dir = work_.File("app");
-  ASSERT_EQ(Run("init " + Quote(dir), "LANSHAN_ASSETS=" + Quote(assets)), 0) << err_;
+  ASSERT_EQ(Run("init " + ShellQuote(dir), "LANSHAN_ASSETS=" + ShellQuote(assets)), 0) << err_;
   WriteBytes(dir + "/news.ini", "[sys]\nzoom=120\n");
   WriteBytes(dir + "/image/news.htm", "generated");
   WriteBytes(assets + "/base.css", "new css");
   WriteBytes(assets + "/new.gif", "gif");
   const std::string database = ReadBytes(dir + "/news.mdb");
 
-  EXPECT_EQ(Run("init " + Quote(dir), "LANSHAN_ASSETS=" + Quote(assets)), 0) << err_;
+  EXPECT_EQ(Run("init " + ShellQuote(dir), "LANSHAN_ASSETS=" + ShellQuote(assets)), 0) << err_;
   EXPECT_NE(out_.find("已复制 2 个文件"), std::string::npos) << out_;
   EXPECT_EQ(ReadBytes(dir + "/news.mdb"), database);
   EXPECT_EQ(ReadBytes(dir + "/news.ini"), "[sys]\nzoom=120\n");
@@ -110,14 +99,14 @@ TEST_F(CliTest, InitIntoAFolderInsideTheAssetsNeverCopiesItIntoItself) {
   std::filesystem::create_directories(assets);
   WriteBytes(assets + "/logo.gif", "gif");
   const std::string dir = assets + "/app";
-  ASSERT_EQ(Run("init " + Quote(dir), "LANSHAN_ASSETS=" + Quote(assets)), 0) << err_;
+  ASSERT_EQ(Run("init " + ShellQuote(dir), "LANSHAN_ASSETS=" + ShellQuote(assets)), 0) << err_;
   EXPECT_EQ(ReadBytes(dir + "/image/logo.gif"), "gif");
   EXPECT_FALSE(Exists(dir + "/image/app/image"));
 }
 
 TEST_F(CliTest, InitRefusesAMissingAssetsFolderItWasPointedAt) {
   const std::string dir = work_.File("app");
-  EXPECT_EQ(Run("init " + Quote(dir), "LANSHAN_ASSETS=" + Quote(work_.File("nowhere"))), 1);
+  EXPECT_EQ(Run("init " + ShellQuote(dir), "LANSHAN_ASSETS=" + ShellQuote(work_.File("nowhere"))), 1);
   EXPECT_FALSE(Exists(dir + "/news.mdb"));
 }
 
@@ -131,10 +120,10 @@ TEST_F(CliTest, InitWithoutFolderTakesTheProgramFolderOfTheWindow) {
   };
   const std::string clean = "env -u LANSHAN_ASSETS -u LANSHAN_HOME -u XDG_DATA_HOME -u HOME ";
   const Case cases[] = {
-      {clean + "LANSHAN_HOME=" + Quote(work_.File("named")), work_.File("named")},
-      {clean + "XDG_DATA_HOME=" + Quote(work_.File("xdg")) + " HOME=" + Quote(work_.File("home")),
+      {clean + "LANSHAN_HOME=" + ShellQuote(work_.File("named")), work_.File("named")},
+      {clean + "XDG_DATA_HOME=" + ShellQuote(work_.File("xdg")) + " HOME=" + ShellQuote(work_.File("home")),
        work_.File("xdg/lanshan-news")},
-      {clean + "HOME=" + Quote(work_.File("home")), work_.File("home/.local/share/lanshan-news")},
+      {clean + "HOME=" + ShellQuote(work_.File("home")), work_.File("home/.local/share/lanshan-news")},
       {clean, ""},
   };
   for (const Case& c : cases) {
@@ -153,17 +142,17 @@ TEST_F(CliTest, InitWithoutFolderTakesTheProgramFolderOfTheWindow) {
 TEST_F(CliTest, UpgradeBringsAnOldFileUpToDate) {
   const std::string path = work_.File("old.mdb");
   CreateDeliveredDatabase(path);
-  EXPECT_EQ(Run("upgrade " + Quote(path)), 0) << err_;
+  EXPECT_EQ(Run("upgrade " + ShellQuote(path)), 0) << err_;
   Database db(path);
   EXPECT_TRUE(db.HasColumn("newstab", "bt"));
-  EXPECT_EQ(Run("upgrade " + Quote(path)), 0) << err_;
+  EXPECT_EQ(Run("upgrade " + ShellQuote(path)), 0) << err_;
 }
 
 TEST_F(CliTest, UpgradeFailureIsReportedWithTheUpgradeMessage) {
   const std::string path = work_.File("old.mdb");
   CreateDeliveredDatabase(path);
   Database(path).ExecuteScript("DROP TABLE keystrings");
-  EXPECT_EQ(Run("upgrade " + Quote(path)), 1);
+  EXPECT_EQ(Run("upgrade " + ShellQuote(path)), 1);
   EXPECT_EQ(err_.rfind(kUpgradeFailedMessage, 0), 0u) << err_;
   EXPECT_NE(err_.find("keystrings"), std::string::npos) << err_;
 }
@@ -180,7 +169,7 @@ TEST_F(CliTest, UpgradeOfAFileThatCannotBeOpened) {
     const std::string path = work_.File("file.mdb");
     std::filesystem::remove(path);
     if (c.bytes) WriteBytes(path, c.bytes);
-    EXPECT_EQ(Run("upgrade " + Quote(path)), 1);
+    EXPECT_EQ(Run("upgrade " + ShellQuote(path)), 1);
     EXPECT_EQ(err_.rfind("打开数据文件出错:", 0), 0u) << err_;
     EXPECT_EQ(Exists(path), c.bytes != nullptr);
     if (c.bytes) {
@@ -194,7 +183,7 @@ TEST_F(CliTest, CollectingCommandsReportAFolderWithoutDatabase) {
   const std::string dir = work_.File("empty");
   std::filesystem::create_directories(dir);
   for (const std::string& command :
-       {"collect " + Quote(dir) + " --line downloadthread", "daemon " + Quote(dir)}) {
+       {"collect " + ShellQuote(dir) + " --line downloadthread", "daemon " + ShellQuote(dir)}) {
     EXPECT_EQ(Run(command), 1) << command;
     EXPECT_EQ(err_.rfind("无法打开 " + dir + "/" + kDatabaseFile + ": ", 0), 0u) << command << ": " << err_;
     EXPECT_FALSE(Exists(dir + "/" + kDatabaseFile)) << command;
@@ -213,12 +202,12 @@ TEST_F(CliTest, DamagedDatabaseFailsUpgradeAndCollect) {
   DamageMiddle(path, Damage::ZeroedPage);
   const std::string damaged = ReadBytes(path);
 
-  EXPECT_EQ(Run("upgrade " + Quote(path)), 1);
+  EXPECT_EQ(Run("upgrade " + ShellQuote(path)), 1);
   EXPECT_EQ(err_.rfind(kCheckFailedMessage, 0), 0u) << err_;
   EXPECT_EQ(out_.find("已升级"), std::string::npos) << out_;
   EXPECT_EQ(ReadBytes(path), damaged);
 
-  EXPECT_EQ(Run("collect " + Quote(dir) + " --line downloadthread"), 1);
+  EXPECT_EQ(Run("collect " + ShellQuote(dir) + " --line downloadthread"), 1);
   EXPECT_NE(err_.find(kCheckFailedMessage), std::string::npos) << err_;
 }
 

@@ -6,10 +6,9 @@
 
 #include "import_fixture.h"
 #include "store_test_support.h"
+#include "support/cli_child.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +16,6 @@
 #include <filesystem>
 #include <string>
 #include <thread>
-
-extern char** environ;
 
 namespace lanshan::store::testing {
 namespace {
@@ -30,19 +27,7 @@ constexpr int kItems = 4000;
 constexpr int kKills = 24;
 
 pid_t StartImport(const std::string& app, const std::string& source) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::string cli = LANSHAN_CLI_PATH;
-  std::string command = "import-old";
-  std::string dir = app;
-  std::string file = source;
-  char* argv[] = {cli.data(), command.data(), dir.data(), file.data(), nullptr};
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : -1;
+  return ::lanshan::testing::StartCli({"import-old", app, source});
 }
 
 // Where the kill lands: after a share of a whole import's time, or as soon

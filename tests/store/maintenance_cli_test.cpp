@@ -5,6 +5,7 @@
 
 #include "import_fixture.h"
 #include "store_test_support.h"
+#include "support/cli_child.h"
 #include "support/table_cases.h"
 
 #include <sys/wait.h>
@@ -18,14 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using ::lanshan::testing::ShellQuote;
 
-class MaintenanceCliTest : public ::testing::Test {
+class MaintenanceCliTest : public ::testing::Test, protected ::lanshan::testing::CliOutput {
 protected:
   void SetUp() override {
     fs::create_directories(app_);
@@ -38,14 +34,7 @@ protected:
     db.Execute("insert into weblink(webname, website) values('站', 'http://w/')");
   }
 
-  int Run(const std::string& args) {
-    const std::string command = Quote(LANSHAN_CLI_PATH) + " " + args + " >" + Quote(dir_.File("out.txt")) +
-                                " 2>" + Quote(dir_.File("err.txt"));
-    const int status = std::system(command.c_str());
-    out_ = ReadBytes(dir_.File("out.txt"));
-    err_ = ReadBytes(dir_.File("err.txt"));
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int Run(const std::string& args) { return RunIn(dir_.File(""), args); }
 
   std::int64_t Count(const std::string& sql) {
     Database db(app_ + kDatabaseFile);
@@ -54,12 +43,10 @@ protected:
 
   TempDir dir_;
   std::string app_ = dir_.File("app/");
-  std::string out_;
-  std::string err_;
 };
 
 TEST_F(MaintenanceCliTest, ClearPrintsWhatEachStatementRemoved) {
-  ASSERT_EQ(Run("clear " + Quote(app_) +
+  ASSERT_EQ(Run("clear " + ShellQuote(app_) +
                 " --before 2026-12-02 --kinds 论坛,新闻 --origin 非自定义信息来源网站 "
                 "--catalogue 常用网站"),
             0)
@@ -81,7 +68,7 @@ class ClearArgsTest : public MaintenanceCliTest, public ::testing::WithParamInte
 
 TEST_P(ClearArgsTest, RefusesWithoutTouchingTheDatabase) {
   const ClearArgsCase& c = GetParam();
-  EXPECT_EQ(Run("clear " + Quote(app_) + " " + c.args), c.status);
+  EXPECT_EQ(Run("clear " + ShellQuote(app_) + " " + c.args), c.status);
   EXPECT_EQ(err_.rfind(c.error, 0), 0u) << err_;
   EXPECT_EQ(Count("select count(*) from newstab"), 3);
   EXPECT_EQ(Count("select count(*) from weblink"), 1);
@@ -106,7 +93,7 @@ TEST_F(MaintenanceCliTest, ImportOldReplacesTheDatabaseAndNamesTheBackup) {
   const std::string source = dir_.File("old.mdb");
   MakeMarkedDatabase(source, kOldMark, false, 5);
 
-  ASSERT_EQ(Run("import-old " + Quote(app_) + " " + Quote(source)), 0) << err_;
+  ASSERT_EQ(Run("import-old " + ShellQuote(app_) + " " + ShellQuote(source)), 0) << err_;
 
   const std::string backup = BackupNameIn(app_);
   ASSERT_FALSE(backup.empty());
@@ -116,11 +103,11 @@ TEST_F(MaintenanceCliTest, ImportOldReplacesTheDatabaseAndNamesTheBackup) {
 }
 
 TEST_F(MaintenanceCliTest, ImportOldRefusesWithTheDialogsTexts) {
-  EXPECT_EQ(Run("import-old " + Quote(app_) + " " + Quote(app_ + "news.mdb")), 1);
+  EXPECT_EQ(Run("import-old " + ShellQuote(app_) + " " + ShellQuote(app_ + "news.mdb")), 1);
   EXPECT_EQ(err_, std::string(kImportSelfRefused) + "\n");
-  EXPECT_EQ(Run("import-old " + Quote(app_) + " " + Quote(app_ + "none.mdb")), 1);
+  EXPECT_EQ(Run("import-old " + ShellQuote(app_) + " " + ShellQuote(app_ + "none.mdb")), 1);
   EXPECT_EQ(err_, app_ + "none.mdb" + kImportMissing + "\n");
-  EXPECT_EQ(Run("import-old " + Quote(app_)), 2);
+  EXPECT_EQ(Run("import-old " + ShellQuote(app_)), 2);
   EXPECT_EQ(MarkOf(app_ + kDatabaseFile), kCurrentMark);
   EXPECT_EQ(BackupNameIn(app_), "");
 }

@@ -1,6 +1,6 @@
 // `lanshan-cli search`, run as users and scripts run it.
-#include "cli_command.h"
 #include "core/store/upgrade.h"
+#include "support/cli_child.h"
 
 #include "store_test_support.h"
 #include "support/table_cases.h"

@@ -1,11 +1,11 @@
 // The text index check and repair, and the upgrade giving back lost triggers.
 #include "core/store/text_index_check.h"
 
-#include "cli_command.h"
 #include "core/store/text_index.h"
 #include "core/store/upgrade.h"
 #include "damaged_database.h"
 #include "store_test_support.h"
+#include "support/cli_child.h"
 #include "support/table_cases.h"
 
 #include <functional>

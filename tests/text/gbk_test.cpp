@@ -1,6 +1,8 @@
 #include "core/text/gbk_codec.h"
 #include "core/text/gbk_width.h"
 
+#include "support/table_cases.h"
+
 #include <gtest/gtest.h>
 
 namespace lanshan::text {
@@ -15,6 +17,7 @@ TEST(GbkWidthTest, CountsOneForAsciiTwoForTheRest) {
 }
 
 struct CutCase {
+  const char* name;
   std::string text;
   std::size_t width;
   std::string expected;
@@ -27,11 +30,14 @@ TEST_P(CutToGbkWidthTest, CutsOnCharacterBoundaries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CutToGbkWidthTest,
-                         ::testing::Values(CutCase{"新浪财经网", 6, "新浪财"},
-                                           CutCase{"新浪财经网", 5, "新浪"}, CutCase{"ab新浪", 3, "ab"},
-                                           CutCase{"ab新浪", 4, "ab新"}, CutCase{"abcdefgh", 6, "abcdef"},
-                                           CutCase{"新", 6, "新"}, CutCase{"", 6, ""},
-                                           CutCase{"新浪", 0, ""}));
+                         ::testing::Values(CutCase{"ThreeWideOfFive", "新浪财经网", 6, "新浪财"},
+                                           CutCase{"HalfAWideIsLeftOut", "新浪财经网", 5, "新浪"},
+                                           CutCase{"NarrowThenHalfAWide", "ab新浪", 3, "ab"},
+                                           CutCase{"NarrowThenAWide", "ab新浪", 4, "ab新"},
+                                           CutCase{"NarrowOnly", "abcdefgh", 6, "abcdef"},
+                                           CutCase{"ShorterThanTheWidth", "新", 6, "新"},
+                                           CutCase{"Empty", "", 6, ""}, CutCase{"ZeroWidth", "新浪", 0, ""}),
+                         test_support::CaseName);
 
 TEST(GbkCodecTest, EncodesChineseAsGbkBytes) {
   EXPECT_EQ(ToGbkWithReferences("中文abc"), "\xD6\xD0\xCE\xC4"

@@ -1,5 +1,7 @@
 #include "core/text/html_escape.h"
 
+#include "support/table_cases.h"
+
 #include <gtest/gtest.h>
 
 namespace lanshan::text {
@@ -21,6 +23,7 @@ TEST(DecodeAttributeReferencesTest, RevealsHiddenSchemes) {
 }
 
 struct UrlCase {
+  const char* name;
   std::string url;
   std::string expected;
 };
@@ -33,16 +36,21 @@ TEST_P(SafeHttpUrlTest, OnlyHttpAndHttpsPass) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SafeHttpUrlTest,
-    ::testing::Values(UrlCase{"http://news.example.com/a?b=1&c=2", "http://news.example.com/a?b=1&c=2"},
-                      UrlCase{"HTTPS://Example.com/", "HTTPS://Example.com/"},
-                      UrlCase{"  http://example.com/x  ", "http://example.com/x"},
-                      UrlCase{"http://例子.中国/新闻", "http://例子.中国/新闻"},
-                      UrlCase{"javascript:alert(1)", "#"}, UrlCase{" JavaScript:alert(1)", "#"},
-                      UrlCase{"java\tscript:alert(1)", "#"}, UrlCase{"http://a\nb", "#"},
-                      UrlCase{"data:text/html,<script>", "#"}, UrlCase{"vbscript:x", "#"},
-                      UrlCase{"file:///etc/passwd", "#"}, UrlCase{"//evil.com/", "#"},
-                      UrlCase{"/relative", "#"}, UrlCase{"http:", "#"}, UrlCase{"http://", "#"},
-                      UrlCase{"", "#"}, UrlCase{"CLASS:abc", "#"}));
+    ::testing::Values(UrlCase{"Http", "http://news.example.com/a?b=1&c=2",
+                              "http://news.example.com/a?b=1&c=2"},
+                      UrlCase{"HttpsInCapitals", "HTTPS://Example.com/", "HTTPS://Example.com/"},
+                      UrlCase{"SurroundingBlanks", "  http://example.com/x  ", "http://example.com/x"},
+                      UrlCase{"ChineseHost", "http://例子.中国/新闻", "http://例子.中国/新闻"},
+                      UrlCase{"Javascript", "javascript:alert(1)", "#"},
+                      UrlCase{"JavascriptAfterBlank", " JavaScript:alert(1)", "#"},
+                      UrlCase{"JavascriptWithTab", "java\tscript:alert(1)", "#"},
+                      UrlCase{"LineBreak", "http://a\nb", "#"},
+                      UrlCase{"Data", "data:text/html,<script>", "#"}, UrlCase{"Vbscript", "vbscript:x", "#"},
+                      UrlCase{"File", "file:///etc/passwd", "#"},
+                      UrlCase{"SchemeRelative", "//evil.com/", "#"}, UrlCase{"Relative", "/relative", "#"},
+                      UrlCase{"SchemeOnly", "http:", "#"}, UrlCase{"NoHost", "http://", "#"},
+                      UrlCase{"Empty", "", "#"}, UrlCase{"OtherScheme", "CLASS:abc", "#"}),
+    test_support::CaseName);
 
 TEST(SafeHttpUrlTest, FallbackIsTheCallersChoice) {
   EXPECT_EQ(SafeHttpUrl("javascript:x", ""), "");
