@@ -5,7 +5,9 @@
 //   CommonWord15Days   the same over 15 days;
 //   PendingOneDay      the common word over one day with every row pending,
 //                      as just after the upgrade that adds the index;
-//   PendingRare15Days  the rare word over 15 days, every row pending.
+//   PendingRare15Days  the rare word over 15 days, every row pending;
+//   RareWordYear       the rare word over the whole year: the literal scan
+//                      reads every row.
 // The indexed search includes choosing which side leads. Both give the same
 // rows; the report ends with literal / indexed for each case (goal >= 1).
 //
@@ -65,11 +67,10 @@ struct SearchCase {
   bool allPending;
 };
 
-constexpr SearchCase kCases[] = {{"RareWord15Days", kRareSearch, kPanelDays, false},
-                                 {"CommonWordOneDay", kCommonWord, 1, false},
-                                 {"CommonWord15Days", kCommonWord, kPanelDays, false},
-                                 {"PendingOneDay", kCommonWord, 1, true},
-                                 {"PendingRare15Days", kRareSearch, kPanelDays, true}};
+constexpr SearchCase kCases[] = {
+    {"RareWord15Days", kRareSearch, kPanelDays, false},   {"CommonWordOneDay", kCommonWord, 1, false},
+    {"CommonWord15Days", kCommonWord, kPanelDays, false}, {"PendingOneDay", kCommonWord, 1, true},
+    {"PendingRare15Days", kRareSearch, kPanelDays, true}, {"RareWordYear", kRareSearch, kYear, false}};
 constexpr int kCaseCount = static_cast<int>(std::size(kCases));
 
 std::string Keyword(int category, int keyword) {
