@@ -1,8 +1,15 @@
-// The search panel's title words against a rare word (one matching item),
-// with the text index and with the literal scan alone, at 10,000 and at
-// 1,000,000 items. Both give the same row; the index should keep the time
-// at 1,000,000 within a small multiple of the one at 10,000, while the
-// literal scan grows with the table.
+// The search panel's title words with the text index and with the literal
+// scan alone, side by side, at 10,000 and at 1,000,000 items over a year:
+//   RareWord15Days     a word of one item over the panel's 15 days;
+//   CommonWordOneDay   a word in every title over one day;
+//   CommonWord15Days   the same over 15 days;
+//   PendingOneDay      the common word over one day with every row pending,
+//                      as just after the upgrade that adds the index;
+//   PendingRare15Days  the rare word over 15 days, every row pending;
+//   RareWordYear       the rare word over the whole year: the literal scan
+//                      reads every row.
+// The indexed search includes choosing which side leads. Both give the same
+// rows; the report ends with literal / indexed for each case (goal >= 1).
 //
 //   bench_search [--benchmark_filter=...]
 //
@@ -18,6 +25,7 @@
 // the upgrade built it.
 #include "core/pages/item_search.h"
 #include "core/pages/search_filter.h"
+#include "core/pages/search_lead.h"
 #include "core/store/database.h"
 #include "core/store/delivered_database.h"
 #include "core/store/text_index.h"
@@ -33,9 +41,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +56,22 @@ using bench::kKeywordsPerCategory;
 
 constexpr char kRareWord[] = "稀有词ZQX";
 constexpr char kRareSearch[] = "稀有词zqx"; // another case: the search ignores ASCII case
+constexpr char kCommonWord[] = "关键词";    // in every title: each keyword's name starts with it
+constexpr int kYear = 365;
+constexpr int kPanelDays = 15;
+
+struct SearchCase {
+  const char* name;
+  const char* words;
+  int days; // the range ends today
+  bool allPending;
+};
+
+constexpr SearchCase kCases[] = {
+    {"RareWord15Days", kRareSearch, kPanelDays, false},   {"CommonWordOneDay", kCommonWord, 1, false},
+    {"CommonWord15Days", kCommonWord, kPanelDays, false}, {"PendingOneDay", kCommonWord, 1, true},
+    {"PendingRare15Days", kRareSearch, kPanelDays, true}, {"RareWordYear", kRareSearch, kYear, false}};
+constexpr int kCaseCount = static_cast<int>(std::size(kCases));
 
 std::string Keyword(int category, int keyword) {
   return "关键词" + std::to_string(category) + "_" + std::to_string(keyword);
@@ -57,7 +84,7 @@ void FillItems(store::Database& db, std::int64_t rows) {
   std::uniform_int_distribution<int> category(0, kCategories - 1);
   std::uniform_int_distribution<int> keyword(0, kKeywordsPerCategory - 1);
   std::uniform_int_distribution<int> source(0, 49);
-  std::uniform_int_distribution<long> age(0, static_cast<long>(bench::kDays - 1) * 86400);
+  std::uniform_int_distribution<long> age(0, static_cast<long>(kYear) * 86400 - 1);
   auto news =
       db.Prepare("insert into newstab(keyid, keyword, title, bt, nrzy, dtime, url, source, cjdate, zt, "
                  "newstype, userdefine) values(0, ?, ?, ?, ?, ?, ?, ?, ?, 1, '新闻', 0)");
@@ -65,7 +92,9 @@ void FillItems(store::Database& db, std::int64_t rows) {
     const std::string name = Keyword(category(random), keyword(random));
     std::string bare = bench::RandomCjk(random, 20);
     if (i == rows / 2) bare.insert(bare.size() / 2, kRareWord);
-    const std::string time = text::FormatDateTime(now - std::chrono::seconds(age(random)));
+    // The rare item is an hour old, inside every range of the cases.
+    const long seconds = i == rows / 2 ? 3600 : age(random);
+    const std::string time = text::FormatDateTime(now - std::chrono::seconds(seconds));
     news.BindAll(name, "<em>" + name + "</em>" + bare, name + bare, bench::RandomCjk(random, 60), time,
                  "http://news.example.com/" + std::to_string(i) + ".html",
                  "来源" + std::to_string(source(random)), time.substr(0, 10));
@@ -78,27 +107,63 @@ bench::FixtureCache& Fixtures() {
   return fixtures;
 }
 
-pages::SearchFilter RareWordFilter(bool useTextIndex) {
+pages::SearchPlan Plan(const SearchCase& c, bool useTextIndex) {
   pages::SearchRequest request;
   const auto today = text::ToLocalDateTime(std::chrono::system_clock::now());
-  request.firstDay = text::AddDays(today, -bench::kDays);
+  request.firstDay = text::AddDays(today, 1 - c.days);
   request.lastDay = today;
-  request.titleWords = kRareSearch;
+  request.titleWords = c.words;
   request.useTextIndex = useTextIndex;
-  return pages::PlanSearch(request).filter;
+  return pages::PlanSearch(request);
 }
 
+// Every row waits for the index, as on the first start after the upgrade
+// that adds it, until the guard goes: the change is rolled back.
+class AllPending {
+public:
+  explicit AllPending(store::Database& db) : db_(db) {
+    db_.Execute("savepoint allpending");
+    // Triggers that would take batches in while the list fills.
+    std::vector<std::string> triggers;
+    auto names = db_.Prepare("select name from sqlite_master where type='trigger' and tbl_name=?");
+    names.BindAll(store::kNewsTextIndexPending);
+    while (names.Step())
+      triggers.push_back(names.Text(0));
+    for (const std::string& trigger : triggers)
+      db_.ExecuteScript("drop trigger \"" + trigger + "\"");
+    const std::string index = store::kNewsTextIndex;
+    db_.ExecuteScript("insert into " + index + "(" + index +
+                      ") values('delete-all'); insert or ignore into " + store::kNewsTextIndexPending +
+                      "(id) select id from newstab;");
+  }
+  ~AllPending() { db_.ExecuteScript("rollback to allpending; release allpending;"); }
+  AllPending(const AllPending&) = delete;
+  AllPending& operator=(const AllPending&) = delete;
+
+private:
+  store::Database& db_;
+};
+
 void Search(benchmark::State& state, bool useTextIndex) {
-  store::Database& db = *Fixtures().For(state.range(0)).db;
-  const pages::SearchFilter filter = RareWordFilter(useTextIndex);
+  const SearchCase& c = kCases[state.range(0)];
+  store::Database& db = *Fixtures().For(state.range(1)).db;
+  std::optional<AllPending> pending;
+  if (c.allPending) pending.emplace(db);
+  const pages::SearchPlan plan = Plan(c, useTextIndex);
   std::size_t found = 0;
-  for (auto _ : state)
+  bool indexLed = false;
+  for (auto _ : state) {
+    const pages::SearchFilter filter = pages::ChooseSearchFilter(db, plan);
+    indexLed = filter.conditions != plan.filter.conditions;
     found = pages::FindItems(db, filter).size();
+  }
   state.counters["found"] = static_cast<double>(found);
-  if (!useTextIndex) return;
+  state.counters["indexLed"] = indexLed ? 1 : 0;
+  if (!useTextIndex || c.allPending) return;
   const double file = static_cast<double>(db.QueryInt("pragma page_count") * db.QueryInt("pragma page_size"));
-  const double index = static_cast<double>(
-      db.QueryInt("select coalesce(sum(pgsize),0) from dbstat where name like 'newstabfts%'"));
+  const double index =
+      static_cast<double>(db.QueryInt("select coalesce(sum(pgsize),0) from dbstat where name like ?",
+                                      std::string(store::kNewsTextIndex) + "%"));
   state.counters["dbMB"] = file / 1e6;
   state.counters["indexMB"] = index / 1e6;
 }
@@ -110,8 +175,16 @@ void BM_SearchLiteral(benchmark::State& state) {
   Search(state, false);
 }
 
-BENCHMARK(BM_SearchIndexed)->Arg(bench::kSmallRows)->Arg(bench::kLargeRows)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchLiteral)->Arg(bench::kSmallRows)->Arg(bench::kLargeRows)->Unit(benchmark::kMillisecond);
+void SearchCases(benchmark::internal::Benchmark* bench) {
+  bench->ArgNames({"case", "rows"});
+  for (const std::int64_t rows : {bench::kSmallRows, bench::kLargeRows})
+    for (int c = 0; c < kCaseCount; ++c)
+      bench->Args({c, rows});
+  bench->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_SearchIndexed)->Apply(SearchCases);
+BENCHMARK(BM_SearchLiteral)->Apply(SearchCases);
 
 double SecondsOf(auto&& work) {
   const auto started = std::chrono::steady_clock::now();
@@ -154,28 +227,29 @@ void BM_FirstStartOfAnUnindexedFile(benchmark::State& state) {
 
 BENCHMARK(BM_FirstStartOfAnUnindexedFile)->Arg(200'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The usual ratios, then the literal scan's time over the indexed search's at each size.
-class SearchReporter : public bench::RatioReporter {
+// After the usual table: literal / indexed for each case and size.
+class SearchReporter : public benchmark::ConsoleReporter {
 public:
-  SearchReporter() : RatioReporter({{"BM_SearchIndexed", ""}, {"BM_SearchLiteral", ""}}) {}
-
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && run.iterations > 0)
         times_[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
-    RatioReporter::ReportRuns(runs);
+    ConsoleReporter::ReportRuns(runs);
   }
 
   void Finalize() override {
-    RatioReporter::Finalize();
+    ConsoleReporter::Finalize();
     for (const std::int64_t rows : {bench::kSmallRows, bench::kLargeRows}) {
-      const auto indexed = times_.find("BM_SearchIndexed/" + std::to_string(rows));
-      const auto literal = times_.find("BM_SearchLiteral/" + std::to_string(rows));
-      if (indexed == times_.end() || literal == times_.end()) continue;
-      std::printf("rare word at %lld rows: literal %.2f ms, indexed %.3f ms, literal / indexed %.0f\n",
-                  static_cast<long long>(rows), literal->second, indexed->second,
-                  literal->second / indexed->second);
+      for (int c = 0; c < kCaseCount; ++c) {
+        const std::string args = "/case:" + std::to_string(c) + "/rows:" + std::to_string(rows);
+        const auto indexed = times_.find("BM_SearchIndexed" + args);
+        const auto literal = times_.find("BM_SearchLiteral" + args);
+        if (indexed == times_.end() || literal == times_.end()) continue;
+        std::printf("%s at %lld rows: literal %.3f ms, indexed %.3f ms, literal / indexed %.2f\n",
+                    kCases[c].name, static_cast<long long>(rows), literal->second, indexed->second,
+                    literal->second / indexed->second);
+      }
     }
   }
 

@@ -3,6 +3,7 @@
 #include "cli/open_folder.h"
 #include "core/pages/item_search.h"
 #include "core/pages/search_filter.h"
+#include "core/pages/search_lead.h"
 #include "core/text/date_time.h"
 #include "core/text/text_search.h"
 
@@ -102,7 +103,8 @@ int RunSearch(const std::vector<std::string>& args) {
   if (!folder) return 1;
   try {
     const pages::SearchPlan plan = pages::PlanSearch(request);
-    for (const pages::FoundItem& item : pages::FindItems(*folder->db, plan.filter)) {
+    const pages::SearchFilter filter = pages::ChooseSearchFilter(*folder->db, plan);
+    for (const pages::FoundItem& item : pages::FindItems(*folder->db, filter)) {
       std::printf("%lld\t%s\t%s\t%s\n", static_cast<long long>(item.id), OneField(item.dtime).c_str(),
                   OneField(item.source).c_str(), OneField(item.title).c_str());
     }

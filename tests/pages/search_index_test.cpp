@@ -1,7 +1,9 @@
 // The text index only narrows a search: with it and without it the filter
-// lets exactly the same rows through.
+// lets exactly the same rows through, and the cheaper side leads the reads.
+#include "core/pages/environment_builders.h"
 #include "core/pages/item_search.h"
 #include "core/pages/search_filter.h"
+#include "core/pages/search_lead.h"
 #include "core/store/text_index.h"
 
 #include "page_fixture.h"
@@ -27,11 +29,11 @@ protected:
     return request;
   }
 
-  Ids Matching(const SearchRequest& request) {
-    const bool subscriptions = request.scope == ScopeSubscriptions;
+  Ids Matching(const SearchFilter& filter, int scope) {
+    const bool subscriptions = scope == ScopeSubscriptions;
     auto query = store::SqlText(std::string("select id from ") + (subscriptions ? "blogstab" : "newstab") +
                                 " where 1=1")
-                     .Add(FilterSql(PlanSearch(request).filter))
+                     .Add(FilterSql(filter))
                      .Add(" order by id")
                      .Prepare(*db_);
     Ids ids;
@@ -40,23 +42,31 @@ protected:
     return ids;
   }
 
-  // Both paths, which must agree; the rows found.
+  // The literal scan, the index-led filter and the one chosen, which must
+  // agree; the rows found.
   Ids MatchingBothWays(SearchRequest request) {
-    request.useTextIndex = true;
-    const Ids indexed = Matching(request);
-    request.useTextIndex = false;
-    const Ids literal = Matching(request);
-    EXPECT_EQ(indexed, literal) << "words: " << request.titleWords << " source: " << request.source
-                                << " scope: " << request.scope << " weibo: " << request.weiboMode;
+    const SearchPlan plan = PlanSearch(request);
+    const Ids literal = Matching(plan.filter, request.scope);
+    const auto context = [&] {
+      return "words: " + request.titleWords + " source: " + request.source +
+             " scope: " + std::to_string(request.scope) + " weibo: " + std::to_string(request.weiboMode);
+    };
+    EXPECT_EQ(Matching(IndexLedFilter(plan), request.scope), literal) << context();
+    const SearchFilter chosen = ChooseSearchFilter(*db_, plan);
+    EXPECT_EQ(Matching(chosen, request.scope), literal) << context();
+    ++(chosen.conditions == plan.filter.conditions ? rangeLed_ : indexLed_);
     return literal;
   }
 
   void AddNews(const std::string& title, const std::string& bt, const std::string& nrzy,
-               const std::string& source) {
+               const std::string& source, const std::string& dtime = "2024-06-10 08:00:00") {
     db_->Execute("insert into newstab(keyword, title, bt, nrzy, dtime, source, newstype) "
-                 "values('k', ?, ?, ?, '2024-06-10 08:00:00', ?, '新闻')",
-                 title, bt, nrzy, source);
+                 "values('k', ?, ?, ?, ?, ?, '新闻')",
+                 title, bt, nrzy, dtime, source);
   }
+
+  int rangeLed_ = 0;
+  int indexLed_ = 0;
 };
 
 // Pieces of random text: Chinese, ASCII of both cases, letters whose case
@@ -132,18 +142,21 @@ TEST_F(SearchIndexTest, IndexedAndLiteralSearchesFindTheSameRows) {
     const std::string bt = random() % 3 == 0 ? RandomText(random, 4, 12) : title;
     const std::string nrzy = RandomText(random, 0, 20);
     const std::string source = RandomText(random, 2, 6);
-    AddNews(title, bt, nrzy, source);
-    db_->Execute("insert into blogstab(title, dtime, source) values(?, '2024-06-10 08:00:00', ?)", title,
-                 source);
+    const std::string dtime = "2024-06-" + std::to_string(10 + random() % 20) + " 08:00:00";
+    AddNews(title, bt, nrzy, source, dtime);
+    db_->Execute("insert into blogstab(title, dtime, source) values(?, ?, ?)", title, dtime, source);
     texts.insert(texts.end(), {title, bt, nrzy, source});
     // Most rows in the index, the newest still waiting for it.
-    if (i == 199) store::FlushTextIndexes(*db_);
+    if (i == 279) store::FlushTextIndexes(*db_);
   }
 
   int searches = 0;
   int found = 0;
   for (int i = 0; i < 400; ++i) {
     SearchRequest request = Request();
+    // One day to the whole year: either side may lead.
+    if (random() % 2 == 0)
+      request.firstDay = request.lastDay = {2024, 6, 10 + static_cast<int>(random() % 20)};
     std::vector<std::string> words;
     for (int n = static_cast<int>(random() % 3) + (i % 5 == 0 ? 0 : 1); n > 0; --n)
       words.push_back(RandomWord(random, texts));
@@ -155,9 +168,11 @@ TEST_F(SearchIndexTest, IndexedAndLiteralSearchesFindTheSameRows) {
     ++searches;
     if (!ids.empty()) ++found;
   }
-  // The cases must exercise both outcomes.
-  EXPECT_GT(found, searches / 4);
+  // The cases must exercise both outcomes, and both sides leading.
+  EXPECT_GT(found, searches / 5);
   EXPECT_LT(found, searches);
+  EXPECT_GT(indexLed_, searches / 10);
+  EXPECT_GT(rangeLed_, searches / 10);
 }
 
 TEST_F(SearchIndexTest, TextWithStrayBytesIsFoundBothWays) {
@@ -198,8 +213,7 @@ TEST_F(SearchIndexTest, ShortWordsAreLeftToTheLiteralScan) {
                         Case{"贵州茅台", true}, Case{"ab abc", true}, Case{"😀😀", false}}) {
     SearchRequest request = Request();
     request.titleWords = c.words;
-    const SearchFilter filter = PlanSearch(request).filter;
-    EXPECT_EQ(filter.conditions.find(" match ?") != std::string::npos, c.indexed) << c.words;
+    EXPECT_EQ(PlanSearch(request).textIndex.has_value(), c.indexed) << c.words;
   }
 }
 
@@ -248,22 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"OneEmoji", "😀"}),
     test_support::CaseName);
 
-TEST_F(SearchIndexTest, ItemListingUsesTheIndex) {
-  AddCategory("财经", 1);
-  AddKeyword("k", 1);
-  AddNews("贵州茅台涨停", "贵州茅台涨停", "", "新浪");
-  AddNews("五粮液", "五粮液", "", "新浪");
-  SearchRequest request = Request();
-  request.titleWords = "茅台涨停";
-  request.source = "新浪";
-  const SearchFilter filter = PlanSearch(request).filter;
-  const auto items = FindItems(*db_, filter);
-  ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].title, "贵州茅台涨停");
-
-  // Statistics of a large table whose times are all distinct: the time
-  // index looks attractive for the date range and the order.
-  db_->ExecuteScript(
+// Statistics of a large table whose times are all distinct: the time index
+// looks attractive for the date range and the order.
+void FakeLargeTableStatistics(store::Database& db) {
+  db.ExecuteScript(
       "analyze;"
       "delete from sqlite_stat1 where tbl in ('newstab', 'keystrings', 'clstab');"
       "insert into sqlite_stat1(tbl, idx, stat) values"
@@ -272,21 +274,135 @@ TEST_F(SearchIndexTest, ItemListingUsesTheIndex) {
       "('keystrings', 'keystringsclsid', '500 10'), ('keystrings', 'keystringskeyword', '500 1'),"
       "('clstab', NULL, '50');"
       "analyze sqlite_schema;");
+}
+
+struct ListingPlan {
+  std::string steps;    // every step, one a line
+  std::string itemStep; // the step that reads newstab
+};
+
+// The plan of the search listing, with `tail` after its order.
+ListingPlan PlanOfListing(store::Database& db, const SearchFilter& filter, const std::string& tail) {
+  auto plan = store::SqlText("explain query plan select id from clsnewstab where 1=1")
+                  .Add(FilterSql(filter))
+                  .Add(" order by dtime desc,id desc" + tail)
+                  .Prepare(db);
+  ListingPlan found;
+  while (plan.Step()) {
+    const std::string step = plan.Text("detail");
+    found.steps += step + "\n";
+    if (step.find(" newstab ") != std::string::npos) found.itemStep = step;
+  }
+  return found;
+}
+
+TEST_F(SearchIndexTest, ItemListingUsesTheIndex) {
+  AddCategory("财经", 1);
+  AddKeyword("k", 1);
+  AddNews("贵州茅台涨停", "贵州茅台涨停", "", "新浪");
+  AddNews("五粮液", "五粮液", "", "新浪");
+  SearchRequest request = Request();
+  request.titleWords = "茅台涨停";
+  request.source = "新浪";
+  const SearchFilter filter = IndexLedFilter(PlanSearch(request));
+  const auto items = FindItems(*db_, filter);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].title, "贵州茅台涨停");
+
+  FakeLargeTableStatistics(*db_);
   for (const char* tail : {"", " limit 20"}) {
-    auto plan = store::SqlText("explain query plan select id from clsnewstab where 1=1")
-                    .Add(FilterSql(filter))
-                    .Add(std::string(" order by dtime desc,id desc") + tail)
-                    .Prepare(*db_);
-    std::string steps;
-    std::string itemStep;
-    while (plan.Step()) {
-      const std::string step = plan.Text("detail");
-      steps += step + "\n";
-      if (step.find(" newstab ") != std::string::npos) itemStep = step;
-    }
+    const ListingPlan plan = PlanOfListing(*db_, filter, tail);
     // Items are read by the candidates' ids, never by walking a range.
-    EXPECT_NE(steps.find("SCAN newstabfts VIRTUAL TABLE"), std::string::npos) << steps;
-    EXPECT_TRUE(itemStep.starts_with("SEARCH newstab ") && itemStep.ends_with("id=?)")) << steps;
+    EXPECT_NE(plan.steps.find("SCAN " + std::string(store::kNewsTextIndex) + " VIRTUAL TABLE"),
+              std::string::npos)
+        << plan.steps;
+    EXPECT_TRUE(plan.itemStep.starts_with("SEARCH newstab ") && plan.itemStep.ends_with("id=?)"))
+        << plan.steps;
+  }
+}
+
+// Thirty days of ten items each, every title with a common word, one also
+// with a rare word; `pending` more items on the first day wait for the index.
+class SearchLeadTest : public SearchIndexTest {
+protected:
+  void AddItems(int pending) {
+    AddCategory("财经", 1);
+    AddKeyword("k", 1);
+    for (int day = 1; day <= 30; ++day) {
+      const std::string dtime =
+          "2024-06-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + " 08:00:00";
+      for (int i = 0; i < 10; ++i) {
+        const std::string title =
+            "常见词语" + std::string(day == 15 && i == 0 ? "稀有词语" : "") + std::to_string(i);
+        AddNews(title, title, "", "来源", dtime);
+      }
+    }
+    store::FlushTextIndexes(*db_);
+    for (int i = 0; i < pending; ++i)
+      AddNews("新到的" + std::to_string(i), "新到的", "", "来源", "2024-06-01 09:00:00");
+  }
+
+  static SearchRequest Over(const std::string& words, int firstDay, int lastDay) {
+    SearchRequest request = Request();
+    request.titleWords = words;
+    request.firstDay = {2024, 6, firstDay};
+    request.lastDay = {2024, 6, lastDay};
+    return request;
+  }
+};
+
+struct LeadCase {
+  const char* name;
+  std::string words;
+  int firstDay;
+  int lastDay;
+  int pending;
+  bool indexLeads;
+};
+
+class SearchLeadCaseTest : public SearchLeadTest, public ::testing::WithParamInterface<LeadCase> {};
+
+TEST_P(SearchLeadCaseTest, TheSmallerSideLeads) {
+  const LeadCase& c = GetParam();
+  AddItems(c.pending);
+  const SearchPlan plan = PlanSearch(Over(c.words, c.firstDay, c.lastDay));
+  const SearchFilter chosen = ChooseSearchFilter(*db_, plan);
+  EXPECT_EQ(chosen.conditions, (c.indexLeads ? IndexLedFilter(plan) : plan.filter).conditions);
+  EXPECT_EQ(Matching(chosen, ScopeNews), Matching(plan.filter, ScopeNews));
+
+  // With the statistics of a large table the literal filter walks the date
+  // index, never the text index.
+  FakeLargeTableStatistics(*db_);
+  const ListingPlan listing = PlanOfListing(*db_, chosen, " limit 20");
+  EXPECT_EQ(listing.steps.find(store::kNewsTextIndex) != std::string::npos, c.indexLeads) << listing.steps;
+  if (!c.indexLeads) {
+    EXPECT_NE(listing.itemStep.find("USING INDEX newstabdtime"), std::string::npos) << listing.steps;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Searches, SearchLeadCaseTest,
+    ::testing::Values(LeadCase{"CommonWordOneDay", "常见词语", 15, 15, 0, false},
+                      LeadCase{"CommonWordWholeRange", "常见词语", 1, 30, 0, false},
+                      LeadCase{"RareWordOneDay", "稀有词语", 15, 15, 0, true},
+                      LeadCase{"RareWordWholeRange", "稀有词语", 1, 30, 0, true},
+                      LeadCase{"RareWordWholeRangeFewPending", "稀有词语", 1, 30, 40, true},
+                      // Pending rows never stretch a short range into a long read.
+                      LeadCase{"RareWordOneDayFewPending", "稀有词语", 15, 15, 40, false},
+                      LeadCase{"RareWordWholeRangeManyPending", "稀有词语", 1, 30, 300, false}),
+    test_support::CaseName);
+
+TEST_F(SearchLeadTest, TheNavigatorsPagesGetTheChosenFilter) {
+  AddItems(0);
+  EnvironmentBuilders builders(
+      [this](const std::function<void(PageEnvironment&)>& build) {
+        PageEnvironment env = Environment();
+        build(env);
+      },
+      nullptr);
+  for (const char* words : {"常见词语", "稀有词语"}) {
+    const SearchPlan plan = PlanSearch(Over(words, 1, 30));
+    EXPECT_EQ(builders.SearchFilterFor(plan).conditions, ChooseSearchFilter(*db_, plan).conditions) << words;
   }
 }
 

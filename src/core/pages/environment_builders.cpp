@@ -3,6 +3,7 @@
 #include "core/pages/category_page.h"
 #include "core/pages/keyword_page.h"
 #include "core/pages/portal_page.h"
+#include "core/pages/search_lead.h"
 #include "core/pages/subscription_page.h"
 #include "core/pages/weibo_page.h"
 
@@ -72,6 +73,12 @@ void EnvironmentBuilders::Subscriptions() {
     BuildSubscriptionPage(env);
     return PanelChanges{.setPageLabel = true};
   });
+}
+
+SearchFilter EnvironmentBuilders::SearchFilterFor(const SearchPlan& plan) {
+  SearchFilter filter;
+  environment_([&](PageEnvironment& env) { filter = ChooseSearchFilter(env.db, plan); });
+  return filter;
 }
 
 } // namespace lanshan::pages

@@ -33,6 +33,7 @@ public:
   void WeiboCategory(const std::string& name) override;
   void WeiboKeyword(const std::string& name) override;
   void Subscriptions() override;
+  SearchFilter SearchFilterFor(const SearchPlan& plan) override;
 
 private:
   template <class Build> void Run(Build build);

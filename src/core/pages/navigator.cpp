@@ -377,7 +377,7 @@ SearchOutcome Navigator::RunSearch(const SearchRequest& request) {
     SearchPlan plan = PlanSearch(asShown);
     outcome.titleWordsText = std::move(plan.titleWordsText);
     outcome.sourceText = std::move(plan.sourceText);
-    view_.filterClause = std::move(plan.filter);
+    view_.filterClause = builders_.SearchFilterFor(plan);
 
     view_.weiboMode = request.scope == ScopeWeibo;
     view_.viewKind = request.scope == ScopeSubscriptions ? ViewState::AllSubscriptions : ViewState::Portal;

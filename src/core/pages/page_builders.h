@@ -3,6 +3,8 @@
 // (kind, subject), writes and publishes its page. A builder that fails throws
 // before anything is shown, so the previous page stays.
 
+#include "core/pages/search_filter.h"
+
 #include <string>
 
 namespace lanshan::pages {
@@ -21,6 +23,9 @@ public:
   // All subscription items, one subscription category or one subscribed
   // page, by the view's kind and subject.
   virtual void Subscriptions() = 0;
+  // The filter a search's pages are read with; without a database at hand,
+  // the literal one.
+  virtual SearchFilter SearchFilterFor(const SearchPlan& plan) { return plan.filter; }
 };
 
 } // namespace lanshan::pages

@@ -16,11 +16,15 @@ std::string Contains(std::string_view column) {
 constexpr std::string_view kDateRange = " and dtime>=? and dtime<?";
 constexpr std::string_view kDateRangeUnindexed = " and +dtime>=? and +dtime<?";
 
-// Candidate rows from the text index for the words it can find (all of them
-// must be there), and the rows the index has yet to take in. The literal conditions stay, so the index only
-// makes the search faster and never changes its result (it also folds non-ASCII case, which lower() does
-// not).
-class IndexPrefilter {
+// The index columns each literal condition is looked up in.
+constexpr std::string_view kSourceColumns = "source";
+constexpr std::string_view kSubscriptionTitleColumns = "title";
+constexpr std::string_view kNewsTitleColumns = "bt title";
+constexpr std::string_view kWeiboTitleColumns = "bt nrzy";
+
+// The index's query for the words it can find, all of them required. It also
+// folds non-ASCII case, which lower() does not: the literal conditions decide.
+class IndexQuery {
 public:
   void Add(std::string_view columns, std::string_view word) {
     const std::string_view term = store::TextIndexTerm(word);
@@ -29,15 +33,7 @@ public:
     query_ += store::TextIndexPhrase(columns, term);
   }
 
-  // Whether there was anything to look up.
-  bool AppendTo(SearchFilter& filter, std::string_view index, std::string_view pending) const {
-    if (query_.empty()) return false;
-    const std::string name(index);
-    filter.conditions += " and id in (select rowid from " + name + " where " + name +
-                         " match ? union all select id from " + std::string(pending) + ")";
-    filter.parameters.push_back(query_);
-    return true;
-  }
+  const std::string& text() const { return query_; }
 
 private:
   std::string query_;
@@ -99,7 +95,7 @@ SearchPlan PlanSearch(const SearchRequest& request) {
   filter.unreadOnly = request.items == UnreadItems;
 
   const bool subscriptions = request.scope == ScopeSubscriptions;
-  IndexPrefilter prefilter;
+  IndexQuery indexQuery;
   // Subscription items have no origin. Any non-zero flag counts as set (older
   // databases store true as -1), and an unset one as not set.
   if (!subscriptions && request.origin == UserWebsites) filter.conditions += " and userdefine<>0";
@@ -109,7 +105,7 @@ SearchPlan PlanSearch(const SearchRequest& request) {
   if (!plan.sourceText.empty()) {
     filter.conditions += " and " + Contains("source");
     filter.parameters.push_back(plan.sourceText);
-    prefilter.Add("source", plan.sourceText);
+    indexQuery.Add(kSourceColumns, plan.sourceText);
   }
 
   plan.titleWordsText = std::string(text::TrimBlanks(request.titleWords));
@@ -117,7 +113,7 @@ SearchPlan PlanSearch(const SearchRequest& request) {
     if (subscriptions) {
       filter.conditions += " and " + Contains("title");
       filter.parameters.push_back(word);
-      prefilter.Add("title", word);
+      indexQuery.Add(kSubscriptionTitleColumns, word);
       continue;
     }
     // Microblogs keep their text in the summary; news match headline or title.
@@ -125,20 +121,31 @@ SearchPlan PlanSearch(const SearchRequest& request) {
     filter.conditions += " and (" + Contains("bt") + " or " + Contains(second) + ")";
     filter.parameters.push_back(word);
     filter.parameters.push_back(word);
-    prefilter.Add(request.weiboMode ? "bt nrzy" : "bt title", word);
+    indexQuery.Add(request.weiboMode ? kWeiboTitleColumns : kNewsTitleColumns, word);
   }
-  const bool indexed =
-      request.useTextIndex &&
-      (subscriptions
-           ? prefilter.AppendTo(filter, store::kSubscriptionTextIndex, store::kSubscriptionTextIndexPending)
-           : prefilter.AppendTo(filter, store::kNewsTextIndex, store::kNewsTextIndexPending));
-  if (indexed) {
-    // The index's few candidates are the rows to read; a date range that
-    // the time index could serve would lure the planner into reading every
-    // row of the range instead. The unary plus keeps the column's collation.
-    filter.conditions.replace(0, kDateRange.size(), kDateRangeUnindexed);
+  if (request.useTextIndex && !indexQuery.text().empty()) {
+    plan.textIndex = TextIndexLookup{
+        .table = subscriptions ? "blogstab" : "newstab",
+        .index = subscriptions ? store::kSubscriptionTextIndex : store::kNewsTextIndex,
+        .pending = subscriptions ? store::kSubscriptionTextIndexPending : store::kNewsTextIndexPending,
+        .query = indexQuery.text(),
+        .from = filter.parameters[0],
+        .until = filter.parameters[1]};
   }
   return plan;
+}
+
+SearchFilter IndexLedFilter(const SearchPlan& plan) {
+  SearchFilter filter = plan.filter;
+  if (!plan.textIndex) return filter;
+  const TextIndexLookup& lookup = *plan.textIndex;
+  // With the date range usable the planner may walk the whole range rather
+  // than the candidates. The unary plus keeps the column's collation.
+  filter.conditions.replace(0, kDateRange.size(), kDateRangeUnindexed);
+  filter.conditions += " and id in (select rowid from " + lookup.index + " where " + lookup.index +
+                       " match ? union all select id from " + lookup.pending + ")";
+  filter.parameters.push_back(lookup.query);
+  return filter;
 }
 
 store::SqlText FilterSql(const SearchFilter& filter) {

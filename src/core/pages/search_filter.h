@@ -7,6 +7,7 @@
 #include "core/store/sql_text.h"
 #include "core/text/date_time.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,18 +30,34 @@ struct SearchRequest {
   std::string source;     // `Edit2`
   int scope = ScopeNews;
   bool weiboMode = false; // the mode before this search
-  // Words of three or more characters are looked up in the text index first;
-  // false gives the literal scan alone, which finds the same rows.
+  // Words of three or more characters may be looked up in the text index
+  // first; false gives the literal scan alone, which finds the same rows.
   bool useTextIndex = true;
+};
+
+// What the text index can name for a search: every row that holds all its
+// indexed words is among the index's matches or the rows still pending.
+struct TextIndexLookup {
+  std::string table;   // the item table searched
+  std::string index;   // its text index
+  std::string pending; // the ids the index has yet to take in
+  std::string query;   // the match expression
+  std::string from;    // the date range, as the filter's first two values
+  std::string until;
 };
 
 struct SearchPlan {
   std::string titleWordsText; // trimmed, written back into `Edit1`
   std::string sourceText;     // trimmed, written back into `Edit2`
-  SearchFilter filter;
+  SearchFilter filter;        // the literal conditions alone
+  std::optional<TextIndexLookup> textIndex;
 };
 
 SearchPlan PlanSearch(const SearchRequest& request);
+
+// The literal filter narrowed to the text index's candidates, whose ids then
+// lead the reads instead of the date range.
+SearchFilter IndexLedFilter(const SearchPlan& plan);
 
 // The filter as an item query appends it: its conditions with their values,
 // then " and zt=0" for unread items only. Empty for no filter.
