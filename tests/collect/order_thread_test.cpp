@@ -30,6 +30,7 @@ settings::Settings OrderSettings() {
   settings::Settings s;
   s.days = 3;
   s.OrderCjfs = "极速采集";
+  s.crawlgap = 0;
   return s;
 }
 
