@@ -13,12 +13,16 @@
 //   after:    the default gap and conditional requests, the whole day run.
 // repeats_conditional: the share of requests for an address already asked
 // for that carried its validators (If-None-Match / If-Modified-Since).
-// cpu_ms_*: the crawler thread's CPU time per pass (the server runs on its
-// own threads): a full pass without validators (before), the first pass
-// with them (after_full, which stores them), and a pass answered by 304s.
+// cpu_ms_*: the crawler thread's CPU time (the server runs on its own
+// threads). cpu_ms_full_plain / cpu_ms_full_validators: a repeat pass that
+// reads every page whole (the server ignoring validators), without and with
+// the validators kept and sent, interleaved; cpu_ms_pass_304: a pass of the
+// polite day answered by 304s; cpu_s_day_before / cpu_s_day_after: the
+// crawler's CPU time over the whole day.
 //
 //   bench_polite_crawl
 #include "bench_support.h"
+#include "collect/crawl_bench_settings.h"
 #include "core/collect/web_thread.h"
 #include "core/settings/settings_store.h"
 #include "core/store/delivered_database.h"
@@ -100,6 +104,8 @@ public:
   }
   SystemTime Now() const { return SystemTime(std::chrono::milliseconds(nowMs_.load())); }
   void Advance(std::chrono::milliseconds by) { nowMs_ += by.count(); }
+  // Off: every page is sent whole, whatever the request carries.
+  void HonourValidators(bool on) { honour_ = on; }
   void SetNow(SystemTime at) {
     nowMs_ = std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
   }
@@ -138,7 +144,7 @@ private:
     const std::string etag = "\"" + std::to_string(std::hash<std::string>{}(page->second)) + "\"";
     res.set_header("ETag", etag);
     res.set_header("Last-Modified", "Tue, 10 Mar 2026 00:00:00 GMT");
-    if (r.get_header_value("If-None-Match") == etag) {
+    if (honour_ && r.get_header_value("If-None-Match") == etag) {
       res.status = 304;
       return;
     }
@@ -158,6 +164,7 @@ private:
   std::thread thread_;
   int port_ = 0;
   std::atomic<long long> nowMs_{0};
+  std::atomic<bool> honour_{true};
   std::mutex mutex_;
   Tally tally_;
   std::set<std::string> asked_;
@@ -185,12 +192,7 @@ public:
   Crawler(DayServer& server, int gap, bool conditional)
       : server_(server), folder_([&server](const std::string& dir) { FillFolder(dir, server); }),
         db_(store::OpenNewsDatabase(folder_.dir).db) {
-    settings::Settings s;
-    s.days = 3;
-    s.simnum = 75;
-    s.multiKey = "只采集一次";
-    s.wbuser = "模糊匹配";
-    s.wbpwd = "标题匹配";
+    settings::Settings s = bench::CrawlSettings();
     s.crawlgap = gap;
     settings_.Publish(s);
     options_.clock = [&server] { return server.Now(); };
@@ -236,20 +238,33 @@ void BM_PoliteDay(benchmark::State& state) {
     server.SetNow(DayStart());
     server.Take();
     Crawler plain(server, 0, false);
-    double cpuBefore = 0;
     for (int i = 0; i < kBeforeSample; ++i) {
       double cpu = 0;
       plain.Pass(cpu);
-      cpuBefore += cpu;
     }
-    const auto sampleSpan = server.Now() - DayStart();
+    const auto sampleMs = std::chrono::duration_cast<std::chrono::milliseconds>(server.Now() - DayStart());
     const DayServer::Tally sample = server.Take();
-    const double passesPerDay =
-        static_cast<double>(std::chrono::milliseconds(kDay).count()) /
-        (static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(sampleSpan).count()) /
-         kBeforeSample);
+    const double passesPerDay = static_cast<double>(std::chrono::milliseconds(kDay).count()) /
+                                (static_cast<double>(sampleMs.count()) / kBeforeSample);
     const double requestsBefore = static_cast<double>(sample.requests) / kBeforeSample * passesPerDay;
     const double bytesBefore = static_cast<double>(sample.bytes) / kBeforeSample * passesPerDay;
+
+    // The same full repeat pass without and with validators, interleaved.
+    server.HonourValidators(false);
+    Crawler keeping(server, 0, true);
+    double first = 0;
+    keeping.Pass(first); // stores the items, as plain's first pass did
+    double cpuPlain = 0;
+    double cpuValidators = 0;
+    for (int i = 0; i < kBeforeSample; ++i) {
+      double cpu = 0;
+      plain.Pass(cpu);
+      cpuPlain += cpu;
+      keeping.Pass(cpu);
+      cpuValidators += cpu;
+    }
+    server.HonourValidators(true);
+    server.Take();
 
     server.SetNow(DayStart());
     Crawler gapOnly(server, kDefaultGap, false);
@@ -258,18 +273,16 @@ void BM_PoliteDay(benchmark::State& state) {
 
     server.SetNow(DayStart());
     Crawler polite(server, kDefaultGap, true);
-    double cpuFull = 0;
-    std::chrono::milliseconds wait = polite.Pass(cpuFull);
+    double cpuDay = 0;
     double cpuUnchanged = 0;
-    int unchangedPasses = 0;
+    int passes = 0;
     const SystemTime end = DayStart() + kDay;
     while (server.Now() < end) {
-      server.Advance(wait > 0ms ? wait : 1ms);
-      if (server.Now() >= end) break;
       double cpu = 0;
-      wait = polite.Pass(cpu);
-      cpuUnchanged += cpu;
-      ++unchangedPasses;
+      const std::chrono::milliseconds wait = polite.Pass(cpu);
+      cpuDay += cpu;
+      if (passes++ > 0) cpuUnchanged += cpu;
+      server.Advance(wait > 0ms ? wait : 1ms);
     }
     const DayServer::Tally after = server.Take();
 
@@ -284,10 +297,12 @@ void BM_PoliteDay(benchmark::State& state) {
     state.counters["repeats_conditional"] =
         after.repeats ? static_cast<double>(after.conditionalRepeats) / static_cast<double>(after.repeats)
                       : 1.0;
-    state.counters["passes_after"] = unchangedPasses + 1;
-    state.counters["cpu_ms_before"] = cpuBefore / kBeforeSample;
-    state.counters["cpu_ms_after_full"] = cpuFull;
-    state.counters["cpu_ms_after_304"] = unchangedPasses ? cpuUnchanged / unchangedPasses : 0.0;
+    state.counters["passes_after"] = passes;
+    state.counters["cpu_ms_full_plain"] = cpuPlain / kBeforeSample;
+    state.counters["cpu_ms_full_validators"] = cpuValidators / kBeforeSample;
+    state.counters["cpu_ms_pass_304"] = passes > 1 ? cpuUnchanged / (passes - 1) : 0.0;
+    state.counters["cpu_s_day_before"] = cpuPlain / kBeforeSample * passesPerDay / 1e3;
+    state.counters["cpu_s_day_after"] = cpuDay / 1e3;
   }
 }
 BENCHMARK(BM_PoliteDay)->Iterations(1)->Unit(benchmark::kSecond);

@@ -15,6 +15,7 @@ namespace lanshan::collect {
 namespace {
 
 using namespace testing::pass_suite;
+using testing::AddWebsite;
 using testing::ArticlePage;
 using testing::FixtureSite;
 using testing::WebEvents;
