@@ -21,6 +21,7 @@
 //
 //   bench_web_thread --benchmark_repetitions=3
 #include "bench_support.h"
+#include "collect/crawl_bench_settings.h"
 #include "core/collect/web_thread.h"
 #include "core/settings/settings_store.h"
 #include "core/store/delivered_database.h"
@@ -70,15 +71,7 @@ const std::string& Folder() {
   return folder.dir;
 }
 
-settings::Settings CrawlSettings() {
-  settings::Settings s;
-  s.days = 3;
-  s.simnum = 75;
-  s.multiKey = "只采集一次";
-  s.wbuser = "模糊匹配";
-  s.wbpwd = "标题匹配";
-  return s;
-}
+using bench::CrawlSettings;
 
 collect::WebCrawlOptions FixedTime() {
   collect::WebCrawlOptions options;

@@ -2,7 +2,8 @@
 // lanshan-cli collect DIR --line userdefinethread|webthread|orderthread [--passes N]
 // lanshan-cli collect DIR --line newkey [--count N]
 // Runs passes of one collector in the foreground; the terminal is its monitor.
-// Each pass ends with what it asked, got answered and stored; the exit status
+// Each pass ends with what it asked, got answered and stored, and for the
+// website crawlers how many sources wait for their crawl gap; the exit status
 // is 1 when a pass asked and got no answer at all.
 #include "cli/cli_install.h"
 #include "cli/commands.h"
@@ -54,8 +55,9 @@ const char* ResultName(collect::PassResult result) {
 }
 
 void PrintPass(const std::string& name, collect::PassResult result, const collect::PassCounts& counts) {
-  std::fprintf(stderr, "%s: %s (asked %d, answered %d, stored %d)\n", name.c_str(), ResultName(result),
-               counts.asked, counts.answered, counts.stored);
+  const std::string notDue = counts.notDue > 0 ? ", not due " + std::to_string(counts.notDue) : "";
+  std::fprintf(stderr, "%s: %s (asked %d, answered %d, stored %d%s)\n", name.c_str(), ResultName(result),
+               counts.asked, counts.answered, counts.stored, notDue.c_str());
 }
 
 // A pass that asked nothing (every service switched off, keywords of quotes

@@ -29,6 +29,7 @@ void PrintPurgeCounts(const maintenance::PurgeOutcome& outcome, int days) {
       {"删除分类已不存在的关键词", c.orphanKeywords},
       {"删除已停用关键词的新闻", c.disabledKeywordItems},
       {"补齐分类排序号", c.repairedOrders},
+      {"删除久未使用的网页验证信息", c.staleValidators},
   };
   for (int i = 0; i < outcome.statementsDone; ++i)
     std::printf("%s: %lld\n", lines[i].label.c_str(), lines[i].count);

@@ -65,6 +65,26 @@ TEST_F(InfoSources, ANewSourceIsListedFirstWithoutACrawlTime) {
   EXPECT_EQ(sources[1].crawled, "2026-01-01 00:00:00");
 }
 
+TEST_F(InfoSources, EveryChangeClearsTheCrawlStampSoTheSourceIsCrawledAtOnce) {
+  const std::int64_t id = Add("新浪财经", "finance.sina.com.cn").id;
+  const auto stamped = [&] {
+    db_->Execute("UPDATE websource SET cjdt='2026-03-10 12:00:00'");
+    return true;
+  };
+  const auto unstamped = [&] {
+    return db_->QueryInt("SELECT count(*) FROM websource WHERE cjdt IS NULL") == 1;
+  };
+  ASSERT_TRUE(stamped());
+  ASSERT_TRUE(Edit(id, "新浪财经", "finance.sina.com.cn", kSourceKindNews, 2).ok);
+  EXPECT_TRUE(unstamped());
+  ASSERT_TRUE(stamped());
+  SetInfoSourcesMode(*db_, {id}, 0);
+  EXPECT_TRUE(unstamped());
+  ASSERT_TRUE(stamped());
+  SetInfoSourcesKind(*db_, {id}, kSourceKindForum);
+  EXPECT_TRUE(unstamped());
+}
+
 TEST_F(InfoSources, NamesAndAddressesAreUniqueWhenAdding) {
   ASSERT_TRUE(Add("新浪", "sina.com").ok);
   const std::vector<std::tuple<std::string, std::string, std::string>> refused{

@@ -174,6 +174,14 @@ TEST_F(Subscriptions, PagesMayShareANameButNotAnAddress) {
                                                      "新浪|https://tech.sina.com.cn/|科技"}));
 }
 
+TEST_F(Subscriptions, AnEditedPageLosesItsCrawlStampSoItIsCrawledAtOnce) {
+  AddCategory("财经");
+  const std::int64_t page = AddPage("新浪", "finance.sina.com.cn/roll", "财经");
+  db_->Execute("UPDATE OrderPage SET cjdt='2026-03-10 12:00:00'");
+  ASSERT_TRUE(EditSubscribedPage(*db_, page, Typed("新浪财经", "finance.sina.com.cn/roll"), "财经").changed);
+  EXPECT_EQ(db_->QueryInt("SELECT count(*) FROM OrderPage WHERE cjdt IS NULL"), 1);
+}
+
 struct AddressCase {
   const char* name;
   const char* typed;

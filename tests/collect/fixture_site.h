@@ -31,6 +31,12 @@ public:
     std::lock_guard lock(mutex_);
     pages_[path] = {std::move(body), std::move(contentType)};
   }
+  // The page at `path` comes with these validators, and a request that sends
+  // either of them back gets a 304 without a body.
+  void Validators(const std::string& path, std::string etag, std::string lastModified) {
+    std::lock_guard lock(mutex_);
+    validators_[path] = {std::move(etag), std::move(lastModified)};
+  }
   // A 302 answer naming `target`.
   void Redirect(const std::string& path, const std::string& target) {
     std::lock_guard lock(mutex_);
@@ -74,6 +80,17 @@ public:
       n += seen == wanted ? 1 : 0;
     return n;
   }
+  // The headers each request came with, in order: User-Agent, If-None-Match
+  // and If-Modified-Since, joined by "|", after the path.
+  std::vector<std::string> Headers() const {
+    std::lock_guard lock(mutex_);
+    return headers_;
+  }
+  // Bodies sent, in bytes.
+  std::size_t BytesSent() const {
+    std::lock_guard lock(mutex_);
+    return bytes_;
+  }
   // Requests that named "localhost".
   int OtherSiteRequests() const {
     int n = 0;
@@ -91,6 +108,8 @@ private:
   void Answer(const httplib::Request& r, httplib::Response& res) {
     std::unique_lock lock(mutex_);
     requests_.push_back(r.get_header_value("Host") + r.path);
+    headers_.push_back(r.path + "|" + r.get_header_value("User-Agent") + "|" +
+                       r.get_header_value("If-None-Match") + "|" + r.get_header_value("If-Modified-Since"));
     if (holds_.count(r.path)) {
       ++held_;
       changed_.notify_all();
@@ -106,6 +125,17 @@ private:
       res.status = 404;
       return;
     }
+    if (const auto kept = validators_.find(r.path); kept != validators_.end()) {
+      const auto& [etag, lastModified] = kept->second;
+      if (!etag.empty()) res.set_header("ETag", etag);
+      if (!lastModified.empty()) res.set_header("Last-Modified", lastModified);
+      if ((!etag.empty() && r.get_header_value("If-None-Match") == etag) ||
+          (!lastModified.empty() && r.get_header_value("If-Modified-Since") == lastModified)) {
+        res.status = 304;
+        return;
+      }
+    }
+    bytes_ += page->second.body.size();
     res.set_content(page->second.body, page->second.contentType);
   }
 
@@ -113,6 +143,9 @@ private:
   std::condition_variable changed_;
   std::map<std::string, Served> pages_;
   std::map<std::string, std::string> redirects_;
+  std::map<std::string, std::pair<std::string, std::string>> validators_;
+  std::vector<std::string> headers_;
+  std::size_t bytes_ = 0;
   std::set<std::string> holds_;
   int held_ = 0;
   int releases_ = 0;

@@ -18,7 +18,7 @@ using ::lanshan::testing::RunCli;
 TEST(OrderCliTest, TwoPassesStoreEachLinkOnce) {
   SubscriptionSite site;
   NewsFolder folder;
-  folder.Db().Execute("UPDATE sysset SET days=3, OrderCjfs=?", "极速采集");
+  folder.Db().Execute("UPDATE sysset SET days=3, OrderCjfs=?, crawlgap=0", "极速采集");
   folder.Db().Execute("INSERT INTO OrderTop (TopName, iord) VALUES (?, 2)", "财经");
   const auto top = folder.Db().LastInsertId();
   folder.Db().Execute("INSERT INTO OrderPage (webname, website, topid) VALUES (?, ?, ?)", "要闻",

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <map>
 #include <optional>
 #include <stop_token>
@@ -30,6 +32,7 @@ settings::Settings OrderSettings() {
   settings::Settings s;
   s.days = 3;
   s.OrderCjfs = "极速采集";
+  s.crawlgap = 0;
   return s;
 }
 
@@ -334,9 +337,12 @@ TEST_F(OrderPassTest, StopAmongTheLinksKeepsTheItemsStoredBefore) {
                                     {"/a2.html", "第二篇列表里的文章"},
                                     {"/a3.html", "第三篇列表里的文章"}}));
   const auto page = Subscribe("要闻", Url("/list.html"));
-  // The clock is first read to date the first item: the stop comes while it is stored.
+  // Once the page has come, the clock is first read to date the first item:
+  // the stop comes while it is stored.
+  std::atomic<bool> listed{false};
+  site.OnRequest("/list.html", [&] { listed = true; });
   const auto stopOnFirstRead = [&] {
-    stop.request_stop();
+    if (listed) stop.request_stop();
     return At(12, 0, 3);
   };
   EXPECT_EQ(Run(stop.get_token(), stopOnFirstRead), PassResult::Stopped);

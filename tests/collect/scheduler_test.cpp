@@ -564,6 +564,24 @@ TEST_F(EndCurrentPassTest, APausingLineStartsItsNextPassAtOnce) {
   EXPECT_EQ(journal_.Count(kOrderLineName), 2);
 }
 
+TEST_F(EndCurrentPassTest, ALineWaitsForItsNextDueSourceUnlessItsListChanges) {
+  // No idle pause: only the crawl gap the pass reports can hold the line.
+  auto lines = MakeLines(0ms);
+  lines->SetPass(kWebLineName, [this](CollectorContext& context) {
+    journal_.Note(kWebLineName);
+    context.nextDueIn = 1h;
+    return PassResult::Worked;
+  });
+  ASSERT_TRUE(lines->StartCollector(kWebLineName));
+  ASSERT_TRUE(Eventually([&] { return lines->State(kWebLineName) == LineState::Pausing; }));
+  EXPECT_EQ(journal_.Count(kWebLineName), 1);
+  EXPECT_TRUE(lines->EndCurrentPass(kWebLineName)); // a source added or changed
+  ASSERT_TRUE(journal_.WaitForCount(kWebLineName, 2));
+  ASSERT_TRUE(Eventually([&] { return lines->State(kWebLineName) == LineState::Pausing; }));
+  lines->StopAll();
+  EXPECT_EQ(journal_.Count(kWebLineName), 2);
+}
+
 TEST_F(EndCurrentPassTest, AnIdleLineStaysIdle) {
   auto lines = MakeLines(1h);
   lines->SetPass(kWebLineName, NotingHowItEnded(kWebLineName));

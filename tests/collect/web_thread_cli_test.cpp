@@ -19,8 +19,8 @@ using ::lanshan::testing::RunCli;
 TEST(WebCrawlerCliTest, TwoPassesStoreEachArticleOnce) {
   FixtureSite site;
   NewsFolder folder;
-  folder.Db().Execute("UPDATE sysset SET days=3, simnum=75, multiKey=?, wbuser=?, wbpwd=?", "只采集一次",
-                      "模糊匹配", "标题匹配");
+  folder.Db().Execute("UPDATE sysset SET days=3, simnum=75, multiKey=?, wbuser=?, wbpwd=?, crawlgap=0",
+                      "只采集一次", "模糊匹配", "标题匹配");
   folder.Db().Execute("INSERT INTO websource (webname, website, newstype, idepth) VALUES (?, ?, ?, ?)",
                       "甲站", site.Url("/s/index.htm"), "新闻", 1);
   folder.AddKeyword("降准");
@@ -45,6 +45,23 @@ TEST(WebCrawlerCliTest, TwoPassesStoreEachArticleOnce) {
   auto db = folder.Open();
   EXPECT_EQ(db->QueryInt("SELECT count(*) FROM newstab WHERE userdefine=1 AND source='甲站'"), 2);
   EXPECT_EQ(db->QueryInt("SELECT count(*) FROM websource WHERE cjdt IS NULL OR cjdt=''"), 0);
+}
+
+// The stored crawl gap (10 minutes by default) holds the website off in the
+// second pass, which says so and ends the run.
+TEST(WebCrawlerCliTest, SecondPassFindsTheWebsiteNotYetDue) {
+  FixtureSite site;
+  NewsFolder folder;
+  folder.Db().Execute("INSERT INTO websource (webname, website, newstype, idepth) VALUES (?, ?, ?, ?)",
+                      "甲站", site.Url("/s/index.htm"), "新闻", 0);
+  folder.AddKeyword("降准");
+  site.Page("/s/index.htm", "<body><a href=\"a1.htm\">央行宣布全面降准</a></body>");
+  const auto outcome =
+      RunCli({"collect", folder.Path(), "--line", "webthread", "--passes", "3"}, folder.Path());
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+  EXPECT_EQ(outcome.errors, "pass 1: worked (asked 1, answered 1, stored 1)\n"
+                            "pass 2: nothing to do (asked 0, answered 0, stored 0, not due 1)\n");
+  EXPECT_EQ(site.Requests().size(), 1u);
 }
 
 TEST(WebCrawlerCliTest, NoKeywordEndsAfterOnePass) {

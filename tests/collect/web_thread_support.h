@@ -68,7 +68,7 @@ inline std::vector<StoredRow> StoredRows(store::Database& db) {
   return rows;
 }
 
-// Title-only, loose matching, three days, each item once, no near test.
+// Title-only, loose matching, three days, each item once, no near test, no crawl gap.
 inline settings::Settings WebSettings() {
   settings::Settings s;
   s.days = 3;
@@ -76,6 +76,7 @@ inline settings::Settings WebSettings() {
   s.multiKey = kCollectOnce;
   s.wbuser = "模糊匹配";
   s.wbpwd = kTitleMatch;
+  s.crawlgap = 0; // every pass crawls every website
   return s;
 }
 

@@ -33,6 +33,7 @@ SyssetForm SampleForm() {
   s.bbs = true;
   s.days = 15;
   s.OrderCjfs = "极速采集";
+  s.crawlgap = 25;
   s.proxip = "10.0.0.1";
   s.proxport = 8080;
   s.clshomenum = 10;
@@ -116,7 +117,7 @@ TEST_F(SettingsDialogTest, NumberBoxesHaveTheirRangesAndSteps) {
        {SpinCase{"simnumSpin", 50, 100, 1}, SpinCase{"daysSpin", 1, 365, 1},
         SpinCase{"proxportSpin", 1, 600000, 5}, SpinCase{"autorefreshtimeSpin", 1, 600000, 5},
         SpinCase{"clshomenumSpin", 5, 600000, 1}, SpinCase{"clsnumSpin", 5, 600000, 1},
-        SpinCase{"newsnumSpin", 1, 100, 1}}) {
+        SpinCase{"newsnumSpin", 1, 100, 1}, SpinCase{"crawlgapSpin", 0, 1440, 1}}) {
     QSpinBox* spin = Spin(c.name);
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->minimum(), c.min) << c.name;

@@ -39,7 +39,8 @@ TEST_F(MaintenanceCliTest, PurgePrintsWhatEachStepRemoved) {
                   "删除 15 天前的订阅新闻: 0\n"
                   "删除分类已不存在的关键词: 1\n"
                   "删除已停用关键词的新闻: 0\n"
-                  "补齐分类排序号: 0\n");
+                  "补齐分类排序号: 0\n"
+                  "删除久未使用的网页验证信息: 0\n");
   store::Database db(dir_.File("news.mdb"));
   EXPECT_EQ(db.QueryInt("SELECT count(*) FROM newstab"), 1);
 }

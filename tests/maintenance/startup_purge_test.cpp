@@ -76,7 +76,7 @@ TEST_F(StartupPurgeTest, ItemsOlderThanTheRetentionWindowGo) {
   const PurgeOutcome outcome = StartupPurge(path_, 15, Now());
 
   EXPECT_TRUE(outcome.error.empty()) << outcome.error;
-  EXPECT_EQ(outcome.statementsDone, 5);
+  EXPECT_EQ(outcome.statementsDone, 6);
   EXPECT_EQ(outcome.counts.oldItems, 2);
   EXPECT_EQ(outcome.counts.oldSubscriptionItems, 1);
   EXPECT_EQ(Titles("newstab"), (std::vector<std::string>{"edge@2026-11-28 09:05:03",
@@ -99,7 +99,7 @@ TEST_F(StartupPurgeTest, CatalogueIsRepairedAndDisabledKeywordsLoseTheirItems) {
 
   const PurgeOutcome outcome = StartupPurge(path_, 15, Now());
 
-  EXPECT_EQ(outcome.statementsDone, 5) << outcome.error;
+  EXPECT_EQ(outcome.statementsDone, 6) << outcome.error;
   EXPECT_EQ(outcome.counts.orphanKeywords, 1);
   EXPECT_EQ(outcome.counts.disabledKeywordItems, 3);
   EXPECT_EQ(outcome.counts.repairedOrders, 2);
@@ -126,7 +126,7 @@ TEST_F(StartupPurgeTest, ManyBatchesRemoveExactlyTheSelectedRows) {
     transaction.Commit();
   }
   const PurgeOutcome outcome = StartupPurge(path_, 15, Now(), {}, {}, kTinyBatches);
-  EXPECT_EQ(outcome.statementsDone, 5) << outcome.error;
+  EXPECT_EQ(outcome.statementsDone, 6) << outcome.error;
   EXPECT_EQ(outcome.counts.oldItems, 400 + 250);
   EXPECT_EQ(outcome.counts.oldSubscriptionItems, 375);
   EXPECT_EQ(outcome.counts.disabledKeywordItems, 250);
@@ -141,7 +141,7 @@ TEST_F(StartupPurgeTest, RetentionBelowOneDayRemovesNothingByAge) {
   AddSubscriptionItem("2020-01-01 00:00:00");
   for (int days : {0, -3}) {
     const PurgeOutcome outcome = StartupPurge(path_, days, Now());
-    EXPECT_EQ(outcome.statementsDone, 5) << outcome.error;
+    EXPECT_EQ(outcome.statementsDone, 6) << outcome.error;
     EXPECT_EQ(outcome.counts.oldItems, 0);
     EXPECT_EQ(Count("SELECT count(*) FROM newstab"), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM blogstab"), 1);
@@ -224,10 +224,27 @@ TEST_F(StartupPurgeTest, WriterBesideItIsNeverTurnedAway) {
   const PurgeOutcome outcome = StartupPurge(path_, 15, Now(), {}, {}, batching);
   done = true;
   writer.join();
-  EXPECT_EQ(outcome.statementsDone, 5) << outcome.error;
+  EXPECT_EQ(outcome.statementsDone, 6) << outcome.error;
   EXPECT_EQ(outcome.counts.oldItems, 3000);
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(Count("SELECT count(*) FROM newstab WHERE keyword='new'"), written.load());
+}
+
+TEST_F(StartupPurgeTest, PageValidatorsLongUnusedGo) {
+  const auto keep = [this](const std::string& url, const std::string& seen) {
+    db_->Execute("INSERT INTO pagevalidators(url, etag, lastmodified, seen) VALUES(?, '\"v\"', '', ?)", url,
+                 seen);
+  };
+  keep("http://old.example/", "2026-11-13 09:05:02"); // 30 days and a second
+  keep("http://edge.example/", "2026-11-13 09:05:03");
+  keep("http://new.example/", "2026-12-13 09:00:00");
+
+  const PurgeOutcome outcome = StartupPurge(path_, 15, Now());
+
+  EXPECT_EQ(outcome.statementsDone, 6) << outcome.error;
+  EXPECT_EQ(outcome.counts.staleValidators, 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM pagevalidators WHERE url LIKE '%old%'"), 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM pagevalidators"), 2);
 }
 
 } // namespace

@@ -68,6 +68,48 @@ TEST_F(FetchTest, DirectSendsNoHeadersOfItsOwn) {
   EXPECT_FALSE(sawExtra);
 }
 
+// The caller's agent and headers are sent; a 304 answers a conditional
+// request only when the caller takes it; the validators come back.
+TEST_F(FetchTest, ValidatorsAgentAndNotModified) {
+  std::mutex mutex;
+  std::vector<std::string> seen; // agent|If-None-Match|If-Modified-Since
+  server.Http().Get("/v", [&](const httplib::Request& req, httplib::Response& res) {
+    {
+      std::lock_guard lock(mutex);
+      seen.push_back(req.get_header_value("User-Agent") + "|" + req.get_header_value("If-None-Match") + "|" +
+                     req.get_header_value("If-Modified-Since"));
+    }
+    res.set_header("ETag", "\"v1\"");
+    res.set_header("Last-Modified", "Tue, 10 Mar 2026 04:00:00 GMT");
+    if (req.get_header_value("If-None-Match") == "\"v1\"") {
+      res.status = 304;
+      return;
+    }
+    res.set_content("page", "text/html");
+  });
+  server.Start();
+  FetchOptions options;
+  options.userAgent = "Agent/1.0";
+  const FetchResponse first = FetchRaw(server.Url("/v"), options, kNoProxy);
+  EXPECT_EQ(first.status, 200);
+  EXPECT_EQ(first.body, "page");
+  EXPECT_EQ(first.etag, "\"v1\"");
+  EXPECT_EQ(first.lastModified, "Tue, 10 Mar 2026 04:00:00 GMT");
+
+  options.headers = {"If-None-Match: " + first.etag, "If-Modified-Since: " + first.lastModified};
+  EXPECT_TRUE(Mentions(ErrorOf([&] { FetchRaw(server.Url("/v"), options, kNoProxy); }), "304"));
+  options.acceptNotModified = true;
+  const FetchResponse again = FetchRaw(server.Url("/v"), options, kNoProxy);
+  EXPECT_EQ(again.status, 304);
+  EXPECT_EQ(again.body, "");
+  EXPECT_EQ(again.etag, "\"v1\"");
+
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], "Agent/1.0||");
+  EXPECT_EQ(seen[2], "Agent/1.0|\"v1\"|Tue, 10 Mar 2026 04:00:00 GMT");
+}
+
 TEST_F(FetchTest, ErrorStatusFails) {
   server.Http().Get("/missing", [](const httplib::Request&, httplib::Response& res) {
     res.status = 404;

@@ -109,7 +109,9 @@ const std::vector<ObjectLayout> kFinalLayout = {
       "p2width",
       "showstock",
       "newsnum",
-      "bbbsstyle"}},
+      "bbbsstyle",
+      "crawlgap"}},
+    {"pagevalidators", "table", {"url", "etag", "lastmodified", "seen"}},
     {"clsnewstab",
      "view",
      {"cls", "keyword", "userdefine", "title", "bt", "id", "dtime", "nrzy", "url", "source", "cjdate", "nr",
@@ -269,6 +271,7 @@ TEST_F(UpgradeTest, ExistingSettingsRowReceivesTheUpgradeValues) {
       {"showstock", "1"},
       {"newsnum", "10"},
       {"bbbsStyle", "0"},
+      {"crawlgap", "10"},
   };
   auto row = db->Prepare("SELECT * FROM sysset");
   ASSERT_TRUE(row.Step());

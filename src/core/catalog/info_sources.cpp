@@ -75,8 +75,9 @@ Outcome EditInfoSource(store::Database& db, std::int64_t id, const WebsiteInput&
   try {
     store::Transaction transaction(db);
     if (Taken(db, input, id)) return Outcome::Refused(TakenMessage(input, "已经存在,不能重复!"));
-    db.Execute("update websource set webname=?, website=?, newstype=?, idepth=? where id=?", input.name,
-               input.address, kind, depth, id);
+    // Without a stamp the crawler takes the changed website at once, asked for whole.
+    db.Execute("update websource set webname=?, website=?, newstype=?, idepth=?, cjdt=NULL where id=?",
+               input.name, input.address, kind, depth, id);
     transaction.Commit();
     return Outcome::Done(id);
   } catch (const store::DatabaseError& e) {
@@ -98,13 +99,15 @@ std::string DeleteInfoSourceQuestion(std::string_view name) {
 }
 
 Outcome SetInfoSourcesMode(store::Database& db, const std::vector<std::int64_t>& ids, std::int64_t depth) {
-  return Batch(db, ids, messages::kTickForMode,
-               [&](std::int64_t id) { db.Execute("update websource set idepth=? where id=?", depth, id); });
+  return Batch(db, ids, messages::kTickForMode, [&](std::int64_t id) {
+    db.Execute("update websource set idepth=?, cjdt=NULL where id=?", depth, id);
+  });
 }
 
 Outcome SetInfoSourcesKind(store::Database& db, const std::vector<std::int64_t>& ids, std::string_view kind) {
-  return Batch(db, ids, messages::kTickForKind,
-               [&](std::int64_t id) { db.Execute("update websource set newstype=? where id=?", kind, id); });
+  return Batch(db, ids, messages::kTickForKind, [&](std::int64_t id) {
+    db.Execute("update websource set newstype=?, cjdt=NULL where id=?", kind, id);
+  });
 }
 
 } // namespace lanshan::catalog

@@ -58,8 +58,9 @@ Outcome EditSubscribedPage(store::Database& db, std::int64_t id, const WebsiteIn
     store::Transaction transaction(db);
     if (AddressTaken(db, checked.address, id))
       return Outcome::Refused("订阅网页:" + checked.address + "已经存在,不能重复!");
-    db.Execute("update orderpage set webname=?, website=?, topid=? where id=?", checked.name, checked.address,
-               FindSubscriptionCategoryId(db, category), id);
+    // Without a stamp the crawler takes the changed page at once, asked for whole.
+    db.Execute("update orderpage set webname=?, website=?, topid=?, cjdt=NULL where id=?", checked.name,
+               checked.address, FindSubscriptionCategoryId(db, category), id);
     transaction.Commit();
     return Outcome::Done(id);
   } catch (const store::DatabaseError& e) {

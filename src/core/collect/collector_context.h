@@ -5,6 +5,7 @@
 #include "core/settings/settings_store.h"
 #include "core/store/database.h"
 
+#include <chrono>
 #include <map>
 #include <stop_token>
 #include <string>
@@ -47,6 +48,7 @@ struct PassCounts {
   int asked = 0;
   int answered = 0;
   int stored = 0;
+  int notDue = 0; // sources skipped because their crawl gap has not passed
 };
 
 struct CollectorContext {
@@ -59,6 +61,9 @@ struct CollectorContext {
   // Set when the line was asked to end this pass because the list it works
   // through changed (CollectorLines::EndCurrentPass); `stop` is set with it.
   std::stop_token endPass{};
+  // Set by a pass whose sources are all crawled until the next one falls due
+  // that long from now; the line waits for it before its next pass.
+  std::chrono::milliseconds nextDueIn{0};
 };
 
 } // namespace lanshan::collect

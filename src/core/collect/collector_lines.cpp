@@ -124,17 +124,24 @@ void CollectorLines::RunLine(std::stop_token stop, Line& line, PassFunction pass
     std::unique_ptr<store::Database> db = OpenPassConnection();
     // A change of bk0 takes effect here, between passes.
     if (line.everyWebsiteOnly && !GateOpen()) break;
-    const PassResult result = RunOnePass(round.stop.get_token(), db.get(), pass, round.ended.get_token());
+    std::chrono::milliseconds nextDueIn{0};
+    const PassResult result =
+        RunOnePass(round.stop.get_token(), db.get(), pass, round.ended.get_token(), &nextDueIn);
     db.reset();
     if (stop.stop_requested()) break;
     if (round.ended.stop_requested()) continue; // the changed list is read at once
     if (result == PassResult::Stopped) break;
     if (result == PassResult::NothingToDo && line.endsWhenNothingToDo) break;
-    if (result == PassResult::Worked) {
+    if (nextDueIn.count() > 0) {
+      // Every source waits for its crawl gap: sleep until the first is due,
+      // woken early by a changed list or the stop.
+      line.state.store(LineState::Pausing, std::memory_order_release);
+      Pause(round.stop.get_token(), nextDueIn);
+    } else if (result == PassResult::Worked) {
       std::this_thread::yield();
     } else {
       line.state.store(LineState::Pausing, std::memory_order_release);
-      Pause(round.stop.get_token());
+      Pause(round.stop.get_token(), options_.idlePause);
     }
   }
   line.state.store(LineState::Idle, std::memory_order_release);
@@ -174,22 +181,24 @@ std::unique_ptr<store::Database> CollectorLines::OpenPassConnection() {
 }
 
 PassResult CollectorLines::RunOnePass(std::stop_token stop, store::Database* db, const PassFunction& pass,
-                                      std::stop_token endPass) {
+                                      std::stop_token endPass, std::chrono::milliseconds* nextDueIn) {
   if (!db) return PassResult::ConnectionFailed;
   CollectorContext context{*db, settings_, events_, options_.hosts, std::move(stop), {}, std::move(endPass)};
   try {
-    return pass(context);
+    const PassResult result = pass(context);
+    if (nextDueIn) *nextDueIn = context.nextDueIn;
+    return result;
   } catch (const std::exception&) {
     // A pass that breaks off is retried after the pause, like a lost connection.
     return PassResult::ConnectionFailed;
   }
 }
 
-void CollectorLines::Pause(std::stop_token stop) {
+void CollectorLines::Pause(std::stop_token stop, std::chrono::milliseconds length) {
   std::mutex mutex;
   std::condition_variable_any wake;
   std::unique_lock lock(mutex);
-  wake.wait_for(lock, stop, options_.idlePause, [] { return false; });
+  wake.wait_for(lock, stop, length, [] { return false; });
 }
 
 bool CollectorLines::StartNewKeyCollector(int keywordCount) {

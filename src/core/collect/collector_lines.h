@@ -146,10 +146,10 @@ private:
   std::unique_ptr<store::Database> OpenPassConnection();
   Round BeginRound(Line& line);
   PassResult RunOnePass(std::stop_token stop, store::Database* db, const PassFunction& pass,
-                        std::stop_token endPass = {});
+                        std::stop_token endPass = {}, std::chrono::milliseconds* nextDueIn = nullptr);
   std::jthread StartWorker(std::function<void(std::stop_token)> body);
   void ReportNoThread(const std::string& lineName);
-  void Pause(std::stop_token stop);
+  void Pause(std::stop_token stop, std::chrono::milliseconds length);
 
   const settings::SettingsStore& settings_;
   CollectorEvents& events_;

@@ -1,5 +1,6 @@
 #include "core/collect/crawl_fetch.h"
 
+#include "core/collect/crawler_agent.h"
 #include "core/collect/link_paths.h"
 #include "core/collect/page_scan.h"
 #include "core/net/charset.h"
@@ -29,14 +30,26 @@ public:
     options_.lowSpeedBytes = limits.lowSpeedBytes;
     options_.lowSpeedSeconds = limits.lowSpeedSeconds;
     options_.allowAddress = allow;
+    options_.userAgent = CrawlerUserAgent();
   }
 
-  // One attempt: the page's text, NUL bytes dropped.
-  std::string Text(const std::string& url) {
+  // One attempt: the page's text, NUL bytes dropped. With `conditional` the
+  // request carries its validators and takes in the answer's.
+  std::string Text(const std::string& url, ConditionalPage* conditional = nullptr) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
     if (left <= 0) throw net::FetchTimedOut("fetch " + url + ": the page's time is spent");
     options_.totalMs = static_cast<int>(left);
-    const net::FetchResponse response = net::FetchRaw(url, options_, proxy_);
+    net::FetchOptions options = options_;
+    if (conditional) {
+      options.headers = conditional->sent.Headers();
+      options.acceptNotModified = !options.headers.empty();
+    }
+    const net::FetchResponse response = net::FetchRaw(url, options, proxy_);
+    if (conditional) {
+      conditional->received = {response.etag, response.lastModified};
+      conditional->notModified = response.status == 304;
+      if (conditional->notModified) return {};
+    }
     std::string text = net::NormaliseLineBreaks(net::DecodeHtml(response.body, response.contentType));
     std::erase(text, '\0');
     return text;
@@ -57,16 +70,18 @@ bool Final(const net::FetchError& e) {
 } // namespace
 
 std::string FetchCrawlPage(const std::string& url, std::string& finalUrl, const net::ProxySettings& proxy,
-                           const std::stop_token& stop, const CrawlLimits& limits,
-                           const AddressFilter& allow) {
+                           const std::stop_token& stop, const CrawlLimits& limits, const AddressFilter& allow,
+                           ConditionalPage* conditional) {
   PageRequests requests(proxy, stop, limits, allow);
+  const auto unchanged = [conditional] { return conditional && conditional->notModified; };
   std::string text;
   try {
-    text = requests.Text(url);
+    text = requests.Text(url, conditional);
   } catch (const net::FetchError& e) {
     if (Final(e)) throw;
     // The first attempt may fail; the retries below decide.
   }
+  if (unchanged()) return {};
   if (!text.empty() && text::GbkWidth(text) < kRedirectStubLimit && text::ContainsNoCase(text, "location=")) {
     const std::string target = ScriptRedirectTarget(BaseDirectory(url), text);
     // A "location=" without a quoted target is no redirect: keep the page.
@@ -78,11 +93,12 @@ std::string FetchCrawlPage(const std::string& url, std::string& finalUrl, const 
   if (text.empty()) {
     // The direct request, then the secondary one again: both ask the same way here.
     try {
-      text = requests.Text(url);
+      text = requests.Text(url, conditional);
     } catch (const net::FetchError& e) {
       if (Final(e)) throw;
-      text = requests.Text(url);
+      text = requests.Text(url, conditional);
     }
+    if (unchanged()) return {};
   }
   return CutToBody(text);
 }

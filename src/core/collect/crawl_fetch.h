@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/collect/page_validators.h"
 #include "core/net/proxy_settings.h"
 
 namespace lanshan::collect {
@@ -33,9 +34,12 @@ using AddressFilter = std::function<bool(std::string_view ip)>;
 // quietly; the redirect request, and the last retry when the direct request
 // also fails, throw net::FetchError. A time-out (net::FetchTimedOut) or a
 // refused address (net::FetchRefused) is never retried; a stop request throws
-// net::FetchStopped.
+// net::FetchStopped. Every request names the crawler (CrawlerUserAgent).
+// With `conditional`, the requests for `url` send its `sent` validators; a
+// 304 answer sets `notModified` and gives "", and `received` takes the
+// validators the answer for `url` came with.
 std::string FetchCrawlPage(const std::string& url, std::string& finalUrl, const net::ProxySettings& proxy,
                            const std::stop_token& stop = {}, const CrawlLimits& limits = {},
-                           const AddressFilter& allow = {});
+                           const AddressFilter& allow = {}, ConditionalPage* conditional = nullptr);
 
 } // namespace lanshan::collect

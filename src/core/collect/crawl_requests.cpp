@@ -19,12 +19,13 @@ void CrawlRequests::EnterSource(const std::string& address) {
 }
 
 std::string CrawlRequests::Fetch(const std::string& url, std::string& finalUrl,
-                                 const net::ProxySettings& proxy, const std::stop_token& stop) {
+                                 const net::ProxySettings& proxy, const std::stop_token& stop,
+                                 ConditionalPage* conditional) {
   const std::string host = text::AsciiLower(net::HostOf(url));
   if (timedOut_.contains(url) || hostTimeouts_[host] >= kTimeoutsPerHost)
     throw net::FetchTimedOut("fetch " + url + ": timed out earlier in this pass");
   try {
-    return FetchCrawlPage(url, finalUrl, proxy, stop, rules_.limits, allow_);
+    return FetchCrawlPage(url, finalUrl, proxy, stop, rules_.limits, allow_, conditional);
   } catch (const net::FetchTimedOut&) {
     timedOut_.insert(url);
     ++hostTimeouts_[host];

@@ -30,9 +30,9 @@ public:
 
   // FetchCrawlPage under the pass's rules. A page that timed out, or a host
   // that did so kTimeoutsPerHost times, earlier in the pass throws
-  // net::FetchTimedOut without a request.
+  // net::FetchTimedOut without a request. `conditional`: see FetchCrawlPage.
   std::string Fetch(const std::string& url, std::string& finalUrl, const net::ProxySettings& proxy,
-                    const std::stop_token& stop);
+                    const std::stop_token& stop, ConditionalPage* conditional = nullptr);
 
 private:
   CrawlRules rules_;

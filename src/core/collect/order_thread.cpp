@@ -1,9 +1,11 @@
 #include "core/collect/order_thread.h"
 
 #include "core/collect/article_check.h"
+#include "core/collect/crawl_schedule.h"
 #include "core/collect/link_paths.h"
 #include "core/collect/page_cuts.h"
 #include "core/collect/page_scan.h"
+#include "core/collect/page_validators.h"
 #include "core/collect/pass_work.h"
 #include "core/collect/subscription_items.h"
 #include "core/collect/visited_list.h"
@@ -28,13 +30,18 @@ struct SubscribedPage {
 // Raised between pages, frames and links once the stop token fired.
 struct PassStopped {};
 
-std::vector<std::int64_t> ReadPageIds(store::Database& db) {
-  std::vector<std::int64_t> ids;
+struct PageTurn {
+  std::int64_t id = 0;
+  std::string stamp; // cjdt: empty for a page new or changed since its last crawl
+};
+
+std::vector<PageTurn> ReadPageTurns(store::Database& db) {
+  std::vector<PageTurn> turns;
   // Never-crawled pages (no stamp) sort first.
-  auto query = db.Prepare("SELECT id FROM vworderpage ORDER BY cjdt, id");
+  auto query = db.Prepare("SELECT id, cjdt FROM vworderpage ORDER BY cjdt, id");
   while (query.Step())
-    ids.push_back(query.Int(0));
-  return ids;
+    turns.push_back({query.Int(0), query.Text(1)});
+  return turns;
 }
 
 // The page as it is now: a page deleted or edited during the pass is crawled
@@ -49,9 +56,12 @@ std::optional<SubscribedPage> ReadPage(store::Database& db, std::int64_t id) {
 // The crawl of one subscribed page and its frames. One visited list for all.
 class PageCrawl {
 public:
-  // `requests`: when given, decides the reach of the page's links.
-  PageCrawl(PassWork& work, const CrawlPageFetch& fetch, CrawlRequests* requests, const SubscribedPage& page)
-      : work_(work), fetch_(fetch), requests_(requests), page_(page), settings_(work.Settings()),
+  // `requests`: when given, decides the reach of the page's links. `validators`:
+  // when given with `requests`, the page and its frames are asked for conditionally.
+  PageCrawl(PassWork& work, const CrawlPageFetch& fetch, CrawlRequests* requests, const SubscribedPage& page,
+            PageValidatorStore* validators, bool fresh)
+      : work_(work), fetch_(fetch), requests_(requests), validators_(requests ? validators : nullptr),
+        page_(page), fresh_(fresh), settings_(work.Settings()),
         quick_(settings_->OrderCjfs == kQuickCollect) {}
 
   // Throws PassStopped; any other error (the page cannot be read, the lookup
@@ -66,10 +76,12 @@ private:
     if (work_.Stopping()) throw PassStopped{};
   }
 
-  std::string Fetch(const std::string& url, std::string& finalUrl) {
+  std::string Fetch(const std::string& url, std::string& finalUrl, ConditionalPage* conditional = nullptr) {
     ++work_.Counts().asked;
     try {
-      std::string text = fetch_(url, finalUrl, work_.Proxy(), work_.Stop());
+      std::string text = conditional
+                             ? requests_->Fetch(url, finalUrl, work_.Proxy(), work_.Stop(), conditional)
+                             : fetch_(url, finalUrl, work_.Proxy(), work_.Stop());
       ++work_.Counts().answered;
       return text;
     } catch (const net::FetchStopped&) {
@@ -77,10 +89,22 @@ private:
     }
   }
 
+  // The subscribed page or a frame: nothing when it has not changed since the last crawl.
+  std::optional<std::string> FetchPage(const std::string& url, std::string& finalUrl, bool frameCall) {
+    if (!validators_) return Fetch(url, finalUrl);
+    return validators_->Fetch(
+        url, finalUrl, frameCall, fresh_, text::FormatDateTime(work_.Now()),
+        [this](const std::string& address, std::string& final, ConditionalPage* conditional) {
+          return Fetch(address, final, conditional);
+        });
+  }
+
   void Crawl(const std::string& url, bool frameCall) {
     if (Blank(url)) return;
     std::string finalUrl = url;
-    const std::string text = Fetch(url, finalUrl);
+    const std::optional<std::string> page = FetchPage(url, finalUrl, frameCall);
+    if (!page) return; // unchanged: no new link on it
+    const std::string& text = *page;
     visited_.Mark(finalUrl);
     if (text.empty()) return;
     if (!frameCall) {
@@ -155,16 +179,18 @@ private:
   PassWork& work_;
   const CrawlPageFetch& fetch_;
   CrawlRequests* requests_;
+  PageValidatorStore* validators_;
   const SubscribedPage& page_;
+  const bool fresh_;
   const settings::SettingsSnapshot settings_;
   const bool quick_;
   VisitedList visited_;
   SubscriptionItems items_{work_.Db()};
 };
 
-void Stamp(PassWork& work, std::int64_t pageId) {
+void Stamp(PassWork& work, std::int64_t pageId, std::chrono::system_clock::time_point at) {
   try {
-    work.Db().Execute("UPDATE OrderPage SET cjdt=? WHERE id=?", text::FormatDateTime(work.Now()), pageId);
+    work.Db().Execute("UPDATE OrderPage SET cjdt=? WHERE id=?", text::FormatDateTime(at), pageId);
   } catch (const store::DatabaseError&) {
     // the page waits its turn again next pass
   }
@@ -173,16 +199,20 @@ void Stamp(PassWork& work, std::int64_t pageId) {
 PassResult RunPass(CollectorContext& ctx, const Clock& clock, const CrawlPageFetch& fetch,
                    CrawlRequests* requests) {
   PassWork work(ctx, clock, ""); // silent: no monitor lines
-  std::vector<std::int64_t> ids;
+  std::vector<PageTurn> turns;
   try {
-    ids = ReadPageIds(ctx.db);
+    turns = ReadPageTurns(ctx.db);
   } catch (const store::DatabaseError&) {
     return PassResult::ConnectionFailed;
   }
-  if (ids.empty()) return PassResult::NothingToDo;
+  PageValidatorStore validators(ctx.db);
+  CrawlSchedule schedule(work.Settings()->crawlgap, clock());
+  int crawled = 0;
   const PassCounts before = work.Counts();
-  for (const std::int64_t id : ids) {
+  for (const auto& [id, stamp] : turns) {
     if (work.Stopping()) return PassResult::Stopped;
+    if (!schedule.Due(stamp)) continue;
+    ++crawled;
     std::optional<SubscribedPage> page;
     try {
       page = ReadPage(ctx.db, id);
@@ -191,14 +221,19 @@ PassResult RunPass(CollectorContext& ctx, const Clock& clock, const CrawlPageFet
     }
     if (!page) continue;
     try {
-      PageCrawl(work, fetch, requests, *page).Run();
+      PageCrawl(work, fetch, requests, *page, &validators, stamp.empty()).Run();
     } catch (const PassStopped&) {
       return PassResult::Stopped;
     } catch (const std::exception&) {
       // an error inside ends this page's crawl
     }
-    Stamp(work, id);
+    const auto stamped = clock();
+    Stamp(work, id, stamped);
+    schedule.Crawled(stamped);
   }
+  work.Counts().notDue += schedule.NotDue();
+  ctx.nextDueIn = schedule.WaitAfter(clock());
+  if (crawled == 0) return PassResult::NothingToDo;
   return work.Counts().answered > before.answered ? PassResult::Worked : PassResult::NothingAnswered;
 }
 

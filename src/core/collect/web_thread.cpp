@@ -1,6 +1,7 @@
 #include "core/collect/web_thread.h"
 
 #include "core/collect/collector_lines.h"
+#include "core/collect/crawl_schedule.h"
 #include "core/collect/website_crawl.h"
 
 #include <exception>
@@ -17,10 +18,11 @@ constexpr char kBudgetSpentTail[] = "个页面，达到上限，其余网站留�
 std::vector<WebsiteRow> ReadWebsites(store::Database& db) {
   std::vector<WebsiteRow> rows;
   // Never crawled (no stamp) first, then the one waited longest.
-  auto query = db.Prepare("SELECT id, webname, website, newstype, idepth FROM websource ORDER BY cjdt, id");
+  auto query =
+      db.Prepare("SELECT id, webname, website, newstype, idepth, cjdt FROM websource ORDER BY cjdt, id");
   while (query.Step())
-    rows.push_back(
-        {query.Int(0), query.Text(1), query.Text(2), query.Text(3), static_cast<int>(query.Int(4))});
+    rows.push_back({query.Int(0), query.Text(1), query.Text(2), query.Text(3), static_cast<int>(query.Int(4)),
+                    query.Text(5)});
   return rows;
 }
 
@@ -58,12 +60,22 @@ PassResult RunWebPass(CollectorContext& ctx, const WebCrawlOptions& options) {
 
   SiteItemStore store(work);
   CrawlRequests requests(options.rules);
+  PageValidatorStore validators(ctx.db);
+  CrawlSchedule schedule(work.Settings()->crawlgap, options.clock());
   int fetchesLeft = options.fetchBudget;
   bool budgetSpent = false;
+  int crawled = 0;
   const PassCounts before = work.Counts();
   for (const WebsiteRow& site : websites) {
     if (work.Stopping()) return PassResult::Stopped;
-    WebsiteCrawl crawl(work, store, site, options, requests, fetchesLeft);
+    if (!schedule.Due(site.stamp)) continue;
+    if (budgetSpent) {
+      schedule.Left();
+      continue;
+    }
+    ++crawled;
+    WebsiteCrawl crawl(work, store, site, options, requests, fetchesLeft,
+                       options.conditional ? &validators : nullptr);
     const std::string head = site.webname + ModeLabel(site.mode) + ":" + crawl.DomainKey() + "  ";
     ctx.events.StatusText(site.webname);
     work.Log("开始采集 " + head + work.Time());
@@ -79,19 +91,22 @@ PassResult RunWebPass(CollectorContext& ctx, const WebCrawlOptions& options) {
     work.Log("结束采集 " + head + work.Time());
     // A website cut short keeps its place, so the next pass begins with it.
     if (crawl.Interrupted() || work.Stopping()) return PassResult::Stopped;
+    const auto stamped = options.clock();
     try {
-      ctx.db.Execute("UPDATE websource SET cjdt=? WHERE id=?", text::FormatDateTime(work.Now()), site.id);
+      ctx.db.Execute("UPDATE websource SET cjdt=? WHERE id=?", text::FormatDateTime(stamped), site.id);
     } catch (const store::DatabaseError&) {
       // the website is simply taken early again next pass
     }
-    if (budgetSpent) break;
+    schedule.Crawled(stamped);
   }
+  work.Counts().notDue += schedule.NotDue();
+  ctx.nextDueIn = schedule.WaitAfter(options.clock());
   ctx.events.StatusText(kPassDone);
   const std::string rule(55, '-');
   work.Log("完成一轮所有网站采集   " + work.Time());
   work.Log(rule);
   work.Log(rule);
-  if (websites.empty()) return PassResult::NothingToDo;
+  if (crawled == 0) return PassResult::NothingToDo;
   return work.Counts().answered > before.answered ? PassResult::Worked : PassResult::NothingAnswered;
 }
 

@@ -42,9 +42,15 @@ struct WebCrawlOptions {
   CrawlRules rules;
   // Empty: CrawlRequests with the settings' proxy, ended by the pass's stop token.
   CrawlPageSource pages;
+  // Whether a website's address and frames are asked for with the validators
+  // of their last answer (only when `pages` is empty).
+  bool conditional = true;
 };
 
-// NothingToDo without an enabled keyword or without a website; NothingAnswered
+// Websites crawled less than the settings' crawl gap ago are skipped and
+// counted (PassCounts::notDue); the context's nextDueIn tells when the next
+// one falls due.
+// NothingToDo without an enabled keyword or without a website due; NothingAnswered
 // when no page gave text; ConnectionFailed when a list cannot be read; Stopped
 // when the stop token ended it (a website cut short is not stamped).
 PassResult RunWebPass(CollectorContext& ctx);

@@ -22,9 +22,11 @@ constexpr char kAnchorsStopped[] = "因信息源网站信息可能变更，中�
 } // namespace
 
 WebsiteCrawl::WebsiteCrawl(PassWork& work, SiteItemStore& store, const WebsiteRow& site,
-                           const WebCrawlOptions& options, CrawlRequests& requests, int& fetchesLeft)
+                           const WebCrawlOptions& options, CrawlRequests& requests, int& fetchesLeft,
+                           PageValidatorStore* validators)
     : work_(work), store_(store), site_(site), options_(options), requests_(requests),
-      fetchesLeft_(fetchesLeft), itemSite_{site.webname, site.newstype},
+      fetchesLeft_(fetchesLeft),
+      validators_(options.pages ? nullptr : validators), itemSite_{site.webname, site.newstype},
       domainKey_(text::AsciiLower(collect::DomainKey(site.website))),
       name_(site.webname + ModeLabel(site.mode)) {}
 
@@ -59,14 +61,26 @@ std::string WebsiteCrawl::Today() const {
   return text::FormatDate(work_.Now());
 }
 
-std::string WebsiteCrawl::Fetch(const std::string& url, std::string& finalUrl) {
+std::string WebsiteCrawl::Fetch(const std::string& url, std::string& finalUrl, ConditionalPage* conditional) {
   if (fetchesLeft_ <= 0) throw FetchBudgetSpent{};
   --fetchesLeft_;
   ++work_.Counts().asked;
-  std::string text = options_.pages ? options_.pages(url, finalUrl)
-                                    : requests_.Fetch(url, finalUrl, work_.Proxy(), work_.Stop());
-  if (!text.empty()) ++work_.Counts().answered;
+  std::string text = options_.pages
+                         ? options_.pages(url, finalUrl)
+                         : requests_.Fetch(url, finalUrl, work_.Proxy(), work_.Stop(), conditional);
+  // "Not modified" is an answer too.
+  if (!text.empty() || (conditional && conditional->notModified)) ++work_.Counts().answered;
   return text;
+}
+
+std::optional<std::string> WebsiteCrawl::FetchLevelZero(const std::string& url, std::string& finalUrl,
+                                                        bool frameCall) {
+  if (!validators_) return Fetch(url, finalUrl);
+  return validators_->Fetch(
+      url, finalUrl, frameCall, site_.stamp.empty(), text::FormatDateTime(work_.Now()),
+      [this](const std::string& address, std::string& final, ConditionalPage* conditional) {
+        return Fetch(address, final, conditional);
+      });
 }
 
 void WebsiteCrawl::CrawlPage(const std::string& url, int level, bool frameCall, bool preMarked,
@@ -79,7 +93,16 @@ void WebsiteCrawl::CrawlPage(const std::string& url, int level, bool frameCall, 
     page = std::move(*fetched);
   } else {
     try {
-      page.text = Fetch(url, page.finalUrl);
+      std::optional<std::string> text =
+          level == 0 ? FetchLevelZero(url, page.finalUrl, frameCall) : Fetch(url, page.finalUrl);
+      if (!text) {
+        // Unchanged since the last crawl: nothing on it to scan or follow.
+        work_.Log(name_ + ":" + url + "页面未变更" + " " + work_.Time());
+        visited_.Mark(url);
+        ++pages_;
+        return;
+      }
+      page.text = std::move(*text);
     } catch (const net::FetchStopped&) {
       // the request was cut off by the stop: this page ends here
       Stopping();

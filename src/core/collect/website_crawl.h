@@ -5,12 +5,14 @@
 // same-site pages they link to that are not articles (level 1).
 
 #include "core/collect/page_scan.h"
+#include "core/collect/page_validators.h"
 #include "core/collect/pass_work.h"
 #include "core/collect/site_item_store.h"
 #include "core/collect/visited_list.h"
 #include "core/collect/web_thread.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace lanshan::collect {
@@ -23,14 +25,16 @@ struct WebsiteRow {
   std::string webname;
   std::string website;
   std::string newstype;
-  int mode = 0; // idepth
+  int mode = 0;      // idepth
+  std::string stamp; // cjdt: empty for a website new or changed since its last crawl
 };
 
 class WebsiteCrawl {
 public:
   // `fetchesLeft`: the pass's remaining page requests, shared by its websites.
+  // `validators`: when given, the address and its frames are asked for conditionally.
   WebsiteCrawl(PassWork& work, SiteItemStore& store, const WebsiteRow& site, const WebCrawlOptions& options,
-               CrawlRequests& requests, int& fetchesLeft);
+               CrawlRequests& requests, int& fetchesLeft, PageValidatorStore* validators = nullptr);
 
   // Crawls from the website's address. Throws what the fetch of the address
   // or of one of its frames throws: that ends the website's crawl; and
@@ -54,7 +58,9 @@ private:
   void NoteStoppedPage();
   bool Enters(const std::string& url, int level, bool preMarked) const;
   bool OnSite(const std::string& url) const;
-  std::string Fetch(const std::string& url, std::string& finalUrl);
+  std::string Fetch(const std::string& url, std::string& finalUrl, ConditionalPage* conditional = nullptr);
+  // A page of level 0: nothing when it has not changed since the last crawl.
+  std::optional<std::string> FetchLevelZero(const std::string& url, std::string& finalUrl, bool frameCall);
   void CrawlPage(const std::string& url, int level, bool frameCall, bool preMarked,
                  FetchedPage* fetched = nullptr);
   void CrawlFrames(const std::string& base, const std::string& text);
@@ -68,6 +74,7 @@ private:
   const WebCrawlOptions& options_;
   CrawlRequests& requests_;
   int& fetchesLeft_;
+  PageValidatorStore* validators_;
   ItemSite itemSite_;
   std::string domainKey_; // lower case
   std::string name_;

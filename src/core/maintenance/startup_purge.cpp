@@ -64,6 +64,15 @@ PurgeOutcome StartupPurge(const std::string& databasePath, int days,
          db->Execute("update clstab set iord=clsid where iord is null or iord=0 or iord=''");
          return db->Changes();
        }},
+      {&counts.staleValidators,
+       [&]() -> std::int64_t {
+         // A file not upgraded yet keeps no validators.
+         if (db->QueryInt("select count(*) from sqlite_master where name='pagevalidators'") == 0) return 0;
+         const std::string unusedSince =
+             text::FormatDateTime(text::AddDays(text::ToLocalDateTime(now), -kStaleValidatorDays));
+         db->Execute("delete from pagevalidators where seen<?", unusedSince);
+         return db->Changes();
+       }},
   };
   try {
     for (const Step& step : steps) {

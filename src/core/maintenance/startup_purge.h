@@ -22,11 +22,15 @@ struct PurgeCounts {
   std::int64_t orphanKeywords = 0;       // keystrings rows whose category is gone
   std::int64_t disabledKeywordItems = 0; // newstab rows of disabled keywords
   std::int64_t repairedOrders = 0;       // clstab rows given iord = clsid
+  std::int64_t staleValidators = 0;      // pagevalidators rows unused for kStaleValidatorDays
 };
+
+// Page validators not used for this many days are of pages no longer crawled.
+inline constexpr int kStaleValidatorDays = 30;
 
 struct PurgeOutcome {
   PurgeCounts counts;
-  int statementsDone = 0; // 0 to 5; the first failure ends the clean-up
+  int statementsDone = 0; // 0 to 6; the first failure ends the clean-up
   bool stopped = false;   // asked to stop in between
   std::string error;
 };

@@ -158,6 +158,30 @@ CURLcode Perform(CURL* h, Transfer& t) {
   return result;
 }
 
+struct HeaderList {
+  explicit HeaderList(const std::vector<std::string>& headers) {
+    for (const std::string& header : headers)
+      list = curl_slist_append(list, header.c_str());
+  }
+  ~HeaderList() { curl_slist_free_all(list); }
+  HeaderList(const HeaderList&) = delete;
+  HeaderList& operator=(const HeaderList&) = delete;
+  curl_slist* list = nullptr;
+};
+
+std::string LastHeader(CURL* h, const char* name) {
+  curl_header* header = nullptr;
+  if (curl_easy_header(h, name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK || !header || !header->value)
+    return {};
+  return header->value;
+}
+
+// The validators of the last response, for a conditional request next time.
+void ReadValidators(CURL* h, FetchResponse& response) {
+  response.etag = LastHeader(h, "ETag");
+  response.lastModified = LastHeader(h, "Last-Modified");
+}
+
 std::string PageText(std::string_view raw) {
   return NormaliseLineBreaks(DecodePageText(raw));
 }
@@ -207,6 +231,9 @@ FetchResponse FetchRaw(const std::string& url, const FetchOptions& options, cons
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+  if (!options.userAgent.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, options.userAgent.c_str());
+  const HeaderList headers(options.headers);
+  if (headers.list) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
   if (options.lowSpeedBytes > 0 && options.lowSpeedSeconds > 0) {
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytes);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, options.lowSpeedSeconds);
@@ -270,6 +297,12 @@ FetchResponse FetchRaw(const std::string& url, const FetchOptions& options, cons
       break;
     current = next;
   }
+  if (status == 304 && options.acceptNotModified) {
+    FetchResponse unchanged;
+    unchanged.status = status;
+    ReadValidators(h, unchanged);
+    return unchanged;
+  }
   if (status >= 300 && status < 400)
     Fail(url,
          "HTTP status " + std::to_string(status) +
@@ -284,6 +317,8 @@ FetchResponse FetchRaw(const std::string& url, const FetchOptions& options, cons
   const char* finalUrl = nullptr;
   if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl)
     response.finalUrl = finalUrl;
+  response.status = status;
+  ReadValidators(h, response);
   return response;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Page requests of the collectors. Every call makes one libcurl handle of its
 // own and releases it before returning, so any thread may call any of these at
-// any time. No header, cookie or user-agent of ours is sent. A stop token
+// any time. No cookie is sent, and no header or user-agent of ours unless the
+// options name them. A stop token
 // handed to a call ends its transfer as soon as stop is requested, whatever
 // the server does, with FetchStopped.
 
@@ -11,6 +12,7 @@
 #include <stop_token>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/net/proxy_settings.h"
 
@@ -62,12 +64,21 @@ struct FetchOptions {
   // else FetchRefused. Behind a proxy the host names are judged by what they
   // resolve to here, as the proxy's own connections cannot be seen.
   std::function<bool(std::string_view ip)> allowAddress;
+  // Sent as given when not empty.
+  std::string userAgent;
+  std::vector<std::string> headers; // "Name: value"
+  // A 304 answer comes back as a response of that status with no body
+  // instead of failing: for requests that carry validators.
+  bool acceptNotModified = false;
 };
 
 struct FetchResponse {
   std::string body;        // raw bytes as sent
   std::string contentType; // the Content-Type header of the final response, or empty
   std::string finalUrl;    // the address answered last (differs after redirects)
+  long status = 0;
+  std::string etag;         // the final response's ETag, or empty
+  std::string lastModified; // its Last-Modified, or empty
 };
 
 // One GET request. Throws FetchError; never returns part of a failed body.

@@ -50,6 +50,8 @@ struct Settings {
   bool showstock = false;
   int newsnum = 0;
   bool bbbsStyle = false;
+  // Minutes between two crawls of the same website or subscribed page; 0: none.
+  int crawlgap = 10;
 
   // Result pages a search collector requests per keyword; 5 until a row is loaded.
   int pageDepth = 5;

@@ -126,6 +126,7 @@ SyssetForm FormFromSettings(const Settings& s, ItemList quoteSites) {
   f.wbpwd = Shown(MatchScopeItems(), s.wbpwd);
   f.bk0 = Shown(SourceScopeItems(), s.bk0);
   f.orderCjfs = Shown(SubscriptionCrawlItems(), s.OrderCjfs);
+  f.crawlgap = ClampToRange(s.crawlgap, kCrawlGapRange);
   f.bprox = s.bprox;
   f.proxip = s.proxip;
   f.proxport = ClampToRange(s.proxport, kProxportRange);
@@ -165,6 +166,7 @@ void ApplyForm(const SyssetForm& f, Settings& s) {
   s.wbpwd = f.wbpwd;
   s.bk0 = f.bk0;
   s.OrderCjfs = f.orderCjfs;
+  s.crawlgap = f.crawlgap;
   s.bprox = f.bprox;
   s.proxip = f.proxip;
   s.proxport = f.proxport;

@@ -58,6 +58,7 @@ inline constexpr SpinRange kAutorefreshRange{1, 600000, 5};
 inline constexpr SpinRange kClshomenumRange{5, 600000};
 inline constexpr SpinRange kClsnumRange{5, 600000};
 inline constexpr SpinRange kNewsnumRange{1, 100};
+inline constexpr SpinRange kCrawlGapRange{0, 1440};
 
 // A number box shows a value outside its range at the nearer end.
 int ClampToRange(int value, SpinRange range);
@@ -78,6 +79,7 @@ struct SyssetForm {
   std::string wbpwd;
   std::string bk0;
   std::string orderCjfs;
+  int crawlgap = 0; // minutes
   bool bprox = false;
   std::string proxip;
   int proxport = 0;

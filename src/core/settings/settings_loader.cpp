@@ -62,6 +62,8 @@ Settings LoadSettings(store::Database& db) {
   s.mainheight = r.Int("mainheight");
   s.newsnum = r.Int("newsnum", kNewsnumRange);
   s.proxport = r.Int("proxport", kProxportRange);
+  // A file the upgrade has not reached yet keeps the default gap.
+  if (query.ColumnIndex("crawlgap") >= 0) s.crawlgap = r.Int("crawlgap", kCrawlGapRange);
 
   s.webopenstyle = r.Text("webopenstyle");
   s.newinfo = r.Text("newinfo");

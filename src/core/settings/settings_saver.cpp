@@ -2,6 +2,20 @@
 
 namespace lanshan::settings {
 
+namespace {
+
+// Its own statement: a file the upgrade has not reached yet has no such column.
+void SaveCrawlGap(store::Database& db, int crawlgap) {
+  for (const std::string& column : db.ColumnNames("sysset")) {
+    if (store::EqualsNoCase(column, "crawlgap")) {
+      db.Execute("update sysset set crawlgap=? where rowid=(select rowid from sysset limit 1)", crawlgap);
+      return;
+    }
+  }
+}
+
+} // namespace
+
 void SaveSettings(store::Database& db, const Settings& s) {
   store::Transaction transaction(db);
   db.Execute("update sysset set autorefreshtime=?,stockweb=?,clshomenum=?,clsnum=?,webopenstyle=?,simnum=?,"
@@ -16,6 +30,7 @@ void SaveSettings(store::Database& db, const Settings& s) {
              s.multiKey, s.news, s.blog, s.bbs, s.tieba, s.weibo, s.showweb, s.showstock, s.days,
              s.pageopenstyle, s.wbuser, s.wbpwd, s.newstyle, s.explorer, s.bClassbyKey, s.bk0, s.st0,
              s.bbbsStyle, s.newsnum, s.OrderCjfs, s.bprox, s.proxip, s.proxport, s.st1 != 0 ? 1 : 0);
+  SaveCrawlGap(db, s.crawlgap);
   transaction.Commit();
 }
 

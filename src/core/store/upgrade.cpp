@@ -252,6 +252,7 @@ public:
     AddDateColumn("OrderPage", "ALTER TABLE OrderPage ADD COLUMN cjdt TEXT");
     AddDateColumn("websource", "ALTER TABLE websource ADD COLUMN cjdt TEXT");
     SubscribedPagesView();
+    PoliteCrawling();
     for (const auto sql : kIndexes)
       Execute(sql);
     ItemCounter();
@@ -397,6 +398,15 @@ private:
     // IF EXISTS: a file whose first vworderpage never came into being gets
     // the current one instead of failing at every start.
     Atomically({"DROP VIEW IF EXISTS vworderpage", kOrderPageFinal});
+  }
+
+  // The crawl gap (minutes) and the validators of conditional page requests.
+  void PoliteCrawling() {
+    if (!Contains(db_.ColumnNames("sysset"), "crawlgap"))
+      Atomically(
+          {"ALTER TABLE sysset ADD COLUMN crawlgap INTEGER DEFAULT 10", "UPDATE sysset SET crawlgap=10"});
+    Execute("CREATE TABLE IF NOT EXISTS pagevalidators(url TEXT PRIMARY KEY, etag TEXT, lastmodified TEXT, "
+            "seen TEXT)");
   }
 
   // Created and filled in one immediate transaction, so no insert is missed.

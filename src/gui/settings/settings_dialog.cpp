@@ -194,6 +194,9 @@ void TfrmSysset::BuildCollectPage(QWidget* page) {
   Row(column, {Text(page, QStringLiteral("自动采集信息来源：")), bk0List});
   orderCjfsList = List(page, "orderCjfsList", settings::SubscriptionCrawlItems());
   Row(column, {Text(page, QStringLiteral("订阅新闻采集方式：")), orderCjfsList});
+  crawlgapSpin = Spin(page, "crawlgapSpin", settings::kCrawlGapRange);
+  Row(column, {Text(page, QStringLiteral("同一网站两次采集至少间隔：")), crawlgapSpin,
+               Text(page, QStringLiteral("分钟（0 为不间隔）"))});
   bproxCheck = Named(new QCheckBox(QStringLiteral("使用代理服务器："), page), "bproxCheck");
   proxipEdit = Named(new QLineEdit(page), "proxipEdit");
   proxipEdit->setMaxLength(100);
@@ -286,6 +289,7 @@ void TfrmSysset::ShowForm(const settings::SyssetForm& f) {
   Select(wbpwdList, settings::MatchScopeItems(), f.wbpwd);
   Select(bk0List, settings::SourceScopeItems(), f.bk0);
   Select(orderCjfsList, settings::SubscriptionCrawlItems(), f.orderCjfs);
+  crawlgapSpin->setValue(f.crawlgap);
   bproxCheck->setChecked(f.bprox);
   proxipEdit->setText(FromStd(f.proxip));
   proxportSpin->setValue(f.proxport);
@@ -325,6 +329,7 @@ settings::SyssetForm TfrmSysset::Form() const {
   f.wbpwd = Shown(wbpwdList);
   f.bk0 = Shown(bk0List);
   f.orderCjfs = Shown(orderCjfsList);
+  f.crawlgap = crawlgapSpin->value();
   f.bprox = bproxCheck->isChecked();
   f.proxip = ToStd(proxipEdit->text());
   f.proxport = proxportSpin->value();

@@ -62,6 +62,7 @@ private:
   // "采集选项"
   QSpinBox* simnumSpin = nullptr;
   QComboBox* multiKeyList = nullptr;
+  QSpinBox* crawlgapSpin = nullptr;
   QCheckBox* newsCheck = nullptr;
   QCheckBox* blogCheck = nullptr;
   QCheckBox* bbsCheck = nullptr;
