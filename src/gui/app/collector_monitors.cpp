@@ -36,7 +36,7 @@ template <class T> T* Child(QWidget* window, const char* name) {
 
 CollectorMonitors::CollectorMonitors(QWidget* window, UserPrompts& prompts,
                                      std::function<std::string()> sourceScope)
-    : window_(window), prompts_(prompts), sourceScope_(std::move(sourceScope)) {
+    : window_(window), prompts_(prompts, window), sourceScope_(std::move(sourceScope)) {
   Panel11 = Child<QFrame>(window, "Panel11");
   Panel12 = Child<QWidget>(window, "Panel12");
   BitBtn3 = Child<QPushButton>(window, "BitBtn3");

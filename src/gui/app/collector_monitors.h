@@ -5,6 +5,7 @@
 // the user-interface thread with queued calls.
 
 #include "core/collect/collector_context.h"
+#include "gui/app/user_prompts.h"
 
 #include <QObject>
 #include <QPoint>
@@ -25,8 +26,6 @@ class QTabWidget;
 class QWidget;
 
 namespace lanshan::gui {
-
-class UserPrompts;
 
 class CollectorMonitors final : public QObject, public collect::CollectorEvents {
   Q_OBJECT
@@ -76,7 +75,7 @@ private:
   void FollowBottomRight(const QSize& oldSize, const QSize& newSize);
 
   QWidget* window_;
-  UserPrompts& prompts_;
+  WindowPrompts prompts_;
   std::function<std::string()> sourceScope_;
   std::atomic<bool> mainOn_{false};
   std::atomic<bool> infoOn_{false};

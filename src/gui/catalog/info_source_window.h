@@ -3,6 +3,7 @@
 // row; single changes through Tfrmaddweb, batch changes through the pickers.
 // The queries and changes are the core's.
 
+#include "gui/app/user_prompts.h"
 #include <QDialog>
 
 #include <cstdint>
@@ -21,7 +22,6 @@ namespace lanshan::gui {
 
 class GridFooter;
 class InfoSourceTableModel;
-class UserPrompts;
 
 class TfrmWebSource : public QDialog {
   Q_OBJECT
@@ -55,7 +55,7 @@ private:
   template <class Apply> void Batch(const char* tickReminder, Apply apply);
 
   store::Database& db_;
-  UserPrompts& prompts_;
+  WindowPrompts prompts_;
   std::function<void()> endWebsitePass_;
   bool changed_ = false;
   InfoSourceTableModel* model_ = nullptr;

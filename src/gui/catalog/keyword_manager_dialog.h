@@ -3,6 +3,7 @@
 // filter, a search, single changes through TfrmAddKey and batch changes
 // through the pickers. The queries and changes are the core's.
 
+#include "gui/app/user_prompts.h"
 #include <QDialog>
 
 #include <functional>
@@ -21,7 +22,6 @@ class Database;
 namespace lanshan::gui {
 
 class KeywordTableModel;
-class UserPrompts;
 
 class Tfrmkeyword : public QDialog {
   Q_OBJECT
@@ -56,7 +56,7 @@ private:
   template <class Apply> void Batch(const char* tickReminder, Apply apply);
 
   store::Database& db_;
-  UserPrompts& prompts_;
+  WindowPrompts prompts_;
   std::string sourceScope_;
   std::function<void()> startNewKeyCollector_;
   bool changed_ = false;
