@@ -55,6 +55,7 @@ protected:
         kPageTimeoutMs));
   }
 
+public:
   // The quote window's tab, or the built-in browser window, on `address`.
   ShownPage QuoteTab(const QString& address) {
     TfrmStock* window = TfrmStock::Open(QuoteContext{.window = &owner_,
@@ -71,6 +72,7 @@ protected:
     return {window, &window->WindowBrowser()};
   }
 
+protected:
   ProgramFolder folder_;
   net::testing::LocalServer stalled_;
   std::unique_ptr<store::Database> db_;

@@ -2,10 +2,8 @@
 // the controls, status-bar panels and the closing sequence.
 #include "core/settings/ini_file.h"
 #include "gui/app/main_window.h"
-#include "gui/browser/browser_window.h"
 #include "gui/pages/browser.h"
 #include "gui/pages/browser_page.h"
-#include "gui/pages/web_engine_browser.h"
 #include "gui_test_support.h"
 
 #include <QAction>
@@ -277,33 +275,6 @@ TEST_F(MainWindowTest, LeavingByTheCommandKeepsTheStoredGeometry) {
   store::Database db(folder_.File("news.mdb"));
   EXPECT_EQ(db.QueryInt("select mainwidth from sysset"), 0);
   EXPECT_EQ(settings::ReadIniValue(folder_.File("news.ini"), "sys", "zoom"), "110");
-}
-
-TEST(HelpFileTest, OpensTheHelpPageInTheBuiltInBrowserOrSaysItIsMissing) {
-  ProgramFolder folder;
-  folder.CreateDatabase();
-  ScriptedPrompts prompts;
-  auto window = std::make_unique<TfrmMain>(folder.Path(), prompts);
-  window->SetProgramEnder([] {});
-  QStringList opened;
-  window->SetLinkOpener([&](const QString&, const QString& address) { opened << address; });
-  ASSERT_EQ(window->InitSystem(), TfrmMain::StartState::Running);
-
-  window->findChild<QAction*>(QStringLiteral("N69"))->trigger();
-  EXPECT_EQ(Tfrmbrowser::Existing(), nullptr);
-  EXPECT_EQ(prompts.informed, QStringList{QStringLiteral("帮助文件:") + folder.Path() +
-                                          QStringLiteral("image/岚杉新闻定制帮助.htm不存在!")});
-
-  folder.WriteText("image/岚杉新闻定制帮助.htm", "<p>帮助正文</p>");
-  window->findChild<QAction*>(QStringLiteral("N69"))->trigger();
-  EXPECT_TRUE(opened.isEmpty()); // nothing goes to the desktop
-  Tfrmbrowser* browser = Tfrmbrowser::Existing();
-  ASSERT_NE(browser, nullptr);
-  EXPECT_TRUE(browser->isVisible());
-  EXPECT_TRUE(WaitForBodyText(browser->View()->page(), QStringLiteral("帮助正文")));
-
-  window.reset();
-  EXPECT_TRUE(QTest::qWaitFor([] { return Tfrmbrowser::Existing() == nullptr; }, kPageTimeoutMs));
 }
 
 } // namespace

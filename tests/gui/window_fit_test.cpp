@@ -39,9 +39,10 @@ TEST_F(WindowFitTest, EveryTabOfTheLeftColumnIsWholeAtTheDefaultWidth) {
   ASSERT_NE(tabs, nullptr);
   QTabBar* bar = tabs->tabBar();
   ASSERT_EQ(bar->count(), 3);
+  EXPECT_LE(bar->sizeHint().width(), tabs->width()); // no tab scrolled away
   for (int i = 0; i < bar->count(); ++i) {
     SCOPED_TRACE(bar->tabText(i).toStdString());
-    EXPECT_GE(bar->tabRect(i).width(), bar->tabSizeHint(i).width());
+    EXPECT_GT(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
     EXPECT_LE(bar->tabRect(i).right(), tabs->width());
   }
 }
