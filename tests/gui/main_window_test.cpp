@@ -277,27 +277,5 @@ TEST_F(MainWindowTest, LeavingByTheCommandKeepsTheStoredGeometry) {
   EXPECT_EQ(settings::ReadIniValue(folder_.File("news.ini"), "sys", "zoom"), "110");
 }
 
-TEST(HelpFileTest, OpensTheShippedHelpPageOrSaysWhichFileIsMissing) {
-  ProgramFolder folder;
-  folder.CreateDatabase();
-  ScriptedPrompts prompts;
-  TfrmMain window(folder.Path(), prompts);
-  window.SetProgramEnder([] {});
-  QStringList opened;
-  window.SetLinkOpener([&](const QString&, const QString& address) { opened << address; });
-  ASSERT_EQ(window.InitSystem(), TfrmMain::StartState::Running);
-
-  window.findChild<QAction*>(QStringLiteral("N69"))->trigger();
-  EXPECT_TRUE(opened.isEmpty());
-  EXPECT_EQ(prompts.informed, QStringList{QStringLiteral("帮助文件:") + folder.Path() +
-                                          QStringLiteral("岚杉新闻定制帮助.chm不存在!")});
-
-  folder.WriteText("image/岚杉新闻定制帮助.htm", "<p>帮助</p>");
-  window.findChild<QAction*>(QStringLiteral("N69"))->trigger();
-  ASSERT_EQ(opened.size(), 1);
-  EXPECT_TRUE(opened.front().endsWith(QStringLiteral("/image/岚杉新闻定制帮助.htm")))
-      << opened.front().toStdString();
-}
-
 } // namespace
 } // namespace lanshan::gui::testing

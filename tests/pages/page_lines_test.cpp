@@ -172,5 +172,32 @@ TEST(PageClosingTest, WritesTheSevenLines) {
                        "<DIV class=col_main></DIV> ", "</DIV></DIV> ", "</DIV></BODY></HTML> "}));
 }
 
+TEST(TopStripTest, ShowsTheTickerOnlyOnceNewsIniNamesOne) {
+  const struct {
+    const char* name;
+    const char* ticker;
+    int second;
+    const char* frame; // the strip's address, or "" for no strip
+  } cases[] = {
+      {"no ticker address", "", 4, ""},
+      {"no ticker address, announcement second", "", 6, "lanshannews.htm"},
+      {"ticker address", "http://quotes.example/strip", 4, "http://quotes.example/strip"},
+  };
+  settings::Settings settings;
+  settings.showstock = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TopStripAddresses addresses;
+    addresses.ticker = c.ticker;
+    PageLines lines;
+    TopStrip(lines, settings, c.second, addresses);
+    const std::string joined = lines.empty() ? std::string() : lines.back();
+    if (*c.frame == '\0')
+      EXPECT_TRUE(lines.empty());
+    else
+      EXPECT_NE(joined.find(std::string("<iframe src=\"") + c.frame + "\""), std::string::npos) << joined;
+  }
+}
+
 } // namespace
 } // namespace lanshan::pages

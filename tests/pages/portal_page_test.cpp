@@ -222,8 +222,8 @@ TEST_F(PortalPageTest, AnnouncementOnlyInSecondsDivisibleByThree) {
   }
   for (int second : {1, 2, 4, 59})
     EXPECT_EQ(Joined(Build(second)).find("<iframe"), std::string::npos) << second;
-  settings_.showstock = true;
-  EXPECT_NE(Joined(Build(4)).find("<iframe src=\"ticker.htm\""), std::string::npos);
+  settings_.showstock = true; // no ticker address: the other seconds stay without a strip
+  EXPECT_EQ(Joined(Build(4)).find("<iframe"), std::string::npos);
   EXPECT_NE(Joined(Build(6)).find("<iframe src=\"lanshannews.htm\""), std::string::npos);
 }
 

@@ -44,7 +44,7 @@ void TopStrip(PageLines& lines, const settings::Settings& settings, int second,
               const TopStripAddresses& addresses) {
   if (settings.bprox) return;
   const bool everyThird = second % 3 == 0;
-  if (settings.showstock) {
+  if (settings.showstock && !addresses.ticker.empty()) {
     lines.emplace_back(kStripStart);
     lines.push_back(StripFrame(everyThird ? addresses.announcement : addresses.ticker));
   } else if (everyThird) {

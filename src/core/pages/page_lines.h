@@ -22,17 +22,18 @@ inline constexpr char kPortalMetaLine[] =
 void PageHead(PageLines& lines, std::string_view metaLine = kPortalMetaLine);
 
 // Addresses of the two strips shown above the banner (relative to image/).
+// There is no ticker until news.ini names one.
 struct TopStripAddresses {
   std::string announcement = "lanshannews.htm";
-  std::string ticker = "ticker.htm";
+  std::string ticker;
 };
 
 // The addresses news.ini names in [hosts] ("announcement", "ticker") when
 // IsAcceptedStripAddress takes them, else our own pages.
 TopStripAddresses LoadTopStripAddresses(const std::string& iniPath);
 
-// Nothing when a proxy is set; otherwise the ticker (showstock, seconds not a
-// multiple of 3) or the announcement (seconds a multiple of 3).
+// Nothing when a proxy is set; otherwise the ticker (showstock and an address,
+// seconds not a multiple of 3) or the announcement (seconds a multiple of 3).
 void TopStrip(PageLines& lines, const settings::Settings& settings, int second,
               const TopStripAddresses& addresses);
 

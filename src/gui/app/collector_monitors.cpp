@@ -32,7 +32,7 @@ constexpr int kMemoLineLimit = 5000;
 
 CollectorMonitors::CollectorMonitors(QWidget* window, const MonitorControls& controls, UserPrompts& prompts,
                                      std::function<std::string()> sourceScope)
-    : window_(window), prompts_(prompts), sourceScope_(std::move(sourceScope)) {
+    : window_(window), prompts_(prompts, window), sourceScope_(std::move(sourceScope)) {
   Panel11 = controls.main.Panel11;
   Panel12 = controls.main.Panel12;
   BitBtn3 = controls.main.BitBtn3;

@@ -6,6 +6,7 @@
 
 #include "core/collect/collector_context.h"
 #include "gui/app/main_window_controls.h"
+#include "gui/widgets/user_prompts.h"
 
 #include <QObject>
 #include <QPoint>
@@ -26,8 +27,6 @@ class QTabWidget;
 class QWidget;
 
 namespace lanshan::gui {
-
-class UserPrompts;
 
 // The monitor panels and the commands that open them, as the window made them.
 struct MonitorControls {
@@ -88,7 +87,7 @@ private:
   void FollowBottomRight(const QSize& oldSize, const QSize& newSize);
 
   QWidget* window_;
-  UserPrompts& prompts_;
+  WindowPrompts prompts_;
   std::function<std::string()> sourceScope_;
   std::atomic<bool> mainOn_{false};
   std::atomic<bool> infoOn_{false};

@@ -69,7 +69,7 @@ std::function<void(collect::CollectorLines&)>& CollectorPassInstaller() {
 } // namespace
 
 TfrmMain::TfrmMain(const QString& appDir, UserPrompts& prompts, QWidget* parent)
-    : QMainWindow(parent), appDir_(appDir), prompts_(prompts) {
+    : QMainWindow(parent), appDir_(appDir), prompts_(prompts, this) {
   FormCreate();
   BuildNavigation();
   catalog_ = new CatalogCommands(MakeCatalogContext());
@@ -470,17 +470,34 @@ void TfrmMain::N31Click() {
 }
 
 void TfrmMain::N69Click() {
-  // A help file of the old format is opened when present; this program ships
-  // its help as a page in image/.
-  for (const QString& path : {appDir_ + kHelpFile, appDir_ + kShippedHelpFile}) {
-    if (!QFileInfo::exists(path)) continue;
-    if (linkOpener_)
-      linkOpener_(QString(), QUrl::fromLocalFile(path).toString());
-    else
-      QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  // The shipped help page is our own and opens in the built-in browser
+  // window; a help file of the old format needs the desktop's viewer.
+  const QString page = appDir_ + kShippedHelpFile;
+  if (QFileInfo::exists(page)) {
+    OpenInBuiltInBrowser(QUrl::fromLocalFile(page).toString());
     return;
   }
-  prompts_.Inform(QStringLiteral("帮助文件:") + appDir_ + kHelpFile + QStringLiteral("不存在!"));
+  if (const QString old = appDir_ + kHelpFile; QFileInfo::exists(old)) {
+    if (linkOpener_)
+      linkOpener_(QString(), QUrl::fromLocalFile(old).toString());
+    else
+      QDesktopServices::openUrl(QUrl::fromLocalFile(old));
+    return;
+  }
+  prompts_.Inform(QStringLiteral("帮助文件:") + page + QStringLiteral("不存在!"));
+}
+
+void TfrmMain::OpenInBuiltInBrowser(const QString& address) {
+  Tfrmbrowser* window = Tfrmbrowser::Existing();
+  if (!window) {
+    window = Tfrmbrowser::Create([this] { return db_.get(); }, settings_, prompts_, this);
+    window->SetFavouritesVisible(false);
+    window->ShowWindow();
+  } else {
+    window->show();
+    if (window->isMinimized()) window->showNormal();
+  }
+  window->BrowserNavigate(address);
 }
 
 void TfrmMain::N112Click() {

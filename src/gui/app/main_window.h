@@ -9,6 +9,7 @@
 #include "core/settings/settings_store.h"
 #include "gui/app/main_navigator_host.h"
 #include "gui/app/main_window_controls.h"
+#include "gui/widgets/user_prompts.h"
 
 #include "core/pages/environment_builders.h"
 #include "core/pages/navigator.h"
@@ -54,7 +55,6 @@ class SettingsCommand;
 struct SettingsContext;
 class TradingCommands;
 struct TradingContext;
-class UserPrompts;
 
 class TfrmMain : public QMainWindow, public pages::PageDisplay {
   Q_OBJECT
@@ -251,9 +251,11 @@ private:
 
   void ApplyStatusPanelWidths();
   void SendToTray();
+  // Shows the address in the built-in browser window, opening it when needed.
+  void OpenInBuiltInBrowser(const QString& address);
 
   QString appDir_;
-  UserPrompts& prompts_;
+  WindowPrompts prompts_;
   StartState state_ = StartState::NotStarted;
   std::unique_ptr<store::Database> db_;
   settings::SettingsStore settings_;

@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QSystemTrayIcon>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -380,6 +381,9 @@ void TfrmMain::BuildLeftColumn(QWidget* panel2) {
   left_.TreeView1 = tree("TreeView1", QStringLiteral("关键词"));
   left_.TreeView2 = tree("TreeView2", QStringLiteral("订阅栏目"));
   left_.TreeView3 = tree("TreeView3", QStringLiteral("浏览历史"));
+  // Every tab stays whole: the column is never narrower than its tabs.
+  left_.pgc1->setUsesScrollButtons(false);
+  left_.pgc1->tabBar()->setElideMode(Qt::ElideNone);
   left_.Splitter2->addWidget(left_.pgc1);
 
   left_.Panel5 = Named(new QWidget(left_.Splitter2), "Panel5");

@@ -2,6 +2,7 @@
 
 #include "gui/app/app_folder.h"
 #include "gui/app/main_window.h"
+#include "gui/app/qt_chinese.h"
 #include "gui/app/single_instance.h"
 #include "gui/app/splash_window.h"
 #include "gui/app/startup_compaction.h"
@@ -26,6 +27,7 @@ int RunProgram(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(ProgramTitle());
   QApplication::setWindowIcon(ProgramIcon());
+  InstallQtChinese();
 
   MessageBoxPrompts prompts;
   QString folderError;

@@ -4,6 +4,10 @@
 
 namespace lanshan::gui {
 
+std::unique_ptr<UserPrompts> StartupPrompts::For(QWidget* asker) {
+  return std::unique_ptr<UserPrompts>(new StartupPrompts(boxes_.For(asker), splash_));
+}
+
 void StartupPrompts::ClearSplash() {
   if (splash_ && splash_->isVisible()) splash_->hide();
 }

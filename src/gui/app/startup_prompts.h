@@ -16,10 +16,15 @@ public:
   bool AskYesNo(const QString& text, const QString& caption) override;
   bool AskOkCancel(const QString& text, const QString& caption) override;
   bool AskText(const QString& prompt, const QString& caption, QString& value) override;
-  std::unique_ptr<UserPrompts> For(QWidget* asker) override { return boxes_.For(asker); }
+  // The asker's boxes clear the splash too.
+  std::unique_ptr<UserPrompts> For(QWidget* asker) override;
 
 private:
+  StartupPrompts(std::unique_ptr<UserPrompts> boxes, QWidget* splash)
+      : own_(std::move(boxes)), boxes_(*own_), splash_(splash) {}
   void ClearSplash();
+
+  std::unique_ptr<UserPrompts> own_; // the asker's boxes, when made by For
 
   UserPrompts& boxes_;
   QPointer<QWidget> splash_; // gone once the start-up is over

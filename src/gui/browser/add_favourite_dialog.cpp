@@ -12,7 +12,7 @@
 
 namespace lanshan::gui {
 
-TfrmAddFavor::TfrmAddFavor(UserPrompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
+TfrmAddFavor::TfrmAddFavor(UserPrompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts, this) {
   setObjectName(QStringLiteral("frmAddFavor"));
   setWindowTitle(QStringLiteral("加入收藏"));
   setModal(true);

@@ -2,6 +2,7 @@
 // TfrmAddFavor: the name of a favourite and the folder it goes into. Used
 // for adding ("加入收藏") and for editing ("编辑收藏").
 
+#include "gui/widgets/user_prompts.h"
 #include <QDialog>
 #include <QStringList>
 
@@ -10,8 +11,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace lanshan::gui {
-
-class UserPrompts;
 
 class TfrmAddFavor : public QDialog {
   Q_OBJECT
@@ -35,7 +34,7 @@ public:
   QPushButton* BitBtn2 = nullptr;
 
 private:
-  UserPrompts& prompts_;
+  WindowPrompts prompts_;
 };
 
 } // namespace lanshan::gui

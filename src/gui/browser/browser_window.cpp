@@ -11,7 +11,10 @@
 #include "gui/browser/add_favourite_dialog.h"
 #include "gui/browser/outside_pages_profile.h"
 #include "gui/catalog/excel_file_dialog.h"
+#include "gui/pages/failed_load_note.h"
 #include "gui/pages/web_engine_browser.h"
+#include "gui/widgets/centre_on_owner.h"
+#include "gui/widgets/loading_sign.h"
 #include "gui/widgets/user_prompts.h"
 
 #include <QAction>
@@ -98,7 +101,10 @@ Tfrmbrowser::Tfrmbrowser(DatabaseSource db, settings::SettingsStore& settings, U
   setObjectName(QStringLiteral("frmBrowser"));
   setWindowTitle(kCaption);
   setAttribute(Qt::WA_DeleteOnClose);
-  runDialog_ = [](TfrmAddFavor& dialog) { return dialog.exec() == QDialog::Accepted; };
+  runDialog_ = [](TfrmAddFavor& dialog) {
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint); // above this window, which stays on top
+    return dialog.exec() == QDialog::Accepted;
+  };
   // The overwrite question is the window's own.
   chooseFile_ = [this](bool save, const QString& caption) { return ChooseExcelFile(this, caption, save); };
   BuildControls();
@@ -159,6 +165,7 @@ void Tfrmbrowser::BuildControls() {
   auto* pageBox = new QVBoxLayout(pagePanel);
   pageBox->setContentsMargins(0, 0, 0, 0);
   browser_ = new WebEngineBrowser(pagePanel, OutsidePagesProfile(), this);
+  ExplainFailedLoads(browser_->View()->page());
   browser_->View()->setObjectName(QStringLiteral("EmbeddedWB1"));
   pageBox->addWidget(browser_->Widget());
   Splitter1->addWidget(TreeView1);
@@ -176,6 +183,7 @@ void Tfrmbrowser::BuildControls() {
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   statusBar()->addWidget(statusText_, 4);
   statusBar()->addWidget(progress_, 1);
+  statusBar()->insertWidget(0, new LoadingSign(browser_->View()->page(), this), 4);
 
   PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
   auto popupItem = [this](const char* name, const char* caption, void (Tfrmbrowser::*handler)()) {
@@ -262,8 +270,12 @@ QWebEngineView* Tfrmbrowser::View() const {
 
 void Tfrmbrowser::ShowWindow() {
   const auto current = settings_.Current();
-  move(current->bleft, current->btop);
   resize(current->bwidth, current->bheight);
+  // No stored place yet: over the middle of the main window, not its menus.
+  if (current->bleft == 0 && current->btop == 0)
+    CentreOnOwner(*this);
+  else
+    move(current->bleft, current->btop);
   BuildFavouritesTree();
   FillCommonWebsites();
   BuildFavouritesMenu();

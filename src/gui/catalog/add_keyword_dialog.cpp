@@ -22,7 +22,7 @@ namespace msg = catalog::messages;
 
 TfrmAddKey::TfrmAddKey(store::Database& db, UserPrompts& prompts, std::string sourceScope,
                        std::function<void()> startNewKeyCollector, QWidget* parent)
-    : QDialog(parent), db_(db), prompts_(prompts), sourceScope_(std::move(sourceScope)),
+    : QDialog(parent), db_(db), prompts_(prompts, this), sourceScope_(std::move(sourceScope)),
       startNewKeyCollector_(std::move(startNewKeyCollector)) {
   setObjectName(QStringLiteral("frmAddKey"));
   setWindowTitle(QString::fromUtf8(msg::kAddKeywordCaption));

@@ -3,6 +3,7 @@
 // cleaning of the text and the messages are the core's.
 
 #include "core/catalog/keywords.h"
+#include "gui/widgets/user_prompts.h"
 
 #include <QDialog>
 #include <QString>
@@ -21,8 +22,6 @@ class Database;
 }
 
 namespace lanshan::gui {
-
-class UserPrompts;
 
 class TfrmAddKey : public QDialog {
   Q_OBJECT
@@ -52,7 +51,7 @@ private:
   void SelectCategory(std::int64_t clsid, const QString& name);
 
   store::Database& db_;
-  UserPrompts& prompts_;
+  WindowPrompts prompts_;
   std::string sourceScope_;
   std::function<void()> startNewKeyCollector_;
   std::int64_t editedId_ = 0;

@@ -34,7 +34,7 @@ QHBoxLayout* Unstretched(QComboBox* list) {
 
 } // namespace
 
-Tfrmaddweb::Tfrmaddweb(UserPrompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
+Tfrmaddweb::Tfrmaddweb(UserPrompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts, this) {
   setObjectName(QStringLiteral("frmaddweb"));
   setWindowTitle(QStringLiteral("新增常用网址"));
   setFixedSize(343, 187);

@@ -5,6 +5,7 @@
 // subscription page window refills with its categories) and a mode list.
 
 #include "core/catalog/website_address.h"
+#include "gui/widgets/user_prompts.h"
 
 #include <QDialog>
 
@@ -15,8 +16,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace lanshan::gui {
-
-class UserPrompts;
 
 class Tfrmaddweb : public QDialog {
   Q_OBJECT
@@ -43,7 +42,7 @@ public:
   void OkClick();
 
 private:
-  UserPrompts& prompts_;
+  WindowPrompts prompts_;
   catalog::WebsiteInput result_;
 
   QLineEdit* Edit1 = nullptr;

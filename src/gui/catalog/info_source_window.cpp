@@ -49,7 +49,7 @@ std::int64_t ModeAt(int position) {
 
 TfrmWebSource::TfrmWebSource(store::Database& db, UserPrompts& prompts, std::function<void()> endWebsitePass,
                              QWidget* parent)
-    : QDialog(parent), db_(db), prompts_(prompts), endWebsitePass_(std::move(endWebsitePass)) {
+    : QDialog(parent), db_(db), prompts_(prompts, this), endWebsitePass_(std::move(endWebsitePass)) {
   setObjectName(QStringLiteral("frmWebSource"));
   setWindowTitle(QStringLiteral("管理信息源网站"));
   setFixedSize(589, 547);

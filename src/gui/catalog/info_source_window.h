@@ -4,6 +4,7 @@
 // The queries and changes are the core's.
 
 #include "gui/catalog/ticked_grid.h"
+#include "gui/widgets/user_prompts.h"
 
 #include <QDialog>
 
@@ -23,7 +24,6 @@ namespace lanshan::gui {
 
 class GridFooter;
 class InfoSourceTableModel;
-class UserPrompts;
 
 class TfrmWebSource : public QDialog {
   Q_OBJECT
@@ -53,7 +53,7 @@ private:
   void ShowCount();
 
   store::Database& db_;
-  UserPrompts& prompts_;
+  WindowPrompts prompts_;
   std::function<void()> endWebsitePass_;
   bool changed_ = false;
   InfoSourceTableModel* model_ = nullptr;

@@ -44,7 +44,7 @@ QComboBox* List(QWidget* parent, const char* name, const QStringList& items) {
 
 Tfrmkeyword::Tfrmkeyword(store::Database& db, UserPrompts& prompts, std::string sourceScope,
                          std::function<void()> startNewKeyCollector, QWidget* parent)
-    : QDialog(parent), db_(db), prompts_(prompts), sourceScope_(std::move(sourceScope)),
+    : QDialog(parent), db_(db), prompts_(prompts, this), sourceScope_(std::move(sourceScope)),
       startNewKeyCollector_(std::move(startNewKeyCollector)) {
   setObjectName(QStringLiteral("frmkeyword"));
   setWindowTitle(QStringLiteral("管理关键词"));

@@ -4,6 +4,7 @@
 // through the pickers. The queries and changes are the core's.
 
 #include "gui/catalog/ticked_grid.h"
+#include "gui/widgets/user_prompts.h"
 
 #include <QDialog>
 
@@ -23,7 +24,6 @@ class Database;
 namespace lanshan::gui {
 
 class KeywordTableModel;
-class UserPrompts;
 
 class Tfrmkeyword : public QDialog {
   Q_OBJECT
@@ -54,7 +54,7 @@ private:
   void ShowCount();
 
   store::Database& db_;
-  UserPrompts& prompts_;
+  WindowPrompts prompts_;
   std::string sourceScope_;
   std::function<void()> startNewKeyCollector_;
   bool changed_ = false;

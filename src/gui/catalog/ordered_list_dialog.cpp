@@ -30,7 +30,7 @@ QToolButton* Arrow(QWidget* parent, const char* name, Qt::ArrowType arrow, const
 } // namespace
 
 OrderedListDialog::OrderedListDialog(OrderedList list, UserPrompts& prompts, QWidget* parent)
-    : QDialog(parent), list_(std::move(list)), prompts_(prompts) {
+    : QDialog(parent), list_(std::move(list)), prompts_(prompts, this) {
   setObjectName(list_.objectName);
   setWindowTitle(list_.title);
   if (list_.fixedSize)

@@ -4,6 +4,7 @@
 // Every check and message comes from the core operations it is given.
 
 #include "core/catalog/outcome.h"
+#include "gui/widgets/user_prompts.h"
 
 #include <QDialog>
 #include <QString>
@@ -18,8 +19,6 @@ class QTableWidget;
 class QToolButton;
 
 namespace lanshan::gui {
-
-class UserPrompts;
 
 struct OrderedListRow {
   std::int64_t id = 0;
@@ -66,7 +65,7 @@ private:
   bool Took(const catalog::Outcome& outcome);
 
   OrderedList list_;
-  UserPrompts& prompts_;
+  WindowPrompts prompts_;
   bool changed_ = false;
 
   QTableWidget* grid = nullptr;

@@ -37,7 +37,7 @@ constexpr char kNote[] = "请注意：订阅的网页地址必须是个文章清
 } // namespace
 
 TfrmOrderPage::TfrmOrderPage(store::Database& db, UserPrompts& prompts, QWidget* parent)
-    : QDialog(parent), db_(db), prompts_(prompts) {
+    : QDialog(parent), db_(db), prompts_(prompts, this) {
   setObjectName(QStringLiteral("frmOrderPage"));
   setWindowTitle(QStringLiteral("订阅网页管理"));
   setFixedSize(589, 547);

@@ -4,6 +4,7 @@
 // category through the picker TfrmEditCJFS. The checks and changes are the
 // core's; the caller reads the changed flag after the modal run.
 
+#include "gui/widgets/user_prompts.h"
 #include <QDialog>
 
 #include <cstdint>
@@ -21,7 +22,6 @@ namespace lanshan::gui {
 
 class GridFooter;
 class SubscribedPageTableModel;
-class UserPrompts;
 
 class TfrmOrderPage : public QDialog {
   Q_OBJECT
@@ -46,7 +46,7 @@ private:
   QStringList CategoryNames() const;
 
   store::Database& db_;
-  UserPrompts& prompts_;
+  WindowPrompts prompts_;
   bool changed_ = false;
   SubscribedPageTableModel* model_ = nullptr;
 

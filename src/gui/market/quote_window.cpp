@@ -2,7 +2,10 @@
 
 #include "core/market/quote_pages.h"
 #include "gui/browser/outside_pages_profile.h"
+#include "gui/pages/failed_load_note.h"
 #include "gui/pages/web_engine_browser.h"
+#include "gui/widgets/centre_on_owner.h"
+#include "gui/widgets/loading_sign.h"
 #include "gui/widgets/widget_helpers.h"
 
 #include <QCheckBox>
@@ -11,7 +14,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -60,7 +62,7 @@ TfrmStock::TfrmStock(QuoteContext context, const QString& siteName, const QStrin
   setAttribute(Qt::WA_DeleteOnClose);
   BuildControls();
   resize(kWidth, kHeight);
-  CentreOnOwner();
+  CentreOnOwner(*this);
 }
 
 void TfrmStock::BuildControls() {
@@ -113,18 +115,6 @@ void TfrmStock::BuildControls() {
   });
 }
 
-void TfrmStock::CentreOnOwner() {
-  QRect area;
-  if (QWidget* owner = parentWidget())
-    area = owner->frameGeometry();
-  else if (const QScreen* shownOn = screen())
-    area = shownOn->availableGeometry();
-  if (area.isEmpty()) return;
-  QRect frame(QPoint(0, 0), size());
-  frame.moveCenter(area.center());
-  move(frame.topLeft());
-}
-
 void TfrmStock::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_) return;
@@ -152,6 +142,8 @@ void TfrmStock::OpenTab() {
   auto* browser = new WebEngineBrowser(page, OutsidePagesProfile(), page);
   browser->View()->setObjectName(QStringLiteral("WebBrowser"));
   box->addWidget(browser->Widget());
+  ExplainFailedLoads(browser->View()->page());
+  box->addWidget(new LoadingSign(browser->View()->page(), page));
   // A page asking for a new window gets its web address in its own tab.
   connect(browser, &Browser::newWindowRequested, browser, [browser](const QString& address) {
     if (market::IsQuotePageAddress(ToStd(address))) browser->Navigate(address);

@@ -61,7 +61,6 @@ protected:
 private:
   TfrmStock(QuoteContext context, const QString& siteName, const QString& pageAddress);
   void BuildControls();
-  void CentreOnOwner();
   void FormShow();
   // Opens a tab with the current site at the active tab's place.
   void OpenTab();

@@ -118,7 +118,8 @@ QString ChooseFileWithDialog(QWidget* parent, const QString& title, const QStrin
 } // namespace
 
 TfrmSysset::TfrmSysset(const settings::SyssetForm& form, UserPrompts& prompts, QWidget* parent)
-    : QDialog(parent), prompts_(prompts), chooseFile_(ChooseFileWithDialog), quoteSites_(form.quoteSites) {
+    : QDialog(parent), prompts_(prompts, this), chooseFile_(ChooseFileWithDialog),
+      quoteSites_(form.quoteSites) {
   setObjectName(QStringLiteral("frmSysset"));
   setWindowTitle(QStringLiteral("系统设置"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

@@ -3,6 +3,7 @@
 // it and hands the edited values back; checks and mappings are the core's.
 
 #include "core/settings/settings_form.h"
+#include "gui/widgets/user_prompts.h"
 
 #include <QDialog>
 #include <QString>
@@ -17,8 +18,6 @@ class QSpinBox;
 class QTabWidget;
 
 namespace lanshan::gui {
-
-class UserPrompts;
 
 class TfrmSysset : public QDialog {
   Q_OBJECT
@@ -50,7 +49,7 @@ private:
   void ShowForm(const settings::SyssetForm& form);
   void UpdateDependentControls();
 
-  UserPrompts& prompts_;
+  WindowPrompts prompts_;
   FileChooser chooseFile_;
   std::function<void()> listen_;
   settings::ItemList quoteSites_;

@@ -40,7 +40,7 @@ QString ClearingText(std::int64_t removed) {
 } // namespace
 
 TfrmClearData::TfrmClearData(const MaintenanceContext& context, QWidget* parent)
-    : QDialog(parent), context_(context) {
+    : QDialog(parent), context_(context), prompts_(context.prompts, this) {
   setObjectName(QStringLiteral("frmClearData"));
   setWindowTitle(QStringLiteral("清除历史数据"));
   setFixedSize(433, 407);
@@ -108,7 +108,7 @@ void TfrmClearData::KeywordsClick() {
 void TfrmClearData::CategoriesClick() {
   QCheckBox* categories = Box(store::ClearObject::Categories);
   if (!categories->isChecked() || Box(store::ClearObject::Keywords)->isChecked()) return;
-  context_.prompts.Inform(QString::fromUtf8(store::kClearCategoriesNeedKeywords));
+  prompts_.Inform(QString::fromUtf8(store::kClearCategoriesNeedKeywords));
   categories->setChecked(false);
 }
 
@@ -122,8 +122,8 @@ store::ClearRequest TfrmClearData::Request() const {
 }
 
 void TfrmClearData::Button1Click() {
-  if (!context_.prompts.AskYesNo(QString::fromUtf8(store::kClearQuestion),
-                                 QString::fromUtf8(store::kClearQuestionCaption)))
+  if (!prompts_.AskYesNo(QString::fromUtf8(store::kClearQuestion),
+                         QString::fromUtf8(store::kClearQuestionCaption)))
     return;
   store::Database* db = context_.db();
   if (!db) return;
@@ -142,7 +142,7 @@ void TfrmClearData::Button1Click() {
   // What ran is shown as it now is, also when a later statement failed.
   if (outcome.keywordTreeChanged && context_.reloadKeywordTree) context_.reloadKeywordTree();
   if (outcome.commonWebsitesCleared && context_.emptyWebsiteList) context_.emptyWebsiteList();
-  context_.prompts.Inform(FromStd(outcome.message));
+  prompts_.Inform(FromStd(outcome.message));
   if (!outcome.ok) return;
   accept();
   if (context_.refreshView) context_.refreshView();

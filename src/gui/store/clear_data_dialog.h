@@ -4,6 +4,7 @@
 // choice, asks, and refreshes the main window's views afterwards.
 
 #include "core/store/clear_data.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui/store/maintenance_context.h"
 
 #include <QDialog>
@@ -35,6 +36,7 @@ public:
 
 private:
   const MaintenanceContext& context_;
+  WindowPrompts prompts_;
   std::array<QCheckBox*, store::kClearObjectCount> boxes_{};
 
   QGroupBox* GroupBox1 = nullptr;

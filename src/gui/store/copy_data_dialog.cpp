@@ -19,7 +19,7 @@
 namespace lanshan::gui {
 
 TfrmCopyData::TfrmCopyData(const MaintenanceContext& context, QWidget* parent)
-    : QDialog(parent), context_(context) {
+    : QDialog(parent), context_(context), prompts_(context.prompts, this) {
   setObjectName(QStringLiteral("frmCopyData"));
   setWindowTitle(QStringLiteral("引入旧版数据"));
   setFixedSize(417, 230);
@@ -76,7 +76,7 @@ void TfrmCopyData::Button1Click() {
   const store::ImportOutcome outcome =
       store::ImportOldDatabase(ToStd(context_.appDir), ToStd(Edit1->text()), hooks);
   QApplication::restoreOverrideCursor();
-  context_.prompts.Inform(FromStd(outcome.message));
+  prompts_.Inform(FromStd(outcome.message));
   if (outcome.kind != store::ImportOutcome::Kind::Imported) return;
   accept();
   if (context_.endProgram) context_.endProgram();

@@ -4,6 +4,7 @@
 // (core/store/old_database_import.h); this window picks the file, stops the
 // program's writers through its context and ends the program afterwards.
 
+#include "gui/widgets/user_prompts.h"
 #include "gui/store/maintenance_context.h"
 
 #include <QDialog>
@@ -36,6 +37,7 @@ private:
   QString ChooseFile();
 
   const MaintenanceContext& context_;
+  WindowPrompts prompts_;
   FileChooser chooseFile_;
 
   QLabel* Label1 = nullptr;

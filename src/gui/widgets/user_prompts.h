@@ -25,6 +25,32 @@ public:
   virtual std::unique_ptr<UserPrompts> For(QWidget* asker);
 };
 
+// Boxes passed on to other prompts.
+class ForwardingPrompts : public UserPrompts {
+public:
+  void Inform(const QString& text, const QString& caption = QString()) override;
+  bool AskYesNo(const QString& text, const QString& caption) override;
+  bool AskOkCancel(const QString& text, const QString& caption) override;
+  bool AskText(const QString& prompt, const QString& caption, QString& value) override;
+  std::unique_ptr<UserPrompts> For(QWidget* asker) override;
+
+protected:
+  virtual UserPrompts& Target() = 0;
+};
+
+// The boxes one window asks, kept for its life: every window holds its own,
+// so no box opens without the window that asked it.
+class WindowPrompts : public ForwardingPrompts {
+public:
+  WindowPrompts(UserPrompts& prompts, QWidget* window) : own_(prompts.For(window)) {}
+
+protected:
+  UserPrompts& Target() override { return *own_; }
+
+private:
+  std::unique_ptr<UserPrompts> own_;
+};
+
 // Real message and input boxes. A box belongs to the modal dialog that is
 // open, else to the window these prompts were made for.
 class MessageBoxPrompts : public UserPrompts {
