@@ -1,8 +1,10 @@
-# Precompiled headers for the targets whose time goes into parsing headers:
-# the window library (Qt), and the test programs (GoogleTest, the local test
-# server's cpp-httplib, Qt for the window tests). Each kind of test program
-# shares one header image built by a small stand-in target with the same
-# flags, so the image is compiled once per build tree, not once per program.
+# Precompiled headers where they pay: the window library (Qt headers, about a
+# quarter off each file) and the test programs (GoogleTest and the local test
+# server's cpp-httplib, about a tenth). Each kind of test program shares one
+# header image built by a small stand-in target with the same flags, so the
+# image is compiled once per build tree, not once per program. The window
+# tests go without: their time is in code generation, and an image of Qt,
+# QtTest, GoogleTest and cpp-httplib (over 300 MB) gained them nothing.
 # Called last from the top-level CMakeLists.txt, so targets added anywhere are
 # picked up without touching their directories.
 option(LANSHAN_PRECOMPILE_HEADERS "Precompile the headers of the window library and the tests" ON)
@@ -51,22 +53,15 @@ function(lanshan_precompile_headers)
   _lanshan_pch_owner(lanshan_pch_tests "${test_headers}" lanshan_warnings GTest::gtest)
   _lanshan_pch_owner(lanshan_pch_http_tests "${test_headers};<httplib.h>" lanshan_warnings GTest::gtest
                      PkgConfig::LANSHAN_PCH_HTTPLIB)
-  if(TARGET lanshan_gui)
-    find_package(Qt6 REQUIRED COMPONENTS Test)
-    _lanshan_pch_owner(lanshan_pch_gui_tests "${LANSHAN_PCH_QT};<QTest>;${test_headers};<httplib.h>"
-                       lanshan_warnings lanshan_gui Qt6::Test GTest::gtest PkgConfig::LANSHAN_PCH_HTTPLIB)
-  endif()
 
   _lanshan_targets_below(${CMAKE_SOURCE_DIR}/tests tests)
   foreach(target IN LISTS tests)
     get_target_property(type ${target} TYPE)
     get_target_property(links ${target} LINK_LIBRARIES)
-    if(NOT type STREQUAL "EXECUTABLE" OR NOT links MATCHES "GTest::|gui_test_main")
+    if(NOT type STREQUAL "EXECUTABLE" OR NOT links MATCHES "GTest::" OR links MATCHES "lanshan_gui|Qt6::")
       continue()
     endif()
-    if(links MATCHES "lanshan_gui|Qt6::|gui_test_main")
-      set(owner lanshan_pch_gui_tests)
-    elseif(links MATCHES "CPP_HTTPLIB")
+    if(links MATCHES "CPP_HTTPLIB")
       set(owner lanshan_pch_http_tests)
     else()
       set(owner lanshan_pch_tests)
