@@ -30,11 +30,13 @@ inline std::string RssFeed(const std::vector<FeedItem>& items, const std::string
 }
 
 inline std::string RdfFeed(const std::vector<FeedItem>& items) {
-  std::string xml = "<?xml version=\"1.0\"?>\n<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
-                    "xmlns=\"http://purl.org/rss/1.0/\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
-                    "<channel rdf:about=\"http://example.com/\"><title>频道</title></channel>";
+  std::string xml =
+      "<?xml version=\"1.0\"?>\n<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+      "xmlns=\"http://purl.org/rss/1.0/\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+      "<channel rdf:about=\"http://example.com/\"><title>频道</title></channel>";
   for (const FeedItem& item : items) {
-    xml += "<item rdf:about=\"" + item.link + "\"><title>" + item.title + "</title><link>" + item.link + "</link>";
+    xml += "<item rdf:about=\"" + item.link + "\"><title>" + item.title + "</title><link>" + item.link +
+           "</link>";
     if (!item.date.empty()) xml += "<dc:date>" + item.date + "</dc:date>";
     xml += "<description>" + item.description + "</description></item>\n";
   }

@@ -56,20 +56,23 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Rss",
                    RssFeed({{"央行宣布降准", "a1.htm", "Tue, 10 Mar 2026 02:00:00 GMT",
                              "&lt;p&gt;降准&amp;nbsp;0.5个&lt;b&gt;百分点&lt;/b&gt;&lt;/p&gt;"},
-                            {"<![CDATA[降准 <b>后</b>]]>", " http://other.test/b.htm ", "", "<![CDATA[<p>正文</p>]]>"}}),
+                            {"<![CDATA[降准 <b>后</b>]]>", " http://other.test/b.htm ", "",
+                             "<![CDATA[<p>正文</p>]]>"}}),
                    FeedFormat::Rss,
-                   {{"央行宣布降准", "http://feeds.test/news/a1.htm", FromUtc(2026, 3, 10, 2, 0), "降准 0.5个百分点"},
+                   {{"央行宣布降准", "http://feeds.test/news/a1.htm", FromUtc(2026, 3, 10, 2, 0),
+                     "降准 0.5个百分点"},
                     {"降准 后", "http://other.test/b.htm", "", "正文"}}},
         FormatCase{"Rdf",
                    RdfFeed({{"降准落地", "http://feeds.test/c.htm", "2026-03-10T10:00:00+08:00", "摘要"}}),
                    FeedFormat::Rdf,
                    {{"降准落地", "http://feeds.test/c.htm", FromUtc(2026, 3, 10, 2, 0), "摘要"}}},
-        FormatCase{"Atom",
-                   AtomFeed({{"降准&amp;amp;加息", "../d.htm", "2026-03-10T02:00:00Z", "&lt;i&gt;摘&lt;/i&gt;要"},
-                             {"只有更新时间", "/e.htm", "", ""}}),
-                   FeedFormat::Atom,
-                   {{"降准&加息", "http://feeds.test/d.htm", FromUtc(2026, 3, 10, 2, 0), "摘要"},
-                    {"只有更新时间", "http://feeds.test/e.htm", FromUtc(2001, 1, 1, 0, 0), ""}}}),
+        FormatCase{
+            "Atom",
+            AtomFeed({{"降准&amp;amp;加息", "../d.htm", "2026-03-10T02:00:00Z", "&lt;i&gt;摘&lt;/i&gt;要"},
+                      {"只有更新时间", "/e.htm", "", ""}}),
+            FeedFormat::Atom,
+            {{"降准&加息", "http://feeds.test/d.htm", FromUtc(2026, 3, 10, 2, 0), "摘要"},
+             {"只有更新时间", "http://feeds.test/e.htm", FromUtc(2001, 1, 1, 0, 0), ""}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct DetectCase {
@@ -86,9 +89,11 @@ TEST_P(DetectFeedTest, KnowsTheRootElement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Roots, DetectFeedTest,
-    ::testing::Values(DetectCase{"Page", "<!DOCTYPE html><html><body><rss></rss></body></html>", FeedFormat::None},
-                      DetectCase{"Prolog", "\xEF\xBB\xBF \r\n<?xml version=\"1.0\"?><!-- <html> -->\n"
-                                           "<?xml-stylesheet href=\"a.xsl\"?><!DOCTYPE rss [<!ENTITY a \">\">]><rss>",
+    ::testing::Values(DetectCase{"Page", "<!DOCTYPE html><html><body><rss></rss></body></html>",
+                                 FeedFormat::None},
+                      DetectCase{"Prolog",
+                                 "\xEF\xBB\xBF \r\n<?xml version=\"1.0\"?><!-- <html> -->\n"
+                                 "<?xml-stylesheet href=\"a.xsl\"?><!DOCTYPE rss [<!ENTITY a \">\">]><rss>",
                                  FeedFormat::Rss},
                       DetectCase{"Rdf", "<rdf:RDF xmlns:rdf=\"x\">", FeedFormat::Rdf},
                       DetectCase{"AtomPrefixed", "<atom:feed xmlns:atom=\"x\">", FeedFormat::Atom},
@@ -125,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"IsoZulu", "2026-03-10T02:00:00.123Z", FromUtc(2026, 3, 10, 2, 0)},
                       DateCase{"IsoShortOffset", "2026-03-10T04:00+0200", FromUtc(2026, 3, 10, 2, 0)},
                       DateCase{"IsoLocal", "2026-03-10 10:20:30", "2026-03-10 10:20:30"},
-                      DateCase{"IsoDay", "2026-03-10", "2026-03-10 00:00:00"},
-                      DateCase{"Words", "昨天", ""},
+                      DateCase{"IsoDay", "2026-03-10", "2026-03-10 00:00:00"}, DateCase{"Words", "昨天", ""},
                       DateCase{"Month13", "2026-13-01T00:00:00Z", ""},
                       DateCase{"Feb31", "31 Feb 2026 10:00 GMT", ""},
                       DateCase{"Hour25", "Tue, 10 Mar 2026 25:00:00 GMT", ""},
@@ -154,20 +158,20 @@ TEST_P(FeedEncodingTest, TitleArrivesAsUtf8) {
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, FeedEncodingTest,
-    ::testing::Values(EncodingCase{"Utf8", RssFeed({{"央行宣布降准", "http://feeds.test/a.htm", "", "正文"}})},
-                      EncodingCase{"Utf8Bom", "\xEF\xBB\xBF" + RssFeed({{"央行宣布降准", "http://feeds.test/a.htm",
-                                                                        "", "正文"}})},
-                      EncodingCase{"Gb2312", GbFeed("GB2312", "GB2312", "央行宣布降准")},
-                      EncodingCase{"Gbk", GbFeed("gbk", "GBK", "央行宣布降准朱镕基")},
-                      EncodingCase{"Gb18030", GbFeed("GB18030", "GB18030", "央行宣布降准\U00020000")},
-                      EncodingCase{"Gb18030Bom", "\x84\x31\x95\x33" + GbFeed("GB18030", "GB18030", "央行宣布降准")},
-                      EncodingCase{"Undeclared", Encoded(RssFeed({{"央行宣布降准", "http://feeds.test/a.htm", "",
-                                                                    "正文"}}),
-                                                         "GBK")},
-                      EncodingCase{"Utf16", Encoded("\xEF\xBB\xBF" + RssFeed({{"央行宣布降准",
-                                                                                "http://feeds.test/a.htm", "", "正文"}},
-                                                                              "UTF-16"),
-                                                    "UTF-16LE")}),
+    ::testing::Values(
+        EncodingCase{"Utf8", RssFeed({{"央行宣布降准", "http://feeds.test/a.htm", "", "正文"}})},
+        EncodingCase{"Utf8Bom",
+                     "\xEF\xBB\xBF" + RssFeed({{"央行宣布降准", "http://feeds.test/a.htm", "", "正文"}})},
+        EncodingCase{"Gb2312", GbFeed("GB2312", "GB2312", "央行宣布降准")},
+        EncodingCase{"Gbk", GbFeed("gbk", "GBK", "央行宣布降准朱镕基")},
+        EncodingCase{"Gb18030", GbFeed("GB18030", "GB18030", "央行宣布降准\U00020000")},
+        EncodingCase{"Gb18030Bom", "\x84\x31\x95\x33" + GbFeed("GB18030", "GB18030", "央行宣布降准")},
+        EncodingCase{"Undeclared",
+                     Encoded(RssFeed({{"央行宣布降准", "http://feeds.test/a.htm", "", "正文"}}), "GBK")},
+        EncodingCase{"Utf16",
+                     Encoded("\xEF\xBB\xBF" +
+                                 RssFeed({{"央行宣布降准", "http://feeds.test/a.htm", "", "正文"}}, "UTF-16"),
+                             "UTF-16LE")}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FeedEncodingTest, Gb18030FourByteCharacterSurvives) {
@@ -191,16 +195,16 @@ TEST_P(FeedLinkTest, ResolvesAgainstTheFeed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Links, FeedLinkTest,
-    ::testing::Values(LinkCase{"Sibling", kFeedUrl, "a.htm", "http://feeds.test/news/a.htm"},
-                      LinkCase{"Root", kFeedUrl, "/a.htm", "http://feeds.test/a.htm"},
-                      LinkCase{"Up", kFeedUrl, "../a.htm", "http://feeds.test/a.htm"},
-                      LinkCase{"SchemeRelative", "https://feeds.test/rss", "//cdn.test/a", "https://cdn.test/a"},
-                      LinkCase{"Absolute", kFeedUrl, "HTTPS://x.test/a", "HTTPS://x.test/a"},
-                      LinkCase{"NoSlashPath", "http://feeds.test/feed?x=1", "a.htm", "http://feeds.test/a.htm"},
-                      LinkCase{"BareHost", "http://feeds.test", "a.htm", "http://feeds.test/a.htm"},
-                      LinkCase{"Script", kFeedUrl, "javascript:alert(1)", ""},
-                      LinkCase{"Mail", kFeedUrl, "mailto:a@b.test", ""},
-                      LinkCase{"NoBase", "", "a.htm", ""}),
+    ::testing::Values(
+        LinkCase{"Sibling", kFeedUrl, "a.htm", "http://feeds.test/news/a.htm"},
+        LinkCase{"Root", kFeedUrl, "/a.htm", "http://feeds.test/a.htm"},
+        LinkCase{"Up", kFeedUrl, "../a.htm", "http://feeds.test/a.htm"},
+        LinkCase{"SchemeRelative", "https://feeds.test/rss", "//cdn.test/a", "https://cdn.test/a"},
+        LinkCase{"Absolute", kFeedUrl, "HTTPS://x.test/a", "HTTPS://x.test/a"},
+        LinkCase{"NoSlashPath", "http://feeds.test/feed?x=1", "a.htm", "http://feeds.test/a.htm"},
+        LinkCase{"BareHost", "http://feeds.test", "a.htm", "http://feeds.test/a.htm"},
+        LinkCase{"Script", kFeedUrl, "javascript:alert(1)", ""},
+        LinkCase{"Mail", kFeedUrl, "mailto:a@b.test", ""}, LinkCase{"NoBase", "", "a.htm", ""}),
     [](const auto& test) { return std::string(test.param.name); });
 
 std::string Repeat(const std::string& s, int n) {
@@ -262,29 +266,61 @@ const FeedLimits kSmall{4000, 5, 64};
 INSTANTIATE_TEST_SUITE_P(
     Hostile, HostileFeedTest,
     ::testing::Values(
-        HostileCase{"BillionLaughs", kBillionLaughs, {}, 1,
-                    {{FeedProblem::EntityDeclared, 1}, {FeedProblem::UnknownEntity, 3}}, "笑&lol9;"},
-        HostileCase{"ExternalEntity", kExternalEntity, {}, 1,
-                    {{FeedProblem::EntityDeclared, 1}, {FeedProblem::UnknownEntity, 1}}, "读&xxe;"},
-        HostileCase{"TooManyEntries", ManyItems(100), {1u << 20, 5, 64}, 5, {{FeedProblem::TooManyEntries, 95}}, "标题0"},
+        HostileCase{"BillionLaughs",
+                    kBillionLaughs,
+                    {},
+                    1,
+                    {{FeedProblem::EntityDeclared, 1}, {FeedProblem::UnknownEntity, 3}},
+                    "笑&lol9;"},
+        HostileCase{"ExternalEntity",
+                    kExternalEntity,
+                    {},
+                    1,
+                    {{FeedProblem::EntityDeclared, 1}, {FeedProblem::UnknownEntity, 1}},
+                    "读&xxe;"},
+        HostileCase{"TooManyEntries",
+                    ManyItems(100),
+                    {1u << 20, 5, 64},
+                    5,
+                    {{FeedProblem::TooManyEntries, 95}},
+                    "标题0"},
         HostileCase{"TooLarge", ManyItems(100), kSmall, 5, {{FeedProblem::TooLarge, 1}}, ""},
-        HostileCase{"MissingLinks",
-                    RssFeed({{"无链接", "", "", ""}, {"脚本", "javascript:alert(1)", "", ""}, {"有", "/a", "", ""}}) +
-                        "<item><title>guid</title><guid isPermaLink=\"false\">http://feeds.test/g</guid></item>",
-                    {}, 1, {{FeedProblem::NoLink, 3}}, "有"},
-        HostileCase{"BadDates",
-                    RssFeed({{"坏", "/a", "昨天下午", ""}, {"坏2", "/b", "2026-02-30", ""}, {"好", "/c", "", ""}}),
-                    {}, 1, {{FeedProblem::BadDate, 2}}, "好"},
+        HostileCase{
+            "MissingLinks",
+            RssFeed({{"无链接", "", "", ""}, {"脚本", "javascript:alert(1)", "", ""}, {"有", "/a", "", ""}}) +
+                "<item><title>guid</title><guid isPermaLink=\"false\">http://feeds.test/g</guid></item>",
+            {},
+            1,
+            {{FeedProblem::NoLink, 3}},
+            "有"},
+        HostileCase{
+            "BadDates",
+            RssFeed({{"坏", "/a", "昨天下午", ""}, {"坏2", "/b", "2026-02-30", ""}, {"好", "/c", "", ""}}),
+            {},
+            1,
+            {{FeedProblem::BadDate, 2}},
+            "好"},
         HostileCase{"DeepNesting",
                     "<rss><item><title>深</title><link>/a</link><description>" + Repeat("<a>字", 200000) +
                         "</description></item></rss>",
-                    {}, 1, {}, "深"},
+                    {},
+                    1,
+                    {},
+                    "深"},
         HostileCase{"HugeText",
                     "<rss><item><title>长</title><link>/a</link><description>" + Repeat("字", 100000) +
                         "</description></item></rss>",
-                    {1u << 22, 10, 4096}, 1, {}, "长"},
-        HostileCase{"Unclosed", "<rss><channel><item><title>未完</title><link>http://feeds.test/a</link><description><![CDATA[半",
-                    {}, 1, {}, "未完"}),
+                    {1u << 22, 10, 4096},
+                    1,
+                    {},
+                    "长"},
+        HostileCase{
+            "Unclosed",
+            "<rss><channel><item><title>未完</title><link>http://feeds.test/a</link><description><![CDATA[半",
+            {},
+            1,
+            {},
+            "未完"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FeedProblemsTest, DescribesEachProblemInOneLine) {
@@ -292,8 +328,8 @@ TEST(FeedProblemsTest, DescribesEachProblemInOneLine) {
   EXPECT_EQ(DescribeProblems(feed), "");
   feed.problems.fill(2);
   const std::string line = DescribeProblems(feed);
-  for (const char* clause : {"内容过大", "条目过多，2条", "实体定义", "2处未定义", "2条没有标题", "2条没有可用链接",
-                             "2条日期无法识别"})
+  for (const char* clause : {"内容过大", "条目过多，2条", "实体定义", "2处未定义", "2条没有标题",
+                             "2条没有可用链接", "2条日期无法识别"})
     EXPECT_NE(line.find(clause), std::string::npos) << clause;
   EXPECT_EQ(line.find('\n'), std::string::npos);
 }

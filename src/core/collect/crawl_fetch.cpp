@@ -1,5 +1,6 @@
 #include "core/collect/crawl_fetch.h"
 
+#include "core/collect/feed_links.h"
 #include "core/collect/link_paths.h"
 #include "core/collect/page_scan.h"
 #include "core/net/charset.h"
@@ -84,7 +85,7 @@ std::string FetchCrawlPage(const std::string& url, std::string& finalUrl, const 
       text = requests.Text(url);
     }
   }
-  return CutToBody(text);
+  return CutToBodyKeepingFeeds(text);
 }
 
 } // namespace lanshan::collect

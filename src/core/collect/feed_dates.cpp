@@ -51,7 +51,8 @@ std::optional<text::LocalDateTime> Finish(text::LocalDateTime v, std::optional<i
   if (!offsetMinutes) return v;
   using namespace std::chrono;
   const sys_days day{year{v.year} / month{static_cast<unsigned>(v.month)} / static_cast<unsigned>(v.day)};
-  const sys_seconds utc = day + hours{v.hour} + minutes{v.minute} + seconds{v.second} - minutes{*offsetMinutes};
+  const sys_seconds utc =
+      day + hours{v.hour} + minutes{v.minute} + seconds{v.second} - minutes{*offsetMinutes};
   return text::ToLocalDateTime(utc);
 }
 
@@ -97,7 +98,7 @@ std::optional<int> NamedOffset(std::string_view name) {
 
 int MonthNumber(std::string_view name) {
   static constexpr std::array<std::string_view, 12> kMonths = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                                "jul", "aug", "sep", "oct", "nov", "dec"};
+                                                               "jul", "aug", "sep", "oct", "nov", "dec"};
   if (name.size() < 3) return 0;
   const std::string lower = text::AsciiLower(name.substr(0, 3));
   for (std::size_t i = 0; i < kMonths.size(); ++i)
@@ -137,8 +138,10 @@ std::optional<text::LocalDateTime> ParseRfc822Date(std::string_view s) {
   SkipBlanks(s, pos);
   const std::size_t yearStart = pos;
   if (!Number(s, pos, 4, v.year)) return std::nullopt;
-  if (pos - yearStart == 2) v.year += v.year >= 50 ? 1900 : 2000;
-  else if (pos - yearStart != 4) return std::nullopt;
+  if (pos - yearStart == 2)
+    v.year += v.year >= 50 ? 1900 : 2000;
+  else if (pos - yearStart != 4)
+    return std::nullopt;
   SkipBlanks(s, pos);
   if (!Number(s, pos, 2, v.hour) || !Take(s, pos, ':') || !Number(s, pos, 2, v.minute)) return std::nullopt;
   if (Take(s, pos, ':') && !Number(s, pos, 2, v.second)) return std::nullopt;

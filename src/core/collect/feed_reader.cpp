@@ -40,11 +40,14 @@ FeedFormat FormatOfRoot(std::string_view name) {
   return FeedFormat::None;
 }
 
-// The encoding an XML declaration at the very start names, lower case.
-std::string DeclaredEncoding(std::string_view bytes) {
-  if (!bytes.starts_with("<?xml")) return {};
-  const std::string_view decl = bytes.substr(0, bytes.find("?>", 0));
-  return text::AsciiLower(XmlAttribute(decl.substr(std::min<std::size_t>(5, decl.size())), "encoding"));
+// The declared encoding, unless the declaration names a wide one that the
+// bytes cannot be (text handed on already decoded).
+std::string ByteEncoding(std::string_view bytes) {
+  std::string name = net::XmlDeclaredEncoding(bytes);
+  if ((name.starts_with("utf-16") || name.starts_with("utf-32")) &&
+      bytes.find('\0') == std::string_view::npos)
+    name.clear();
+  return name;
 }
 
 std::string DecodeFeedBytes(std::string_view bytes) {
@@ -56,7 +59,7 @@ std::string DecodeFeedBytes(std::string_view bytes) {
   else if (bytes.starts_with("\x84\x31\x95\x33"))
     text = net::DecodeToUtf8(bytes.substr(4), "gb18030");
   else
-    text = net::DecodeToUtf8(bytes, DeclaredEncoding(bytes));
+    text = net::DecodeToUtf8(bytes, ByteEncoding(bytes));
   if (std::string_view(text).starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   return text;
 }
@@ -67,7 +70,8 @@ Field FieldOf(const std::string& local) {
   if (local == "title") return Field::Title;
   if (local == "link") return Field::Link;
   if (local == "guid") return Field::Guid;
-  if (local == "pubdate" || local == "date" || local == "published" || local == "issued" || local == "created")
+  if (local == "pubdate" || local == "date" || local == "published" || local == "issued" ||
+      local == "created")
     return Field::Published;
   if (local == "updated" || local == "modified") return Field::Updated;
   if (local == "description" || local == "summary") return Field::Description;
@@ -166,7 +170,8 @@ private:
       break;
     }
     // A repeated date or text element adds nothing to the first one.
-    if (std::string* target = Target(); target && !target->empty() && field_ != Field::Title) field_ = Field::None;
+    if (std::string* target = Target(); target && !target->empty() && field_ != Field::Title)
+      field_ = Field::None;
     if (field_ == Field::Link && entry_->linkFromHref) field_ = Field::None;
   }
 
@@ -295,7 +300,8 @@ std::string DescribeProblems(const Feed& feed) {
   };
   const auto n = [&feed](FeedProblem p) { return std::to_string(feed.Problem(p)); };
   if (feed.Problem(FeedProblem::TooLarge)) add("内容过大，超出部分未读");
-  if (feed.Problem(FeedProblem::TooManyEntries)) add("条目过多，" + n(FeedProblem::TooManyEntries) + "条未读");
+  if (feed.Problem(FeedProblem::TooManyEntries))
+    add("条目过多，" + n(FeedProblem::TooManyEntries) + "条未读");
   if (feed.Problem(FeedProblem::EntityDeclared)) add("文档类型中的实体定义已忽略");
   if (feed.Problem(FeedProblem::UnknownEntity))
     add(n(FeedProblem::UnknownEntity) + "处未定义的实体按原文保留");

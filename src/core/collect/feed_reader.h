@@ -29,13 +29,13 @@ struct FeedEntry {
 };
 
 enum class FeedProblem {
-  TooLarge,        // bytes beyond the cap were not read
-  TooManyEntries,  // entries beyond the cap were dropped
-  EntityDeclared,  // the document type declared entities, which were ignored
-  UnknownEntity,   // references to undeclared entities were kept as written
-  NoLink,          // entries without a usable link were skipped
-  BadDate,         // entries whose date could not be read were skipped
-  NoTitle,         // entries without a title were skipped
+  TooLarge,       // bytes beyond the cap were not read
+  TooManyEntries, // entries beyond the cap were dropped
+  EntityDeclared, // the document type declared entities, which were ignored
+  UnknownEntity,  // references to undeclared entities were kept as written
+  NoLink,         // entries without a usable link were skipped
+  BadDate,        // entries whose date could not be read were skipped
+  NoTitle,        // entries without a title were skipped
   Count_
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/collect/page_scan.h"
 #include "core/collect/pass_work.h"
+#include "core/collect/site_feeds.h"
 #include "core/collect/site_item_store.h"
 #include "core/collect/visited_list.h"
 #include "core/collect/web_thread.h"
@@ -57,6 +58,7 @@ private:
   std::string Fetch(const std::string& url, std::string& finalUrl);
   void CrawlPage(const std::string& url, int level, bool frameCall, bool preMarked,
                  FetchedPage* fetched = nullptr);
+  bool ReadFeeds(const FetchedPage& page);
   void CrawlFrames(const std::string& base, const std::string& text);
   void HandleAnchors(const std::string& pageUrl, std::string text, int level);
   void HandleLink(const Anchor& anchor, int level);
@@ -74,6 +76,7 @@ private:
   VisitedList visited_;
   int pages_ = 0;
   bool interrupted_ = false;
+  SiteFeeds feeds_{work_, store_, itemSite_, name_};
 };
 
 } // namespace lanshan::collect
