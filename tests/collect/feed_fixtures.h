@@ -50,8 +50,7 @@ inline std::string AtomFeed(const std::vector<FeedItem>& items) {
     xml += "<entry><title type=\"html\">" + item.title + "</title><link rel=\"self\" href=\"/self.xml\"/>";
     if (!item.link.empty()) xml += "<link rel=\"alternate\" type=\"text/html\" href=\"" + item.link + "\"/>";
     if (!item.date.empty()) xml += "<published>" + item.date + "</published>";
-    xml += "<updated>2001-01-01T00:00:00Z</updated><summary type=\"html\">" + item.description +
-           "</summary></entry>\n";
+    xml += "<summary type=\"html\">" + item.description + "</summary></entry>\n";
   }
   return xml + "</feed>";
 }

@@ -68,11 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"降准落地", "http://feeds.test/c.htm", FromUtc(2026, 3, 10, 2, 0), "摘要"}}},
         FormatCase{
             "Atom",
-            AtomFeed({{"降准&amp;amp;加息", "../d.htm", "2026-03-10T02:00:00Z", "&lt;i&gt;摘&lt;/i&gt;要"},
-                      {"只有更新时间", "/e.htm", "", ""}}),
+            "<feed xmlns=\"http://www.w3.org/2005/Atom\"><entry><title "
+            "type=\"html\">降准&amp;amp;加息</title>"
+            "<link rel=\"self\" href=\"/self.xml\"/><link href=\"../d.htm\"/><published>2026-03-10T02:00:00Z"
+            "</published><summary "
+            "type=\"html\">&lt;i&gt;摘&lt;/i&gt;要</summary></entry><entry><title>只有更新时间"
+            "</title><updated>2001-01-01T00:00:00Z</updated><link href=\"/e.htm\"/><content "
+            "type=\"xhtml\"><div>"
+            "<p>内</p>容</div></content></entry></feed>",
             FeedFormat::Atom,
             {{"降准&加息", "http://feeds.test/d.htm", FromUtc(2026, 3, 10, 2, 0), "摘要"},
-             {"只有更新时间", "http://feeds.test/e.htm", FromUtc(2001, 1, 1, 0, 0), ""}}}),
+             {"只有更新时间", "http://feeds.test/e.htm", FromUtc(2001, 1, 1, 0, 0), "内容"}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct DetectCase {
