@@ -186,6 +186,7 @@ TEST_F(FeedCrawlTest, AStartPageAnnouncesFeedsReadInTheModesThatFollowLinks) {
     EXPECT_EQ(site.OtherSiteRequests() - otherBefore, c.feedRequests);
   }
   const std::vector<std::string> rows = Rows();
+  ASSERT_EQ(rows.size(), 3u);
   EXPECT_NE(rows[0].find("本站<em>降准</em>快讯|" + site.Url("/site/r1.htm") + "|" + kNow),
             std::string::npos);
   EXPECT_NE(
