@@ -172,6 +172,7 @@ void TfrmWebSource::AddClick() {
     Tfrmaddweb dialog(prompts_, this);
     dialog.setWindowTitle(QStringLiteral("新增信息源网站"));
     dialog.ShowLists(true, true);
+    dialog.EnableFeedNote({});
     dialog.exec();
     input = dialog.Result();
     kind = dialog.KindText();
@@ -201,6 +202,7 @@ void TfrmWebSource::EditClick() {
     dialog.ShowLists(true, true);
     dialog.SelectKind(FromStd(source.kind));
     dialog.SelectMode(ModePosition(source.depth));
+    dialog.EnableFeedNote({});
     dialog.exec();
     input = dialog.Result();
     kind = dialog.KindText();
