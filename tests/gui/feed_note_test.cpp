@@ -28,11 +28,13 @@ QString WaitForNote(Tfrmaddweb& dialog) {
 class FeedNoteTest : public ::testing::Test {
 protected:
   FeedNoteTest() {
-    site.Page("/rss", "<?xml version=\"1.0\"?><rss><channel><item><title>降准</title><link>/a</link></item>"
-                      "<item><title>加息</title><link>/b</link></item></channel></rss>",
+    site.Page("/rss",
+              "<?xml version=\"1.0\"?><rss><channel><item><title>降准</title><link>/a</link></item>"
+              "<item><title>加息</title><link>/b</link></item></channel></rss>",
               "text/xml");
-    site.Page("/page", "<html><head><link rel=\"alternate\" type=\"application/atom+xml\" href=\"/atom\"></head>"
-                       "<body>页</body></html>");
+    site.Page("/page",
+              "<html><head><link rel=\"alternate\" type=\"application/atom+xml\" href=\"/atom\"></head>"
+              "<body>页</body></html>");
     site.Page("/plain", "<html><body><a href=\"/a\">页</a></body></html>");
   }
   // Types the address and leaves the field, as the user does.
@@ -50,8 +52,9 @@ TEST_F(FeedNoteTest, SaysWhenTheAddressIsOrAnnouncesAFeed) {
   const struct {
     std::string path;
     QString note;
-  } cases[] = {{"/rss", QStringLiteral("提示：该网址是RSS/Atom订阅源，采集时直接读取其中的2条文章")},
-               {"/page", QStringLiteral("提示：该网页提供订阅源 ") + QString::fromStdString(site.Url("/atom"))}};
+  } cases[] = {
+      {"/rss", QStringLiteral("提示：该网址是RSS/Atom订阅源，采集时直接读取其中的2条文章")},
+      {"/page", QStringLiteral("提示：该网页提供订阅源 ") + QString::fromStdString(site.Url("/atom"))}};
   for (const auto& c : cases) {
     Tfrmaddweb dialog(prompts);
     dialog.ShowLists(true, true);
@@ -75,7 +78,8 @@ TEST_F(FeedNoteTest, APlainPageLeavesNoNoteAndTheDialogNeverWaits) {
   Enter(dialog, site.Url("/plain")); // a new address replaces the held one's note
   site.ReleaseHolds();
   Enter(dialog, site.Url("/page"));
-  EXPECT_EQ(WaitForNote(dialog), QStringLiteral("提示：该网页提供订阅源 ") + QString::fromStdString(site.Url("/atom")));
+  EXPECT_EQ(WaitForNote(dialog),
+            QStringLiteral("提示：该网页提供订阅源 ") + QString::fromStdString(site.Url("/atom")));
 }
 
 TEST_F(FeedNoteTest, CommonWebsitesGetNoNote) {

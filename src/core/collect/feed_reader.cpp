@@ -283,6 +283,11 @@ bool Feed::HasProblems() const {
 
 Feed ReadFeed(std::string_view bytes, std::string_view feedUrl, const FeedLimits& limits) {
   Feed feed;
+  // A page is known from its first bytes, before any decoding; only a wide
+  // or GB18030 byte-order mark needs the text decoded first.
+  const bool wide =
+      bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") || bytes.starts_with("\x84\x31\x95\x33");
+  if (!wide && DetectFeed(bytes) == FeedFormat::None) return feed;
   const bool capped = bytes.size() > limits.maxBytes;
   const std::string text = DecodeFeedBytes(bytes.substr(0, limits.maxBytes));
   feed.format = DetectFeed(text);
