@@ -41,7 +41,7 @@ protected:
   void Enter(Tfrmaddweb& dialog, const std::string& address) {
     auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("Edit2"));
     edit->setText(QString::fromStdString(address));
-    emit edit->editingFinished();
+    Q_EMIT edit->editingFinished();
   }
 
   FixtureSite site;

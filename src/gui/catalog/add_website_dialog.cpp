@@ -121,7 +121,7 @@ void Tfrmaddweb::EnableFeedNote(const net::ProxySettings& proxy) {
 }
 
 QString Tfrmaddweb::FeedNoteText() const {
-  return feedNote->text();
+  return feedNote->toolTip(); // whole, where the label may show it shortened
 }
 
 void Tfrmaddweb::ShowFeedNote(const QString& note) {
