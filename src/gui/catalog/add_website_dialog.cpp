@@ -116,8 +116,8 @@ void Tfrmaddweb::EnableFeedNote(const net::ProxySettings& proxy) {
   proxy_ = proxy;
   setFixedSize(width(), height() + kNoteHeight);
   fields_->setRowVisible(kFeedRow, true);
+  // Only when the user leaves the field: opening an edit asks nothing of the network.
   connect(Edit2, &QLineEdit::editingFinished, this, [this] { CheckFeed(); });
-  CheckFeed();
 }
 
 QString Tfrmaddweb::FeedNoteText() const {

@@ -47,8 +47,8 @@ public:
 
   // For sources and subscribed pages: a note under the address says when it
   // is a feed or its page announces one. The address is looked at on a
-  // thread of its own when it is left (and at once when it is filled in
-  // already), so the dialog never waits for it.
+  // thread of its own when the user leaves the field, so the dialog never
+  // waits for it.
   void EnableFeedNote(const net::ProxySettings& proxy);
   QString FeedNoteText() const;
 
