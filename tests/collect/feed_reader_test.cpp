@@ -3,6 +3,7 @@
 #include "core/collect/feed_dates.h"
 #include "core/collect/feed_reader.h"
 #include "core/collect/feed_text.h"
+#include "core/net/charset.h"
 #include "feed_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  RssFeed({{"央行宣布降准", "http://feeds.test/a.htm", "", "正文"}}, "UTF-16"),
                              "UTF-16LE")}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST(FeedEncodingTest, PagesAndFeedsHonourTheXmlDeclaration) {
+  const std::string latin = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rss><item><title>caf\xE9</title>"
+                            "<link>/a</link></item></rss>";
+  EXPECT_EQ(net::XmlDeclaredEncoding(latin), "iso-8859-1");
+  EXPECT_NE(net::DecodeHtml(latin, "text/xml").find("caf\u00E9"), std::string::npos);
+  const Feed feed = ReadFeed(latin, kFeedUrl);
+  ASSERT_EQ(feed.entries.size(), 1u);
+  EXPECT_EQ(feed.entries[0].title, "caf\u00E9");
+}
 
 TEST(FeedEncodingTest, Gb18030FourByteCharacterSurvives) {
   const Feed feed = ReadFeed(GbFeed("GB18030", "GB18030", "央行宣布降准\U00020000"), kFeedUrl);
