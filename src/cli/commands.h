@@ -24,5 +24,6 @@ int RunQuotes(const std::vector<std::string>& args);
 int RunTrading(const std::vector<std::string>& args);
 int RunSearch(const std::vector<std::string>& args);
 int RunCheck(const std::vector<std::string>& args);
+int RunFeed(const std::vector<std::string>& args);
 
 } // namespace lanshan::cli

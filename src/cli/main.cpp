@@ -44,6 +44,8 @@ void PrintUsage() {
       "                                     the news items the search panel finds, newest first\n"
       "                                     (id, dtime, source, title; tab-separated)\n"
       "  lanshan-cli check DIR              check news.mdb and its text indexes; rebuild a damaged index\n"
+      "  lanshan-cli feed ADDRESS           whether the address is a feed or its page announces one;\n"
+      "                                     a feed's entries (date, link, title; tab-separated)\n"
       "  lanshan-cli purge DIR              the start-up clean-up; prints what each step removed\n"
       "  lanshan-cli compact DIR [--force]  compact news.mdb when due (--force: now); prints what it did\n"
       "  lanshan-cli clear DIR --before yyyy-MM-dd [--kinds 新闻,博客,论坛,贴吧,微博,订阅新闻]\n"
@@ -88,6 +90,7 @@ int main(int argc, char** argv) {
   if (command == "trading") return lanshan::cli::RunTrading(args);
   if (command == "search") return lanshan::cli::RunSearch(args);
   if (command == "check") return lanshan::cli::RunCheck(args);
+  if (command == "feed") return lanshan::cli::RunFeed(args);
   PrintUsage();
   return 2;
 }

@@ -1,6 +1,7 @@
 #include "core/collect/crawl_fetch.h"
 
 #include "core/collect/crawler_agent.h"
+#include "core/collect/feed_links.h"
 #include "core/collect/link_paths.h"
 #include "core/collect/page_scan.h"
 #include "core/net/charset.h"
@@ -100,7 +101,7 @@ std::string FetchCrawlPage(const std::string& url, std::string& finalUrl, const 
     }
     if (unchanged()) return {};
   }
-  return CutToBody(text);
+  return CutToBodyKeepingFeeds(text);
 }
 
 } // namespace lanshan::collect

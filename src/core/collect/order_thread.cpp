@@ -7,6 +7,7 @@
 #include "core/collect/page_scan.h"
 #include "core/collect/page_validators.h"
 #include "core/collect/pass_work.h"
+#include "core/collect/subscription_feed.h"
 #include "core/collect/subscription_items.h"
 #include "core/collect/visited_list.h"
 #include "core/net/fetch.h"
@@ -107,6 +108,8 @@ private:
     const std::string& text = *page;
     visited_.Mark(finalUrl);
     if (text.empty()) return;
+    if (!frameCall && StoreSubscribedFeed(work_, items_, visited_, {page_.id, page_.webname}, finalUrl, text))
+      return StopPoint();
     if (!frameCall) {
       const std::string base = BaseDirectory(url);
       for (std::string_view tag : {kFrameTag, kIframeTag}) {

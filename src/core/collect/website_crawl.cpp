@@ -113,9 +113,21 @@ void WebsiteCrawl::CrawlPage(const std::string& url, int level, bool frameCall, 
   visited_.Mark(page.finalUrl);
   ++pages_;
   if (page.text.empty()) return;
+  if (!frameCall && level == 0 && ReadFeeds(page)) return;
   // Relative addresses of a page reached by a script redirect belong to its target.
   if (!frameCall && level == 0) CrawlFrames(BaseDirectory(page.finalUrl), page.text);
   HandleAnchors(page.finalUrl, std::move(page.text), level);
+}
+
+// The website's address may answer a feed, read instead of the page; a start
+// page's announced feeds are read beside it in the modes that follow links.
+bool WebsiteCrawl::ReadFeeds(const FetchedPage& page) {
+  if (feeds_.ReadIfFeed(page.finalUrl, page.text)) return true;
+  if (site_.mode != kFastestMode)
+    feeds_.ReadAnnounced(page.finalUrl, page.text, [this](const std::string& url, std::string& finalUrl) {
+      return Fetch(url, finalUrl);
+    });
+  return false;
 }
 
 void WebsiteCrawl::CrawlFrames(const std::string& base, const std::string& text) {

@@ -7,6 +7,7 @@
 #include "core/collect/page_scan.h"
 #include "core/collect/page_validators.h"
 #include "core/collect/pass_work.h"
+#include "core/collect/site_feeds.h"
 #include "core/collect/site_item_store.h"
 #include "core/collect/visited_list.h"
 #include "core/collect/web_thread.h"
@@ -63,6 +64,7 @@ private:
   std::optional<std::string> FetchLevelZero(const std::string& url, std::string& finalUrl, bool frameCall);
   void CrawlPage(const std::string& url, int level, bool frameCall, bool preMarked,
                  FetchedPage* fetched = nullptr);
+  bool ReadFeeds(const FetchedPage& page);
   void CrawlFrames(const std::string& base, const std::string& text);
   void HandleAnchors(const std::string& pageUrl, std::string text, int level);
   void HandleLink(const Anchor& anchor, int level);
@@ -81,6 +83,7 @@ private:
   VisitedList visited_;
   int pages_ = 0;
   bool interrupted_ = false;
+  SiteFeeds feeds_{work_, store_, itemSite_, name_};
 };
 
 } // namespace lanshan::collect

@@ -138,7 +138,24 @@ std::string MetaCharset(std::string_view html) {
 std::string DecodeHtml(std::string_view body, std::string_view contentType) {
   std::string name = CharsetFromContentType(contentType);
   if (name.empty()) name = MetaCharset(body);
+  if (name.empty()) name = XmlDeclaredEncoding(body);
   return DecodeToUtf8(body, name);
+}
+
+std::string XmlDeclaredEncoding(std::string_view text) {
+  constexpr std::size_t kDeclarationBytes = 256;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (!text.starts_with("<?xml")) return {};
+  const std::string_view decl = text.substr(0, std::min(text.find("?>"), kDeclarationBytes));
+  std::size_t p = decl.find("encoding");
+  if (p == std::string_view::npos) return {};
+  p += 8;
+  while (p < decl.size() && (decl[p] == ' ' || decl[p] == '=' || decl[p] == '"' || decl[p] == '\''))
+    ++p;
+  std::size_t end = p;
+  while (end < decl.size() && IsNameChar(decl[end]))
+    ++end;
+  return text::AsciiLower(decl.substr(p, end - p));
 }
 
 std::string CharsetFromContentType(std::string_view contentType) {

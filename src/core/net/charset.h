@@ -27,12 +27,17 @@ std::string DecodePageText(std::string_view raw);
 std::string DecodeToUtf8(std::string_view bytes, std::string_view charsetName);
 
 // An HTML page's text by the charset its Content-Type names, else by the one
-// a <meta> tag near its head names, else by the DecodePageText rule.
+// a <meta> tag near its head names, else by the encoding an XML declaration
+// at its start names (a feed), else by the DecodePageText rule.
 std::string DecodeHtml(std::string_view body, std::string_view contentType);
 
 // The charset a <meta charset=...> or <meta ... content="...; charset=...">
 // tag names within the page's first 8 KiB, lower case; empty when none does.
 std::string MetaCharset(std::string_view html);
+
+// The encoding an XML declaration at the very start of the text names
+// ("<?xml version="1.0" encoding="GB2312"?>"), lower case; empty when none.
+std::string XmlDeclaredEncoding(std::string_view text);
 
 // The charset parameter of a Content-Type header value, lower case and
 // unquoted; empty when there is none.

@@ -2,6 +2,7 @@
 #include "gui/catalog/enter_key_walk.h"
 #include "gui/widgets/guarded.h"
 
+#include "core/collect/feed_probe.h"
 #include "gui/widgets/user_prompts.h"
 #include "gui/widgets/widget_helpers.h"
 
@@ -20,8 +21,11 @@ namespace lanshan::gui {
 namespace {
 
 constexpr int kListWidth = 110;
-constexpr int kKindRow = 2;
-constexpr int kModeRow = 3;
+constexpr int kFeedRow = 2;
+constexpr int kKindRow = 3;
+constexpr int kModeRow = 4;
+constexpr int kRowHeight = 30;
+constexpr int kNoteHeight = 20;
 
 // A list at its own width, not stretched over the row.
 QHBoxLayout* Unstretched(QComboBox* list) {
@@ -62,6 +66,10 @@ Tfrmaddweb::Tfrmaddweb(UserPrompts& prompts, QWidget* parent) : QDialog(parent),
   fields_ = fields;
   fields->addRow(QStringLiteral("网 站 名:"), Edit1);
   fields->addRow(QStringLiteral("网     址:"), Edit2);
+  feedNote = Named(new QLabel(this), "feedNote");
+  feedNote->setStyleSheet(QStringLiteral("color:#0000A0"));
+  fields->addRow(QString(), feedNote);
+  fields->setRowVisible(kFeedRow, false);
   fields->addRow(kindLabel, Unstretched(kindList));
   fields->addRow(QStringLiteral("采集方式:"), Unstretched(modeList));
   fields->setRowVisible(kKindRow, false);
@@ -91,11 +99,54 @@ void Tfrmaddweb::PrepareEdit(const QString& name, const QString& address) {
   Edit2->setText(address);
 }
 
+Tfrmaddweb::~Tfrmaddweb() {
+  for (std::jthread& probe : probes_)
+    probe.request_stop(); // a request in flight ends at once
+}
+
 void Tfrmaddweb::ShowLists(bool kind, bool mode) {
   fields_->setRowVisible(kKindRow, kind);
   fields_->setRowVisible(kModeRow, mode);
   // Taller by the rows shown, never narrower.
-  setFixedSize(343, 187 + 30 * ((kind ? 1 : 0) + (mode ? 1 : 0)));
+  setFixedSize(343, 187 + kRowHeight * ((kind ? 1 : 0) + (mode ? 1 : 0)) + (feedNoteOn_ ? kNoteHeight : 0));
+}
+
+void Tfrmaddweb::EnableFeedNote(const net::ProxySettings& proxy) {
+  feedNoteOn_ = true;
+  proxy_ = proxy;
+  setFixedSize(width(), height() + kNoteHeight);
+  fields_->setRowVisible(kFeedRow, true);
+  // Only when the user leaves the field: opening an edit asks nothing of the network.
+  connect(Edit2, &QLineEdit::editingFinished, this, [this] { CheckFeed(); });
+}
+
+QString Tfrmaddweb::FeedNoteText() const {
+  return feedNote->toolTip(); // whole, where the label may show it shortened
+}
+
+void Tfrmaddweb::ShowFeedNote(const QString& note) {
+  feedNote->setToolTip(note);
+  feedNote->setText(feedNote->fontMetrics().elidedText(note, Qt::ElideMiddle, Edit2->width()));
+}
+
+void Tfrmaddweb::CheckFeed() {
+  std::string address = ToStd(Edit2->text().trimmed());
+  if (address.find("://") == std::string::npos) address = "http://" + address;
+  if (address == probed_) return;
+  probed_ = address;
+  const int generation = ++probeGeneration_;
+  ShowFeedNote({});
+  if (address.size() <= 8) return; // "http://" alone
+  probes_.emplace_back([this, address, generation, proxy = proxy_](std::stop_token stop) {
+    const std::string note = collect::FeedNote(collect::ProbeFeedAddress(address, proxy, stop));
+    if (stop.stop_requested()) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, note, generation] {
+          if (generation == probeGeneration_) ShowFeedNote(FromStd(note));
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 void Tfrmaddweb::RefillKindList(const QString& label, const QStringList& entries, int current) {

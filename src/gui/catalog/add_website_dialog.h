@@ -5,9 +5,14 @@
 // subscription page window refills with its categories) and a mode list.
 
 #include "core/catalog/website_address.h"
+#include "core/net/proxy_settings.h"
 #include "gui/widgets/user_prompts.h"
 
 #include <QDialog>
+
+#include <string>
+#include <thread>
+#include <vector>
 
 class QComboBox;
 class QFormLayout;
@@ -21,6 +26,7 @@ class Tfrmaddweb : public QDialog {
   Q_OBJECT
 public:
   explicit Tfrmaddweb(UserPrompts& prompts, QWidget* parent = nullptr);
+  ~Tfrmaddweb() override;
 
   // Editing: both fields filled, the caption changed.
   void PrepareEdit(const QString& name, const QString& address);
@@ -38,6 +44,13 @@ public:
   QString KindText() const;
   int ModeIndex() const;
 
+  // For sources and subscribed pages: a note under the address says when it
+  // is a feed or its page announces one. The address is looked at on a
+  // thread of its own when the user leaves the field, so the dialog never
+  // waits for it.
+  void EnableFeedNote(const net::ProxySettings& proxy);
+  QString FeedNoteText() const;
+
   // Handlers
   void OkClick();
 
@@ -53,6 +66,15 @@ private:
   QComboBox* modeList = nullptr;
   QPushButton* okButton = nullptr;
   QPushButton* cancelButton = nullptr;
+  QLabel* feedNote = nullptr;
+
+  void CheckFeed();
+  void ShowFeedNote(const QString& note);
+  bool feedNoteOn_ = false;
+  net::ProxySettings proxy_;
+  std::string probed_;
+  int probeGeneration_ = 0;
+  std::vector<std::jthread> probes_; // stopped and joined when the dialog goes
 };
 
 } // namespace lanshan::gui

@@ -155,6 +155,7 @@ void TfrmWebSource::AddClick() {
     Tfrmaddweb dialog(prompts_, this);
     dialog.setWindowTitle(QStringLiteral("新增信息源网站"));
     dialog.ShowLists(true, true);
+    dialog.EnableFeedNote({});
     dialog.exec();
     input = dialog.Result();
     kind = dialog.KindText();
@@ -184,6 +185,7 @@ void TfrmWebSource::EditClick() {
     dialog.ShowLists(true, true);
     dialog.SelectKind(FromStd(source.kind));
     dialog.SelectMode(ModePosition(source.depth));
+    dialog.EnableFeedNote({});
     dialog.exec();
     input = dialog.Result();
     kind = dialog.KindText();

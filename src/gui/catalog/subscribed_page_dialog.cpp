@@ -163,6 +163,7 @@ void TfrmOrderPage::AddClick() {
     dialog.setWindowTitle(QStringLiteral("新增订阅网页"));
     dialog.RefillKindList(QStringLiteral("栏  目"), CategoryNames(), 0);
     dialog.ShowLists(true, false);
+    dialog.EnableFeedNote({});
     dialog.exec();
     input = dialog.Result();
     category = dialog.KindText();
@@ -189,6 +190,7 @@ void TfrmOrderPage::EditClick() {
     dialog.RefillKindList(QStringLiteral("类  别:"), names,
                           static_cast<int>(names.indexOf(FromStd(page.category))));
     dialog.ShowLists(true, false);
+    dialog.EnableFeedNote({});
     dialog.exec();
     input = dialog.Result();
     category = dialog.KindText();
