@@ -28,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   (void)DescribeProblems(feed);
   (void)AnnouncedFeeds(bytes, "http://feed.example.com/");
-  (void)CutToBodyKeepingFeeds(bytes);
+  (void)CutToBodyKeepingFeedsAndDate(bytes);
   return 0;
 }

@@ -252,7 +252,7 @@ struct CutCase {
 class CutKeepingFeedsTest : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(CutKeepingFeedsTest, KeepsFeedsAndTheirAnnouncements) {
-  EXPECT_EQ(CutToBodyKeepingFeeds(GetParam().text), GetParam().kept);
+  EXPECT_EQ(CutToBodyKeepingFeedsAndDate(GetParam().text), GetParam().kept);
 }
 
 const std::string kAnnounce = "<link rel=\"alternate\" type=\"application/rss+xml\" href=\"/rss\">";
@@ -265,7 +265,13 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"Announced",
                 "<html><head>" + kAnnounce + "<link rel=\"icon\" href=\"i.ico\"></head><body>b</body>",
                 kAnnounce + "<body>b</body>"},
-        CutCase{"Plain", "<html><head><title>t</title></head><body>b</body>", "<body>b</body>"}),
+        CutCase{"Plain", "<html><head><title>t</title></head><body>b</body>", "<body>b</body>"},
+        CutCase{
+            "StatedPublishTime",
+            "<html><head>" + kAnnounce +
+                R"(<script type="application/ld+json">{"@type":"NewsArticle","datePublished":"2026-12-13 09:15"})"
+                "</script></head><body>b</body>",
+            kAnnounce + R"(<meta name="pubdate" content="2026-12-13 09:15:00"><body>b</body>)"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(AnnouncedFeedsTest, NamesEachFeedOnceAbsolute) {

@@ -101,7 +101,7 @@ std::string FetchCrawlPage(const std::string& url, std::string& finalUrl, const 
     }
     if (unchanged()) return {};
   }
-  return CutToBodyKeepingFeeds(text);
+  return CutToBodyKeepingFeedsAndDate(text);
 }
 
 } // namespace lanshan::collect

@@ -26,9 +26,9 @@ struct CrawlLimits {
 // Which addresses a page's requests may connect to; empty: any.
 using AddressFilter = std::function<bool(std::string_view ip)>;
 
-// The page from its body on (CutToBodyKeepingFeeds: a feed whole, a page's
-// feed announcements kept), as UTF-8 with CR LF line breaks and no NUL bytes,
-// decoded by the charset its Content-Type, <meta> or XML declaration names;
+// The page from its body on (CutToBodyKeepingFeedsAndDate: a feed whole, a page's
+// feed announcements and the publish time its head states kept), as UTF-8 with CR LF line breaks and no NUL
+// bytes, decoded by the charset its Content-Type, <meta> or XML declaration names;
 // "" when every request yields nothing. A short page holding `location=` is
 // replaced by the page its script redirect names, and `finalUrl` is set to
 // that address when it gave text. The secondary request for `url` may fail

@@ -1,5 +1,6 @@
 #include "core/collect/feed_dates.h"
 
+#include "core/text/iso_date_time.h"
 #include "core/text/text_search.h"
 
 #include <array>
@@ -157,48 +158,11 @@ std::optional<text::LocalDateTime> ParseRfc822Date(std::string_view s) {
   return Finish(v, offset);
 }
 
-std::optional<text::LocalDateTime> ParseIsoDate(std::string_view s) {
-  std::size_t pos = 0;
-  SkipBlanks(s, pos);
-  text::LocalDateTime v;
-  const std::size_t yearStart = pos;
-  if (!Number(s, pos, 4, v.year) || pos - yearStart != 4) return std::nullopt;
-  if (!Take(s, pos, '-') || !Number(s, pos, 2, v.month) || !Take(s, pos, '-') || !Number(s, pos, 2, v.day))
-    return std::nullopt;
-  std::optional<int> offset;
-  if (pos < s.size() && (s[pos] == 'T' || s[pos] == 't' || s[pos] == ' ')) {
-    ++pos;
-    SkipBlanks(s, pos);
-    if (!Number(s, pos, 2, v.hour) || !Take(s, pos, ':') || !Number(s, pos, 2, v.minute)) return std::nullopt;
-    if (Take(s, pos, ':')) {
-      if (!Number(s, pos, 2, v.second)) return std::nullopt;
-      if (Take(s, pos, '.') || Take(s, pos, ',')) {
-        int fraction = 0;
-        while (pos < s.size() && IsDigit(s[pos]))
-          Number(s, pos, 9, fraction);
-      }
-    }
-    SkipBlanks(s, pos);
-    if (pos < s.size()) {
-      if (s[pos] == 'Z' || s[pos] == 'z') {
-        ++pos;
-        offset = 0;
-      } else {
-        offset = NumericOffset(s, pos);
-        if (!offset) return std::nullopt;
-      }
-    }
-  }
-  SkipBlanks(s, pos);
-  if (pos != s.size()) return std::nullopt;
-  return Finish(v, offset);
-}
-
 std::optional<text::LocalDateTime> ParseFeedDate(std::string_view s) {
   s = text::TrimBlanks(s);
   if (s.size() > 64) return std::nullopt;
   if (s.size() >= 5 && IsDigit(s[0]) && IsDigit(s[1]) && IsDigit(s[2]) && IsDigit(s[3]) && s[4] == '-')
-    return ParseIsoDate(s);
+    return text::ParseDateTime(text::IsoDateTimeAsLocalText(s).value_or(std::string()));
   return ParseRfc822Date(s);
 }
 

@@ -15,12 +15,7 @@ namespace lanshan::collect {
 // them; other letters as UTC). Without a zone the time is local.
 std::optional<text::LocalDateTime> ParseRfc822Date(std::string_view text);
 
-// "2002-09-07T09:42:31+08:00": 'T' or a blank between date and time, seconds
-// and fractions optional, the offset "Z", "±hh:mm", "±hhmm" or "±hh"; without
-// an offset the time is local, without a time it is midnight.
-std::optional<text::LocalDateTime> ParseIsoDate(std::string_view text);
-
-// Either form, whichever the text is.
+// Either form, whichever the text is; ISO 8601 as IsoDateTimeAsLocalText reads it.
 std::optional<text::LocalDateTime> ParseFeedDate(std::string_view text);
 
 } // namespace lanshan::collect

@@ -3,6 +3,7 @@
 #include "core/collect/feed_reader.h"
 #include "core/collect/feed_text.h"
 #include "core/collect/feed_xml.h"
+#include "core/collect/metadata_date.h"
 #include "core/collect/page_scan.h"
 #include "core/text/text_search.h"
 
@@ -68,7 +69,7 @@ std::vector<std::string> AnnouncedFeeds(std::string_view page, std::string_view 
   return feeds;
 }
 
-std::string CutToBodyKeepingFeeds(std::string_view text) {
+std::string CutToBodyKeepingFeedsAndDate(std::string_view text) {
   if (DetectFeed(text) != FeedFormat::None) return std::string(text);
   std::string body = CutToBody(text);
   const std::string_view head = text.substr(0, text.size() - body.size());
@@ -78,6 +79,8 @@ std::string CutToBodyKeepingFeeds(std::string_view text) {
     kept.append(head.substr(tag.start, tag.end - tag.start));
     if (++count == kMaxAnnouncedFeeds) break;
   }
+  const std::string published = FindMetadataDate(head);
+  if (!published.empty()) kept += "<meta name=\"pubdate\" content=\"" + published + "\">";
   return kept.empty() ? body : kept + body;
 }
 

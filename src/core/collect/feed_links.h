@@ -1,7 +1,8 @@
 #pragma once
 // Feeds as pages name them: the <link rel="alternate"> tags by which a page
 // announces its feeds, and what the crawlers keep of a fetched text so that a
-// feed and those tags survive the cut to the page body.
+// feed, those tags and the page's stated publish time survive the cut to the
+// page body.
 
 #include <string>
 #include <string_view>
@@ -17,7 +18,9 @@ inline constexpr std::size_t kMaxAnnouncedFeeds = 8;
 std::vector<std::string> AnnouncedFeeds(std::string_view page, std::string_view pageUrl);
 
 // A feed whole; a page from its body on (CutToBody), with the tags that
-// announce its feeds kept in front of the body.
-std::string CutToBodyKeepingFeeds(std::string_view text);
+// announce its feeds kept in front of the body, and the publish time its head
+// states (FindMetadataDate) as one <meta name="pubdate"> tag after them, so
+// the article's date survives the cut.
+std::string CutToBodyKeepingFeedsAndDate(std::string_view text);
 
 } // namespace lanshan::collect
