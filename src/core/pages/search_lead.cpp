@@ -25,6 +25,11 @@ store::SqlText Counts(const TextIndexLookup& lookup, std::int64_t candidates, st
 }
 
 bool IndexLeads(store::Database& db, const TextIndexLookup& lookup) {
+  // A range this short is read at once; looking the words up would cost more.
+  const std::int64_t inRange = db.QueryInt("select count(*) from (select 1 from " + lookup.table +
+                                               " where dtime>=? and dtime<? limit ?)",
+                                           lookup.from, lookup.until, kFirstCount);
+  if (inRange < kFirstCount) return false;
   store::Statement count = Counts(lookup, 0, 0).Prepare(db);
   // Both counts grow together, so neither runs far past the other.
   for (std::int64_t limit = kFirstCount;; limit *= 4) {
