@@ -1,7 +1,8 @@
 // The search panel's title words with the text index and with the literal
-// scan alone, side by side, at 10,000 and at 1,000,000 items over a year:
+// scan alone, side by side, at 10,000, 200,000 and 1,000,000 items over a
+// year, each range whole days up to yesterday (filter on rows:N for one size):
 //   RareWord15Days     a word of one item over the panel's 15 days;
-//   CommonWordOneDay   a word in every title over one day;
+//   CommonWordOneDay   a word in nine titles of ten over one day;
 //   CommonWord15Days   the same over 15 days;
 //   PendingOneDay      the common word over one day with every row pending,
 //                      as just after the upgrade that adds the index;
@@ -40,6 +41,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -56,14 +58,18 @@ using bench::kKeywordsPerCategory;
 
 constexpr char kRareWord[] = "稀有词ZQX";
 constexpr char kRareSearch[] = "稀有词zqx"; // another case: the search ignores ASCII case
-constexpr char kCommonWord[] = "关键词";    // in every title: each keyword's name starts with it
+constexpr char kCommonWord[] = "市场动态";  // in nine titles of ten
 constexpr int kYear = 365;
+// The size the slower figures were first measured at, between the usual two.
+constexpr std::int64_t kMiddleRows = 200'000;
+constexpr char kFolderPrefix[] = "lanshan-bench-search-";
+constexpr std::int64_t kSizes[] = {bench::kSmallRows, kMiddleRows, bench::kLargeRows};
 constexpr int kPanelDays = 15;
 
 struct SearchCase {
   const char* name;
   const char* words;
-  int days; // the range ends today
+  int days; // the range ends yesterday
   bool allPending;
 };
 
@@ -92,8 +98,9 @@ void FillItems(store::Database& db, std::int64_t rows) {
     const std::string name = Keyword(category(random), keyword(random));
     std::string bare = bench::RandomCjk(random, 20);
     if (i == rows / 2) bare.insert(bare.size() / 2, kRareWord);
-    // The rare item is an hour old, inside every range of the cases.
-    const long seconds = i == rows / 2 ? 3600 : age(random);
+    if (i % 10 != 0) bare.insert(0, kCommonWord);
+    // The rare item is a day and a half old, inside the ranges of its cases.
+    const long seconds = i == rows / 2 ? 36 * 3600 : age(random);
     const std::string time = text::FormatDateTime(now - std::chrono::seconds(seconds));
     news.BindAll(name, "<em>" + name + "</em>" + bare, name + bare, bench::RandomCjk(random, 60), time,
                  "http://news.example.com/" + std::to_string(i) + ".html",
@@ -103,15 +110,16 @@ void FillItems(store::Database& db, std::int64_t rows) {
 }
 
 bench::FixtureCache& Fixtures() {
-  static bench::FixtureCache fixtures("lanshan-bench-search-", FillItems, "items");
+  static bench::FixtureCache fixtures(kFolderPrefix, FillItems, "items");
   return fixtures;
 }
 
 pages::SearchPlan Plan(const SearchCase& c, bool useTextIndex) {
   pages::SearchRequest request;
   const auto today = text::ToLocalDateTime(std::chrono::system_clock::now());
-  request.firstDay = text::AddDays(today, 1 - c.days);
-  request.lastDay = today;
+  // Whole days up to yesterday.
+  request.firstDay = text::AddDays(today, -c.days);
+  request.lastDay = text::AddDays(today, -1);
   request.titleWords = c.words;
   request.useTextIndex = useTextIndex;
   return pages::PlanSearch(request);
@@ -177,7 +185,7 @@ void BM_SearchLiteral(benchmark::State& state) {
 
 void SearchCases(benchmark::internal::Benchmark* bench) {
   bench->ArgNames({"case", "rows"});
-  for (const std::int64_t rows : {bench::kSmallRows, bench::kLargeRows})
+  for (const std::int64_t rows : kSizes)
     for (int c = 0; c < kCaseCount; ++c)
       bench->Args({c, rows});
   bench->Unit(benchmark::kMillisecond);
@@ -240,7 +248,7 @@ public:
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    for (const std::int64_t rows : {bench::kSmallRows, bench::kLargeRows}) {
+    for (const std::int64_t rows : kSizes) {
       for (int c = 0; c < kCaseCount; ++c) {
         const std::string args = "/case:" + std::to_string(c) + "/rows:" + std::to_string(rows);
         const auto indexed = times_.find("BM_SearchIndexed" + args);
@@ -265,5 +273,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   Fixtures().RemoveFolders();
+  if (!std::getenv("LANSHAN_BENCH_KEEP"))
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                (std::string(kFolderPrefix) + std::to_string(kMiddleRows)));
   return 0;
 }

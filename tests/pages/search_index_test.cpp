@@ -384,7 +384,8 @@ INSTANTIATE_TEST_SUITE_P(
     Searches, SearchLeadCaseTest,
     ::testing::Values(LeadCase{"CommonWordOneDay", "常见词语", 15, 15, 0, false},
                       LeadCase{"CommonWordWholeRange", "常见词语", 1, 30, 0, false},
-                      LeadCase{"RareWordOneDay", "稀有词语", 15, 15, 0, true},
+                      // A range this short is read directly.
+                      LeadCase{"RareWordOneDay", "稀有词语", 15, 15, 0, false},
                       LeadCase{"RareWordWholeRange", "稀有词语", 1, 30, 0, true},
                       LeadCase{"RareWordWholeRangeFewPending", "稀有词语", 1, 30, 40, true},
                       // Pending rows never stretch a short range into a long read.

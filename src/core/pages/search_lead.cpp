@@ -11,31 +11,35 @@ namespace {
 // A candidate costs about this many rows of the date range: it is collected,
 // read by its id out of date order, and sorted, where the range is walked in order.
 constexpr std::int64_t kCandidateCost = 4;
-constexpr std::int64_t kFirstCount = 256;
+// A range of fewer rows is read directly.
+constexpr std::int64_t kShortRange = 256;
+// The range's rows are counted from its index alone, at most this many.
+constexpr std::int64_t kRangeCount = 65536;
 
-// Candidates (the index's matches and the pending rows) and rows of the date
-// range, each counted no further than its limit: one statement, whose text
-// stays the same for every pair of limits.
-store::SqlText Counts(const TextIndexLookup& lookup, std::int64_t candidates, std::int64_t rows) {
-  return store::SqlText("select (select count(*) from (select 1 from " + lookup.index + " where " +
-                            lookup.index + " match ? limit ?)) + (select count(*) from (select 1 from " +
-                            lookup.pending + " limit ?)), (select count(*) from (select 1 from " +
-                            lookup.table + " where dtime>=? and dtime<? limit ?))",
-                        lookup.query, candidates, candidates, lookup.from, lookup.until, rows);
+// Rows `select` yields, counted no further than `limit`.
+std::int64_t CountUpTo(store::Database& db, store::SqlText select, std::int64_t limit) {
+  store::Statement count =
+      store::SqlText("select count(*) from (").Add(select.Add(" limit ?", limit)).Add(")").Prepare(db);
+  return count.Step() ? count.Int(0) : 0;
 }
 
 bool IndexLeads(store::Database& db, const TextIndexLookup& lookup) {
-  store::Statement count = Counts(lookup, 0, 0).Prepare(db);
-  // Both counts grow together, so neither runs far past the other.
-  for (std::int64_t limit = kFirstCount;; limit *= 4) {
-    Counts(lookup, limit, limit * kCandidateCost).BindTo(count);
-    if (!count.Step()) return false;
-    const std::int64_t candidates = count.Int(0);
-    const std::int64_t rows = count.Int(1);
-    count.Reset();
-    if (candidates < limit) return candidates * kCandidateCost < rows;
-    if (rows < limit * kCandidateCost) return false;
-  }
+  const std::int64_t rows =
+      CountUpTo(db,
+                store::SqlText("select 1 from " + lookup.table + " where dtime>=? and dtime<?", lookup.from,
+                               lookup.until),
+                kRangeCount);
+  if (rows < kShortRange) return false;
+  // Counting a word's matches reads much of its list whatever the limit, so
+  // they are counted once, only as far as the range makes worth it.
+  const std::int64_t enough = rows / kCandidateCost + 1;
+  const std::int64_t matches = CountUpTo(
+      db,
+      store::SqlText("select 1 from " + lookup.index + " where " + lookup.index + " match ?", lookup.query),
+      enough);
+  if (matches >= enough) return false;
+  const std::int64_t pending = CountUpTo(db, store::SqlText("select 1 from " + lookup.pending), enough);
+  return (matches + pending) * kCandidateCost < rows;
 }
 
 } // namespace
