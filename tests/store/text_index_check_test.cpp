@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         IndexDamageCase{"LostShadowTable", "DROP TABLE blogstabfts_idx;", {kSubscriptionTextIndex}},
         IndexDamageCase{"LostConfig", "DROP TABLE newstabfts_config;", {kNewsTextIndex}},
         IndexDamageCase{"LostIndex",
-                        "DROP TRIGGER newstabfts_insert; DROP TRIGGER newstabfts_flush; "
+                        "DROP TRIGGER newstabfts_insert; DROP TRIGGER newstabfts_updated; "
                         "DROP TRIGGER newstabfts_delete; DROP TRIGGER newstabfts_update; "
                         "DROP TABLE newstabfts;",
                         {kNewsTextIndex}}),

@@ -22,25 +22,32 @@ constexpr std::string_view kDateRangeUnindexed = " and +dtime>=? and +dtime<?";
 // not).
 class IndexPrefilter {
 public:
-  void Add(std::string_view columns, std::string_view word) {
+  void Add(std::string_view word) {
     const std::string_view term = store::TextIndexTerm(word);
     if (term.empty()) return;
     if (!query_.empty()) query_ += " AND ";
-    query_ += store::TextIndexPhrase(columns, term);
+    query_ += store::TextIndexQuery(term);
   }
 
-  // Whether there was anything to look up.
+  // The index holds the summary of microblogs only: other rows whose
+  // summary a word may match stay candidates.
+  void SearchesSummaries() { summaries_ = true; }
+
+  // Whether the index alone names the candidates.
   bool AppendTo(SearchFilter& filter, std::string_view index, std::string_view pending) const {
     if (query_.empty()) return false;
     const std::string name(index);
-    filter.conditions += " and id in (select rowid from " + name + " where " + name +
-                         " match ? union all select id from " + std::string(pending) + ")";
+    filter.conditions += std::string(" and (") + (summaries_ ? "newstype<>? or " : "") +
+                         "id in (select rowid from " + name + " where " + name +
+                         " match ? union all select id from " + std::string(pending) + "))";
+    if (summaries_) filter.parameters.push_back(store::kTextIndexSummaryKind);
     filter.parameters.push_back(query_);
-    return true;
+    return !summaries_;
   }
 
 private:
   std::string query_;
+  bool summaries_ = false;
 };
 
 bool IsSeparator(char c) {
@@ -109,7 +116,7 @@ SearchPlan PlanSearch(const SearchRequest& request) {
   if (!plan.sourceText.empty()) {
     filter.conditions += " and " + Contains("source");
     filter.parameters.push_back(plan.sourceText);
-    prefilter.Add("source", plan.sourceText);
+    prefilter.Add(plan.sourceText);
   }
 
   plan.titleWordsText = std::string(text::TrimBlanks(request.titleWords));
@@ -117,7 +124,7 @@ SearchPlan PlanSearch(const SearchRequest& request) {
     if (subscriptions) {
       filter.conditions += " and " + Contains("title");
       filter.parameters.push_back(word);
-      prefilter.Add("title", word);
+      prefilter.Add(word);
       continue;
     }
     // Microblogs keep their text in the summary; news match headline or title.
@@ -125,7 +132,8 @@ SearchPlan PlanSearch(const SearchRequest& request) {
     filter.conditions += " and (" + Contains("bt") + " or " + Contains(second) + ")";
     filter.parameters.push_back(word);
     filter.parameters.push_back(word);
-    prefilter.Add(request.weiboMode ? "bt nrzy" : "bt title", word);
+    prefilter.Add(word);
+    if (request.weiboMode) prefilter.SearchesSummaries();
   }
   const bool indexed =
       request.useTextIndex &&
