@@ -10,10 +10,11 @@
 namespace lanshan::store {
 
 struct TextIndexDrainTimes {
-  // A batch grows while it takes less than half of this and shrinks above it.
-  std::chrono::milliseconds batchTarget{100};
+  // A batch grows while it takes less than half of this and shrinks above
+  // it: far below the collectors' patience with the write lock.
+  std::chrono::milliseconds batchTarget{50};
   // Between batches while rows wait, and between looks when none do.
-  std::chrono::milliseconds pause{250};
+  std::chrono::milliseconds pause{150};
   std::chrono::milliseconds idle{10000};
 };
 
