@@ -22,6 +22,7 @@
 #include "core/collect/recent_titles.h"
 #include "core/store/delivered_database.h"
 #include "core/store/startup_database.h"
+#include "core/store/text_index.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,8 +67,8 @@ void FillStore(const std::string& dir) {
 // The search index's triggers dropped: appends no longer add to it.
 void DropTextIndexTriggers(const std::string& dir) {
   auto db = store::OpenNewsDatabase(dir).db;
-  db->ExecuteScript("DROP TRIGGER newstabfts_insert; DROP TRIGGER newstabfts_update; "
-                    "DROP TRIGGER newstabfts_delete;");
+  for (const char* suffix : store::kTextIndexTriggerSuffixes)
+    db->ExecuteScript(std::string("DROP TRIGGER ") + store::kNewsTextIndex + suffix + ";");
 }
 
 const std::string& Folder(bool textIndex) {

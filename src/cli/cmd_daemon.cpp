@@ -9,6 +9,7 @@
 #include "core/settings/folder_init.h"
 #include "core/settings/program_assets.h"
 #include "core/settings/settings_store.h"
+#include "core/store/text_index_drain.h"
 
 #include <csignal>
 #include <cstdio>
@@ -93,6 +94,8 @@ int RunDaemon(const std::vector<std::string>& given) {
   collect::CollectorLines lines(settingsStore, events, std::move(options));
   collect::InstallBuiltPasses(lines);
   lines.StartAll();
+  // Rows waiting for the search index go in beside collection.
+  std::optional<store::TextIndexDrain> textIndexDrain(std::in_place, appDir + "news.mdb");
   for (const char* name : collect::kLineNames)
     if (!lines.Running(name)) events.Print(std::string("[未启动] ") + name);
   events.Print("采集守护进程已运行 (SIGINT/SIGTERM 结束)");
@@ -100,6 +103,7 @@ int RunDaemon(const std::vector<std::string>& given) {
   int received = 0;
   sigwait(&endSignals, &received);
   events.Print(std::string("收到 ") + (received == SIGINT ? "SIGINT" : "SIGTERM") + ", 正在停止采集线");
+  textIndexDrain.reset();
   lines.StopAll();
   events.Print("采集已停止");
   return 0;

@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 #include "core/store/database.h"
 #include "core/store/database_check.h"
+#include "core/store/text_index.h"
 #include "core/store/upgrade.h"
 
 #include <sqlite3.h>
@@ -50,10 +51,11 @@ int RunUpgrade(const std::vector<std::string>& args) {
       std::fprintf(stderr, "%s%s\n", store::kUpgradeFailedMessage, error.c_str());
       return 1;
     }
+    std::printf("已升级 %s\n全文索引待编入 %lld 条\n", path.c_str(),
+                static_cast<long long>(store::PendingTextIndexRows(db)));
   } catch (const std::exception& e) {
     return OpenFailed(e.what());
   }
-  std::printf("已升级 %s\n", path.c_str());
   return 0;
 }
 

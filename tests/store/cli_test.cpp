@@ -145,7 +145,10 @@ TEST_F(CliTest, UpgradeBringsAnOldFileUpToDate) {
   EXPECT_EQ(Run("upgrade " + ShellQuote(path)), 0) << err_;
   Database db(path);
   EXPECT_TRUE(db.HasColumn("newstab", "bt"));
+  db.Execute("INSERT INTO newstab(title) VALUES('等待索引的条目')");
   EXPECT_EQ(Run("upgrade " + ShellQuote(path)), 0) << err_;
+  // The rows the search index has yet to take in.
+  EXPECT_NE(out_.find("全文索引待编入 1 条"), std::string::npos) << out_;
 }
 
 TEST_F(CliTest, UpgradeFailureIsReportedWithTheUpgradeMessage) {

@@ -108,11 +108,32 @@ INSTANTIATE_TEST_SUITE_P(
         IndexDamageCase{"LostShadowTable", "DROP TABLE blogstabfts_idx;", {kSubscriptionTextIndex}},
         IndexDamageCase{"LostConfig", "DROP TABLE newstabfts_config;", {kNewsTextIndex}},
         IndexDamageCase{"LostIndex",
-                        "DROP TRIGGER newstabfts_insert; DROP TRIGGER newstabfts_flush; "
+                        "DROP TRIGGER newstabfts_insert; DROP TRIGGER newstabfts_updated; "
                         "DROP TRIGGER newstabfts_delete; DROP TRIGGER newstabfts_update; "
                         "DROP TABLE newstabfts;",
                         {kNewsTextIndex}}),
     test_support::CaseName);
+
+TEST_F(TextIndexCheckTest, StartUpLooksAtThePartsOnly) {
+  struct Case {
+    const char* damage;
+    std::vector<std::string> faulty;
+  };
+  for (const Case& c : {Case{"", {}}, Case{"DROP TRIGGER newstabfts_updated;", {kNewsTextIndex}},
+                        Case{"DROP VIEW blogstabftstext;", {kSubscriptionTextIndex}},
+                        Case{"DROP TABLE newstabfts_config;", {kNewsTextIndex}}}) {
+    SCOPED_TRACE(c.damage);
+    db_->ExecuteScript(c.damage);
+    std::vector<std::string> names;
+    for (const TextIndexFault& fault : CheckTextIndexParts(*db_))
+      names.push_back(fault.index);
+    EXPECT_EQ(names, c.faulty);
+    // The waiting rows stay waiting.
+    EXPECT_EQ(db_->QueryInt("SELECT count(*) FROM newstabftspending"), 30);
+    std::string error;
+    ASSERT_TRUE(UpgradeDatabase(*db_, &error)) << error;
+  }
+}
 
 TEST_F(TextIndexCheckTest, UpgradeGivesBackLostTriggersAndRecounts) {
   const std::int64_t all = Triggers();

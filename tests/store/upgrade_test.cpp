@@ -325,7 +325,7 @@ TEST_F(UpgradeTest, FileLackingOnlyTheShortTitleGetsOnlyThatAndTheCurrentView) {
     db->ExecuteScript(
         "DROP TABLE newstabfts; DROP TABLE newstabftspending; DROP TRIGGER newstabfts_insert; "
         "DROP TRIGGER newstabfts_delete; "
-        "DROP TRIGGER newstabfts_update;"
+        "DROP TRIGGER newstabfts_update; DROP TRIGGER newstabfts_updated; DROP VIEW newstabftstext;"
         "DROP VIEW clsnewstab; DROP INDEX newstabbt; ALTER TABLE newstab DROP COLUMN bt;"
         "CREATE VIEW clsnewstab AS SELECT clstab.cls, keystrings.keyword, newstab.userdefine, "
         "newstab.title, newstab.id, newstab.dtime, newstab.nrzy, newstab.url, newstab.source, "
@@ -359,10 +359,11 @@ TEST_F(UpgradeTest, FileLackingOnlyTheShortTitleGetsOnlyThatAndTheCurrentView) {
   EXPECT_EQ(db->QueryInt("SELECT days FROM sysset"), 30);
   EXPECT_EQ(db->QueryInt("SELECT bbbsStyle FROM sysset"), 1);
   EXPECT_EQ(db->QueryText("SELECT newstype FROM newstab WHERE title='t'"), "论坛");
-  db->ExecuteScript("DROP TABLE newstabfts; DROP TABLE newstabftspending; DROP TRIGGER newstabfts_insert; "
-                    "DROP TRIGGER newstabfts_delete; "
-                    "DROP TRIGGER newstabfts_update;"
-                    "DROP VIEW clsnewstab; DROP INDEX newstabbt; ALTER TABLE newstab DROP COLUMN bt;");
+  db->ExecuteScript(
+      "DROP TABLE newstabfts; DROP TABLE newstabftspending; DROP TRIGGER newstabfts_insert; "
+      "DROP TRIGGER newstabfts_delete; "
+      "DROP TRIGGER newstabfts_update; DROP TRIGGER newstabfts_updated; DROP VIEW newstabftstext;"
+      "DROP VIEW clsnewstab; DROP INDEX newstabbt; ALTER TABLE newstab DROP COLUMN bt;");
   EXPECT_EQ(DataDump(*db), dataBefore);
 }
 

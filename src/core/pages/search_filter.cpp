@@ -16,27 +16,27 @@ std::string Contains(std::string_view column) {
 constexpr std::string_view kDateRange = " and dtime>=? and dtime<?";
 constexpr std::string_view kDateRangeUnindexed = " and +dtime>=? and +dtime<?";
 
-// The index columns each literal condition is looked up in.
-constexpr std::string_view kSourceColumns = "source";
-constexpr std::string_view kSubscriptionTitleColumns = "title";
-constexpr std::string_view kNewsTitleColumns = "bt title";
-constexpr std::string_view kWeiboTitleColumns = "bt nrzy";
-
 // The index's query for the words it can find, all of them required. It also
 // folds non-ASCII case, which lower() does not: the literal conditions decide.
 class IndexQuery {
 public:
-  void Add(std::string_view columns, std::string_view word) {
+  void Add(std::string_view word) {
     const std::string_view term = store::TextIndexTerm(word);
     if (term.empty()) return;
     if (!query_.empty()) query_ += " AND ";
-    query_ += store::TextIndexPhrase(columns, term);
+    query_ += store::TextIndexQuery(term);
   }
 
-  const std::string& text() const { return query_; }
+  // The index holds the summaries of microblogs only, so a word that may
+  // match any row's summary cannot be looked up there.
+  void MatchesSummaries() { usable_ = false; }
+
+  // The query, or "" when the index cannot name every candidate.
+  std::string text() const { return usable_ ? query_ : std::string(); }
 
 private:
   std::string query_;
+  bool usable_ = true;
 };
 
 bool IsSeparator(char c) {
@@ -105,7 +105,7 @@ SearchPlan PlanSearch(const SearchRequest& request) {
   if (!plan.sourceText.empty()) {
     filter.conditions += " and " + Contains("source");
     filter.parameters.push_back(plan.sourceText);
-    indexQuery.Add(kSourceColumns, plan.sourceText);
+    indexQuery.Add(plan.sourceText);
   }
 
   plan.titleWordsText = std::string(text::TrimBlanks(request.titleWords));
@@ -113,7 +113,7 @@ SearchPlan PlanSearch(const SearchRequest& request) {
     if (subscriptions) {
       filter.conditions += " and " + Contains("title");
       filter.parameters.push_back(word);
-      indexQuery.Add(kSubscriptionTitleColumns, word);
+      indexQuery.Add(word);
       continue;
     }
     // Microblogs keep their text in the summary; news match headline or title.
@@ -121,7 +121,8 @@ SearchPlan PlanSearch(const SearchRequest& request) {
     filter.conditions += " and (" + Contains("bt") + " or " + Contains(second) + ")";
     filter.parameters.push_back(word);
     filter.parameters.push_back(word);
-    indexQuery.Add(request.weiboMode ? kWeiboTitleColumns : kNewsTitleColumns, word);
+    indexQuery.Add(word);
+    if (request.weiboMode) indexQuery.MatchesSummaries();
   }
   if (request.useTextIndex && !indexQuery.text().empty()) {
     plan.textIndex = TextIndexLookup{

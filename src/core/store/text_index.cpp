@@ -2,102 +2,135 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace lanshan::store {
 
 namespace {
 
-// External content: the index stores no second copy of the text, only its
-// trigrams. No per-column sizes either: results are never ranked.
+// External content read through a view that gives each row's indexed text:
+// the index stores no second copy of the text, only its trigrams, and only
+// which rows hold each one (detail=none): a candidate needs no more, and
+// positions and columns would double the index.
 //
-// Writing to the index costs a new index segment per transaction, and the
-// collectors commit every item on its own. So new and changed rows first go
-// to a pending list, and the oldest kTextIndexBatch of the list go into the
-// index together (one segment for all of them) whenever it holds that many.
-// Segments are merged eight at a time rather than four: fewer rewrites of the
-// same entries as the index grows, still few segments for a search to read.
-// Searches take the pending rows as candidates too. Updates of other columns
-// (the read mark, set for every item shown) leave all of it alone.
+// News: the plain headline (bt) once; the highlighted title beside it only
+// when it is not that headline with <em> marks (older rows have no
+// headline). The summary only of microblogs, whose text it is: searches read
+// other rows' summaries literally. Then the source.
 //
-// A new index starts with every existing row pending rather than built in
-// one go: that took half a minute per 200,000 items on the first start after
-// the upgrade. The collectors' appends then take the rows in a batch at a
-// time, and until they have, searches find those rows as before the index.
-struct IndexNames {
-  std::string table;
-  std::string index;
-  std::string pending;
-  std::string plain;     // ", title, bt"
-  std::string oldValues; // ", old.title, old.bt"
+// Triggers keep a list of pending rows: an append only adds its id there,
+// and TakeInPendingRows takes the oldest in batches, away from the
+// collectors' transactions (one index segment per batch, not per item).
+// Searches take the pending rows as candidates too. A deleted or changed row
+// leaves the index through the view before it changes; updates of other
+// columns (the read mark, set for every item shown) leave all of it alone.
+// Segments are merged eight at a time rather than four: fewer rewrites of
+// the same entries as the index grows, still few segments to read.
+struct IndexShape {
+  std::string_view table;
+  std::string_view index;
+  std::string_view pending;
+  std::string_view view;
+  std::string_view text;    // the view's SELECT
+  std::string_view changes; // the table's columns the text is made of
 };
 
-IndexNames Names(std::string_view table, std::string_view columns) {
-  IndexNames names{std::string(table), std::string(table) + "fts", std::string(table) + "ftspending", {}, {}};
-  std::size_t at = 0;
-  while (at < columns.size()) {
-    const std::size_t comma = std::min(columns.find(',', at), columns.size());
-    const std::string column(columns.substr(at, comma - at));
-    names.oldValues += ", old." + column;
-    names.plain += ", " + column;
-    at = comma + 1;
-  }
-  return names;
+constexpr std::string_view kColumns = "title, nrzy, source";
+
+constexpr IndexShape kShapes[] = {
+    {"newstab", kNewsTextIndex, kNewsTextIndexPending, kNewsTextIndexContent,
+     "SELECT id, CASE WHEN coalesce(bt,'')='' THEN title WHEN title IS NULL OR "
+     "replace(replace(title,'<em>',''),'</em>','')=bt THEN bt ELSE bt||char(10)||title END, "
+     "CASE WHEN newstype='微博' THEN nrzy END, source FROM newstab",
+     "id, title, bt, nrzy, source, newstype"},
+    {"blogstab", kSubscriptionTextIndex, kSubscriptionTextIndexPending, kSubscriptionTextIndexContent,
+     "SELECT id, title, NULL, source FROM blogstab", "id, title, source"},
+};
+
+std::string S(std::string_view text) {
+  return std::string(text);
 }
 
-// The pending list and the triggers, each only where it is missing.
-std::string KeeperScript(const IndexNames& n) {
-  // A row leaves the index (or the pending list, if it is still waiting).
-  const std::string forget = "INSERT INTO " + n.index + "(" + n.index + ", rowid" + n.plain +
-                             ") SELECT 'delete', old.id" + n.oldValues + " WHERE NOT EXISTS (SELECT 1 FROM " +
-                             n.pending + " WHERE id=old.id); " + "DELETE FROM " + n.pending +
-                             " WHERE id=old.id; ";
-  const std::string wait = "INSERT OR IGNORE INTO " + n.pending + "(id) VALUES(new.id); ";
-  const std::string oldest =
-      "(SELECT id FROM " + n.pending + " ORDER BY id LIMIT " + std::to_string(kTextIndexBatch) + ")";
-  const std::string takeIn = "INSERT INTO " + n.index + "(rowid" + n.plain + ") SELECT id" + n.plain +
-                             " FROM " + n.table + " WHERE id IN " + oldest + "; DELETE FROM " + n.pending +
-                             " WHERE id IN " + oldest + "; ";
+// The pending list, the view and the triggers, each only where it is missing.
+// Names and SQL text come from kShapes, never from input.
+std::string KeeperScript(const IndexShape& s) {
+  const std::string index = S(s.index);
+  const std::string forget = "INSERT INTO " + index + "(" + index + ", rowid, " + S(kColumns) +
+                             ") SELECT 'delete', id, " + S(kColumns) + " FROM " + S(s.view) +
+                             " WHERE id=old.id AND NOT EXISTS (SELECT 1 FROM " + S(s.pending) +
+                             " WHERE id=old.id); DELETE FROM " + S(s.pending) + " WHERE id=old.id; ";
+  const std::string wait = "INSERT OR IGNORE INTO " + S(s.pending) + "(id) VALUES(new.id); ";
+  const std::string changes = " UPDATE OF " + S(s.changes) + " ON " + S(s.table);
   std::string script;
-  script += "CREATE TABLE IF NOT EXISTS " + n.pending + "(id INTEGER PRIMARY KEY);";
-  script += "CREATE TRIGGER IF NOT EXISTS " + n.index + "_insert AFTER INSERT ON " + n.table + " BEGIN " +
+  script += "CREATE TABLE IF NOT EXISTS " + S(s.pending) + "(id INTEGER PRIMARY KEY);";
+  script += "CREATE VIEW IF NOT EXISTS " + S(s.view) + "(id, " + S(kColumns) + ") AS " + S(s.text) + ";";
+  script += "CREATE TRIGGER IF NOT EXISTS " + index + "_insert AFTER INSERT ON " + S(s.table) + " BEGIN " +
             wait + "END;";
-  script += "CREATE TRIGGER IF NOT EXISTS " + n.index + "_flush AFTER INSERT ON " + n.pending +
-            " WHEN (SELECT count(*) FROM " + n.pending + ") >= " + std::to_string(kTextIndexBatch) +
-            " BEGIN " + takeIn + "END;";
-  script += "CREATE TRIGGER IF NOT EXISTS " + n.index + "_delete AFTER DELETE ON " + n.table + " BEGIN " +
+  script += "CREATE TRIGGER IF NOT EXISTS " + index + "_delete BEFORE DELETE ON " + S(s.table) + " BEGIN " +
             forget + "END;";
-  script += "CREATE TRIGGER IF NOT EXISTS " + n.index + "_update AFTER UPDATE OF id" + n.plain + " ON " +
-            n.table + " BEGIN " + forget + wait + "END;";
+  script +=
+      "CREATE TRIGGER IF NOT EXISTS " + index + "_update BEFORE" + changes + " BEGIN " + forget + "END;";
+  script += "CREATE TRIGGER IF NOT EXISTS " + index + "_updated AFTER" + changes + " BEGIN " + wait + "END;";
   return script;
 }
 
-std::string IndexScript(const IndexNames& n, std::string_view columns) {
+// Every part of the index, of this shape or an older one.
+std::string DropScript(const IndexShape& s) {
   std::string script;
-  script += "CREATE VIRTUAL TABLE " + n.index + " USING fts5(" + std::string(columns) + ", content='" +
-            n.table + "', content_rowid='id', tokenize='trigram case_sensitive 0', columnsize=0);";
-  script += "INSERT INTO " + n.index + "(" + n.index + ", rank) VALUES('automerge', 8);";
-  // A list left from a lost index names rows of that one.
-  script += "DROP TABLE IF EXISTS " + n.pending + "; CREATE TABLE " + n.pending + "(id INTEGER PRIMARY KEY);";
-  // Before the trigger that takes batches in, so filling it takes none.
-  script += "INSERT INTO " + n.pending + "(id) SELECT id FROM " + n.table + ";";
-  return script + KeeperScript(n);
+  for (const char* suffix : {"_insert", "_delete", "_update", "_updated", "_flush"})
+    script += "DROP TRIGGER IF EXISTS " + S(s.index) + suffix + ";";
+  return script + "DROP TABLE IF EXISTS " + S(s.index) + "; DROP TABLE IF EXISTS " + S(s.pending) +
+         "; DROP VIEW IF EXISTS " + S(s.view) + ";";
 }
 
-bool KeepersComplete(Database& db, const IndexNames& n) {
+// A new index starts with every row pending rather than built in one go:
+// building takes half a minute per 200,000 items, and the rows go in by
+// batches in the background.
+std::string IndexScript(const IndexShape& s) {
+  const std::string index = S(s.index);
+  std::string script = DropScript(s);
+  script += "CREATE VIEW " + S(s.view) + "(id, " + S(kColumns) + ") AS " + S(s.text) + ";";
+  script += "CREATE VIRTUAL TABLE " + index + " USING fts5(" + S(kColumns) + ", content='" + S(s.view) +
+            "', content_rowid='id', tokenize='trigram case_sensitive 0', detail=none, columnsize=0);";
+  script += "INSERT INTO " + index + "(" + index + ", rank) VALUES('automerge', 8);";
+  script += "CREATE TABLE " + S(s.pending) + "(id INTEGER PRIMARY KEY);";
+  script += "INSERT INTO " + S(s.pending) + "(id) SELECT id FROM " + S(s.table) + ";";
+  return script + KeeperScript(s);
+}
+
+// Older indexes held positions and read the table itself.
+bool IsCurrentShape(Database& db, const IndexShape& s) {
+  const std::string sql =
+      db.QueryText("SELECT sql FROM sqlite_master WHERE type='table' AND name=?", s.index);
+  return sql.find("content='" + S(s.view) + "'") != std::string::npos &&
+         sql.find("detail=none") != std::string::npos;
+}
+
+bool KeepersComplete(Database& db, const IndexShape& s) {
+  const std::string i = S(s.index);
   return db.QueryInt("SELECT count(*) FROM sqlite_master WHERE (type='table' AND name=?) OR "
-                     "(type='trigger' AND name IN (?, ?, ?, ?))",
-                     n.pending, n.index + "_insert", n.index + "_flush", n.index + "_delete",
-                     n.index + "_update") == 5;
+                     "(type='view' AND name=?) OR (type='trigger' AND name IN (?, ?, ?, ?))",
+                     s.pending, s.view, i + "_insert", i + "_delete", i + "_update", i + "_updated") == 6;
 }
 
-// A file that lost a trigger or the pending list gets them back.
-void CreateIndex(Database& db, std::string_view table, std::string_view columns) {
-  const IndexNames names = Names(table, columns);
-  const bool exists = db.HasTableOrView(names.index);
-  if (exists && KeepersComplete(db, names)) return;
+// A file that lost a trigger, the view or the pending list gets them back.
+void CreateIndex(Database& db, const IndexShape& s) {
+  const bool current = IsCurrentShape(db, s);
+  if (current && KeepersComplete(db, s)) return;
   Transaction transaction(db);
-  db.ExecuteScript(exists ? KeeperScript(names) : IndexScript(names, columns));
+  db.ExecuteScript(current ? KeeperScript(s) : IndexScript(s));
   transaction.Commit();
+}
+
+// The oldest `limit` pending rows (all for a negative limit) into the index.
+int TakeIn(Database& db, const IndexShape& s, int limit) {
+  if (!db.HasTableOrView(S(s.pending))) return 0;
+  const std::string oldest = "(SELECT id FROM " + S(s.pending) + " ORDER BY id LIMIT ?)";
+  db.Execute("INSERT INTO " + S(s.index) + "(rowid, " + S(kColumns) + ") SELECT id, " + S(kColumns) +
+                 " FROM " + S(s.view) + " WHERE id IN " + oldest,
+             limit);
+  db.Execute("DELETE FROM " + S(s.pending) + " WHERE id IN " + oldest, limit);
+  return db.Changes();
 }
 
 // Length of the UTF-8 sequence a lead byte starts; 0 for a byte that starts none.
@@ -130,31 +163,50 @@ int CharacterCount(std::string_view text) {
   return count;
 }
 
+// A word that may be found in a title only across or inside its <em>
+// marks; the index holds the title without them.
+bool MayMatchMarkup(std::string_view word) {
+  if (word.find_first_of("<>") != std::string_view::npos) return true;
+  for (std::size_t at = word.find('/'); at != std::string_view::npos; at = word.find('/', at + 1)) {
+    const std::string_view tail = word.substr(at + 1, 2);
+    if (tail.size() == 2 && (tail[0] | 0x20) == 'e' && (tail[1] | 0x20) == 'm') return true;
+  }
+  return false;
+}
+
 } // namespace
 
 void CreateTextIndexes(Database& db) {
-  CreateIndex(db, "newstab", "title,bt,nrzy,source");
-  CreateIndex(db, "blogstab", "title,source");
+  for (const IndexShape& shape : kShapes)
+    CreateIndex(db, shape);
 }
 
 void FlushTextIndexes(Database& db) {
   Transaction transaction(db);
-  for (const std::string table : {"newstab", "blogstab"}) {
-    if (!db.HasTableOrView(table + "ftspending")) continue;
-    std::string columns;
-    for (const std::string& column : db.ColumnNames(table + "fts"))
-      columns += ", " + column;
-    // Names from the schema itself, not values.
-    db.ExecuteScript("INSERT INTO " + table + "fts(rowid" + columns + ") SELECT id" + columns + " FROM " +
-                     table + " WHERE id IN (SELECT id FROM " + table + "ftspending); DELETE FROM " + table +
-                     "ftspending;");
-  }
+  for (const IndexShape& shape : kShapes)
+    TakeIn(db, shape, -1);
   transaction.Commit();
+}
+
+int TakeInPendingRows(Database& db, int limit) {
+  Transaction transaction(db);
+  int taken = 0;
+  for (const IndexShape& shape : kShapes)
+    if (taken < limit) taken += TakeIn(db, shape, limit - taken);
+  transaction.Commit();
+  return taken;
+}
+
+std::int64_t PendingTextIndexRows(Database& db) {
+  std::int64_t rows = 0;
+  for (const IndexShape& shape : kShapes)
+    if (db.HasTableOrView(S(shape.pending))) rows += db.QueryInt("SELECT count(*) FROM " + S(shape.pending));
+  return rows;
 }
 
 std::string_view TextIndexTerm(std::string_view word) {
   int characters = CharacterCount(word);
-  if (characters < 0) return {};
+  if (characters < 0 || MayMatchMarkup(word)) return {};
   if (!word.empty() && static_cast<unsigned char>(word.back()) >= 0x80) {
     std::size_t last = word.size() - 1;
     while ((static_cast<unsigned char>(word[last]) & 0xC0) == 0x80)
@@ -165,13 +217,31 @@ std::string_view TextIndexTerm(std::string_view word) {
   return characters >= 3 ? word : std::string_view();
 }
 
-std::string TextIndexPhrase(std::string_view columns, std::string_view word) {
-  std::string phrase = "{" + std::string(columns) + "} : \"";
-  for (const char c : word) {
-    if (c == '"') phrase += '"';
-    phrase += c;
+std::string TextIndexQuery(std::string_view term) {
+  // Where each character starts; the trigrams asked for cover the term.
+  std::vector<std::size_t> starts;
+  for (std::size_t at = 0; at < term.size();) {
+    starts.push_back(at);
+    at += static_cast<std::size_t>(std::max(1, SequenceLength(static_cast<unsigned char>(term[at]))));
   }
-  return phrase + "\"";
+  starts.push_back(term.size());
+  const std::size_t characters = starts.size() - 1;
+  std::vector<std::size_t> firsts;
+  for (std::size_t first = 0; first + 3 <= characters; first += 3)
+    firsts.push_back(first);
+  // The last trigram ends with the term, overlapping the one before.
+  if (characters >= 3 && characters % 3 != 0) firsts.push_back(characters - 3);
+  std::string query;
+  for (const std::size_t first : firsts) {
+    if (!query.empty()) query += " AND ";
+    query += '"';
+    for (const char c : term.substr(starts[first], starts[first + 3] - starts[first])) {
+      if (c == '"') query += '"';
+      query += c;
+    }
+    query += '"';
+  }
+  return query;
 }
 
 } // namespace lanshan::store

@@ -15,12 +15,12 @@ struct IndexedTable {
   std::string_view table;
   std::string_view index;
   std::string_view pending;
+  std::string_view content;
 };
 
-constexpr IndexedTable kIndexed[] = {{"newstab", kNewsTextIndex, kNewsTextIndexPending},
-                                     {"blogstab", kSubscriptionTextIndex, kSubscriptionTextIndexPending}};
-
-constexpr const char* kTriggerSuffixes[] = {"_insert", "_flush", "_delete", "_update"};
+constexpr IndexedTable kIndexed[] = {
+    {"newstab", kNewsTextIndex, kNewsTextIndexPending, kNewsTextIndexContent},
+    {"blogstab", kSubscriptionTextIndex, kSubscriptionTextIndexPending, kSubscriptionTextIndexContent}};
 
 // Table, index and trigger names below come from kIndexed, never from input.
 std::string MissingParts(Database& db, const IndexedTable& t) {
@@ -30,8 +30,9 @@ std::string MissingParts(Database& db, const IndexedTable& t) {
     if (!db.HasTableOrView(std::string(t.index) + shadow))
       return "缺少索引表 " + std::string(t.index) + shadow;
   if (!db.HasTableOrView(std::string(t.pending))) return "缺少待索引列表";
+  if (!db.HasTableOrView(std::string(t.content))) return "缺少索引内容视图 " + std::string(t.content);
   std::string missing;
-  for (const char* suffix : kTriggerSuffixes) {
+  for (const char* suffix : kTextIndexTriggerSuffixes) {
     const std::string trigger = std::string(t.index) + suffix;
     if (db.QueryInt("SELECT count(*) FROM sqlite_master WHERE type='trigger' AND name=?", trigger) == 0)
       missing += (missing.empty() ? "缺少触发器 " : ", ") + trigger;
@@ -63,7 +64,8 @@ std::string Mismatch(Database& db, const IndexedTable& t) {
     for (const std::string& column : db.ColumnNames(index))
       columns += ", " + column;
     db.ExecuteScript("INSERT INTO " + index + "(rowid" + columns + ") SELECT id" + columns + " FROM " +
-                     std::string(t.table) + " WHERE id IN (SELECT id FROM " + std::string(t.pending) + ");");
+                     std::string(t.content) + " WHERE id IN (SELECT id FROM " + std::string(t.pending) +
+                     ");");
     db.ExecuteScript("INSERT INTO " + index + "(" + index + ", rank) VALUES('integrity-check', 1);");
   } catch (const DatabaseError& e) {
     // A busy file or a full disk says nothing about the index.
@@ -86,13 +88,26 @@ void Rebuild(Database& db, const IndexedTable& t) {
 void MakeAnew(Database& db, const IndexedTable& t) {
   {
     Transaction transaction(db);
-    for (const char* suffix : kTriggerSuffixes)
+    for (const char* suffix : kTextIndexTriggerSuffixes)
       db.ExecuteScript("DROP TRIGGER IF EXISTS " + std::string(t.index) + suffix + ";");
     db.ExecuteScript("DROP TABLE IF EXISTS " + std::string(t.index) + "; DROP TABLE IF EXISTS " +
                      std::string(t.pending) + ";");
     transaction.Commit();
   }
   CreateTextIndexes(db);
+}
+
+// One lookup: the engine reads the index's structure record.
+std::string Unreadable(Database& db, const IndexedTable& t) {
+  const std::string index(t.index);
+  try {
+    db.QueryInt("SELECT count(*) FROM (SELECT rowid FROM " + index + " WHERE " + index +
+                " MATCH '\"索引检\"' LIMIT 1)");
+  } catch (const DatabaseError& e) {
+    if (TellsNothing(e.code())) throw;
+    return e.what();
+  }
+  return {};
 }
 
 std::vector<TextIndexFault> Check(Database& db, const IndexedTable& t) {
@@ -109,6 +124,16 @@ std::vector<TextIndexFault> CheckTextIndexes(Database& db) {
   for (const IndexedTable& t : kIndexed) {
     auto found = Check(db, t);
     faults.insert(faults.end(), found.begin(), found.end());
+  }
+  return faults;
+}
+
+std::vector<TextIndexFault> CheckTextIndexParts(Database& db) {
+  std::vector<TextIndexFault> faults;
+  for (const IndexedTable& t : kIndexed) {
+    std::string problem = MissingParts(db, t);
+    if (problem.empty()) problem = Unreadable(db, t);
+    if (!problem.empty()) faults.push_back({std::string(t.index), problem});
   }
   return faults;
 }

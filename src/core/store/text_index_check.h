@@ -22,6 +22,10 @@ struct TextIndexFault {
 // one the engine cannot read. Leaves the file as it was.
 std::vector<TextIndexFault> CheckTextIndexes(Database& db);
 
+// What start-up can afford on a large file: every part there and the index
+// readable, without comparing it with its table.
+std::vector<TextIndexFault> CheckTextIndexParts(Database& db);
+
 // Rebuilds each faulty index from its table (or, when even that fails, makes
 // it anew with every row waiting). Lines saying what was done; throws
 // DatabaseError when an index still fails its check.

@@ -47,6 +47,7 @@ void TfrmMain::StopWriters() {
   counterPaused_ = reminders_->CounterStarted();
   reminders_->PauseCounter();
   startupPurge_ = std::jthread();
+  textIndexDrain_.reset();
   db_.reset();
 }
 
@@ -57,6 +58,7 @@ void TfrmMain::ResumeWriters() {
     return;
   }
   db_ = std::move(reopened.db);
+  StartTextIndexDrain();
   lines_->AllowStarts();
   if (counterPaused_) reminders_->StartCounter();
   for (QTimer* timer : pausedTimers_)

@@ -226,6 +226,7 @@ TfrmMain::StartState TfrmMain::InitSystem() {
   LoadSettingsRow();
   timers_.tmr1->setInterval(settings::Tmr1IntervalMs(settings_.Current()->autorefreshtime));
   StartStartupPurge();
+  StartTextIndexDrain();
   WhenStartupPurgeOpened([this] { StartUnreadCounter(); });
   timers_.tmr3->start();
   ApplyVisibilitySettings();

@@ -16,6 +16,7 @@
 #include "core/pages/page_display.h"
 #include "core/pages/page_lines.h"
 #include "core/pages/snapshot_history.h"
+#include "core/store/text_index_drain.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -189,6 +190,7 @@ private:
   void LoadCommonWebsites();
   void LoadSettingsRow();
   void StartStartupPurge();
+  void StartTextIndexDrain();
   void ApplyVisibilitySettings();
   void LoadReminderSound();
   void PrepareWindow();
@@ -275,6 +277,8 @@ private:
   std::vector<std::function<void()>> startupPurgeWaiting_;
   // Declared after what its thread reports to, so it is stopped and joined first.
   std::jthread startupPurge_;
+  // Rows waiting for the search index, taken in while the window runs.
+  std::unique_ptr<store::TextIndexDrain> textIndexDrain_;
 
   // Controls, in the groups the window is made of.
   MainToolBar toolBar_;

@@ -24,11 +24,13 @@ namespace lanshan::gui {
 namespace {
 
 // The text indexes of the fresh copy: the same pages as news.mdb, checked
-// without holding up the collectors writing there. Empty when sound.
+// without holding up the collectors writing there. Only their parts: the
+// full comparison reads the whole index (lanshan-cli check does it). Empty
+// when sound.
 std::string CopyIndexFaults(const std::string& appDir) {
   try {
     store::Database copy(appDir + store::kBackupFile);
-    return store::DescribeFaults(store::CheckTextIndexes(copy));
+    return store::DescribeFaults(store::CheckTextIndexParts(copy));
   } catch (const std::exception&) {
     return {}; // nothing known
   }
@@ -105,6 +107,7 @@ void TfrmMain::RestoreAfterFailedCheck() {
   // Nothing may write into the file while it is moved aside.
   monitors_->SwitchOff();
   lines_->StopAll();
+  textIndexDrain_.reset();
   db_.reset();
   const store::RestoreOutcome restore = store::RestoreBackup(ToStd(appDir_));
   if (restore.restored)

@@ -1,7 +1,9 @@
 // The clean-up of old items and of the catalogue at every start, on a thread
-// and connection of its own, and the moment the unread counter may begin.
+// and connection of its own, and the moment the unread counter may begin;
+// the search index taking its waiting rows in, also on a thread of its own.
 #include "core/maintenance/startup_purge.h"
 #include "core/store/startup_database.h"
+#include "core/store/text_index_drain.h"
 #include "gui/app/main_window.h"
 #include "gui/widgets/widget_helpers.h"
 
@@ -32,6 +34,10 @@ void TfrmMain::StartStartupPurge() {
     // Failures are silent to the user; a developer finds them in the log.
     if (!outcome.error.empty()) qInfo() << "start-up clean-up ended early:" << FromStd(outcome.error);
   });
+}
+
+void TfrmMain::StartTextIndexDrain() {
+  textIndexDrain_ = std::make_unique<store::TextIndexDrain>(ToStd(appDir_) + store::kDatabaseFile);
 }
 
 void TfrmMain::WhenStartupPurgeOpened(std::function<void()> ready) {
