@@ -172,6 +172,7 @@ TEST(SyssetForm, ShowsTheSettings) {
                             .wbpwd = "标题匹配",
                             .bk0 = "仅限自定义信息源网站",
                             .orderCjfs = "快速采集",
+                            .crawlgap = 10,
                             .bprox = false,
                             .proxip = "10.1.1.1",
                             .proxport = 8080,

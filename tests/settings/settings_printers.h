@@ -64,7 +64,7 @@ inline void PrintTo(const Settings& s, std::ostream* os) {
   field("days", s.days)("pageopenstyle", s.pageopenstyle)("bClassbyKey", s.bClassbyKey);
   field("showweb", s.showweb)("mainleft", s.mainleft)("maintop", s.maintop)("mainwidth", s.mainwidth);
   field("mainheight", s.mainheight)("p5height", s.p5height)("p2width", s.p2width);
-  field("showstock", s.showstock)("newsnum", s.newsnum)("bbbsStyle", s.bbbsStyle);
+  field("showstock", s.showstock)("newsnum", s.newsnum)("bbbsStyle", s.bbbsStyle)("crawlgap", s.crawlgap);
   field("pageDepth", s.pageDepth);
 }
 
@@ -72,7 +72,7 @@ inline void PrintTo(const SyssetForm& f, std::ostream* os) {
   printing::FieldPrinter field(os);
   field("simnum", f.simnum)("multiKey", f.multiKey)("news", f.news)("blog", f.blog)("bbs", f.bbs);
   field("tieba", f.tieba)("weibo", f.weibo)("days", f.days)("wbuser", f.wbuser)("wbpwd", f.wbpwd);
-  field("bk0", f.bk0)("orderCjfs", f.orderCjfs)("bprox", f.bprox)("proxip", f.proxip);
+  field("bk0", f.bk0)("orderCjfs", f.orderCjfs)("crawlgap", f.crawlgap)("bprox", f.bprox)("proxip", f.proxip);
   field("proxport", f.proxport)("autorefreshtime", f.autorefreshtime)("crawlMode", f.crawlMode);
   field("clshomenum", f.clshomenum)("clsnum", f.clsnum)("pageStyle", f.pageStyle);
   field("categoryDisplay", f.categoryDisplay)("pageopenstyle", f.pageopenstyle)("explorer", f.explorer);

@@ -12,11 +12,14 @@ std::vector<std::string> PageValidators::Headers() const {
   return headers;
 }
 
-PageValidators PageValidatorStore::Load(const std::string& url) {
+PageValidators PageValidatorStore::Load(const std::string& url, std::string* seen) {
   try {
-    auto query = db_.Prepare("SELECT etag, lastmodified FROM pagevalidators WHERE url=?");
+    auto query = db_.Prepare("SELECT etag, lastmodified, seen FROM pagevalidators WHERE url=?");
     query.BindAll(url);
-    if (query.Step()) return {query.Text(0), query.Text(1)};
+    if (query.Step()) {
+      if (seen) *seen = query.Text(2);
+      return {query.Text(0), query.Text(1)};
+    }
   } catch (const store::DatabaseError&) {
     // without the table every request is a plain one
   }
@@ -40,18 +43,25 @@ std::optional<std::string> PageValidatorStore::Fetch(const std::string& url, std
                                                      bool frame, bool fresh, const std::string& stamp,
                                                      const ConditionalFetch& fetch) {
   ConditionalPage conditional;
-  if (!fresh) conditional.sent = Load(url);
+  std::string seen;
+  if (!fresh) conditional.sent = Load(url, &seen);
+  // Validators that stay the same are written at most once a day (the
+  // clean-up's "last used"): most answers then cost no write at all.
+  const auto keep = [&](const PageValidators& kept) {
+    const bool sameDay = seen.compare(0, 10, stamp, 0, 10) == 0 && !seen.empty();
+    if (kept == conditional.sent && (kept.Empty() || sameDay)) return;
+    Keep(url, kept, stamp);
+  };
   std::string text = fetch(url, finalUrl, &conditional);
   if (conditional.notModified) {
     // A 304 may bring new validators; without any the old ones stand.
-    Keep(url, conditional.received.Empty() ? conditional.sent : conditional.received, stamp);
+    keep(conditional.received.Empty() ? conditional.sent : conditional.received);
     return std::nullopt;
   }
   const bool namesFrames = text::ContainsNoCase(text, kFrameTag) || text::ContainsNoCase(text, kIframeTag);
   // A page reached through a script redirect is another page than the one asked for.
-  const bool keep = !text.empty() && (frame || !namesFrames) && finalUrl == url;
-  const PageValidators kept = keep ? conditional.received : PageValidators{};
-  if (!kept.Empty() || !conditional.sent.Empty()) Keep(url, kept, stamp);
+  const bool kept = !text.empty() && (frame || !namesFrames) && finalUrl == url;
+  keep(kept ? conditional.received : PageValidators{});
   return text;
 }
 

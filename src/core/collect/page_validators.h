@@ -49,7 +49,8 @@ public:
   std::optional<std::string> Fetch(const std::string& url, std::string& finalUrl, bool frame, bool fresh,
                                    const std::string& stamp, const ConditionalFetch& fetch);
 
-  PageValidators Load(const std::string& url);
+  // `seen`, when given, receives when they were last kept.
+  PageValidators Load(const std::string& url, std::string* seen = nullptr);
   // Keeps the validators (none: forgets the address).
   void Keep(const std::string& url, const PageValidators& validators, const std::string& stamp);
 
