@@ -57,7 +57,7 @@ PassResult RunWebPass(CollectorContext& ctx, const WebCrawlOptions& options) {
   }
 
   SiteItemStore store(work);
-  CrawlRequests requests(options.rules);
+  CrawlRequests requests(RulesForPass(options.rules, *work.Settings(), true));
   int fetchesLeft = options.fetchBudget;
   bool budgetSpent = false;
   const PassCounts before = work.Counts();
@@ -88,6 +88,8 @@ PassResult RunWebPass(CollectorContext& ctx, const WebCrawlOptions& options) {
   }
   ctx.events.StatusText(kPassDone);
   const std::string rule(55, '-');
+  for (const HostWait& held : requests.HeldHosts())
+    work.Log(HeldHostLine(held) + "  " + work.Time());
   work.Log("完成一轮所有网站采集   " + work.Time());
   work.Log(rule);
   work.Log(rule);

@@ -50,6 +50,8 @@ struct Settings {
   bool showstock = false;
   int newsnum = 0;
   bool bbbsStyle = false;
+  // The website crawler reads robots.txt for the pages it finds by itself.
+  bool robotstxt = true;
 
   // Result pages a search collector requests per keyword; 5 until a row is loaded.
   int pageDepth = 5;

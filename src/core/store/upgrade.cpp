@@ -246,6 +246,7 @@ public:
   void Run() {
     Categories();
     Settings();
+    RobotsSwitch();
     NewsItems();
     NewTables();
     Keywords();
@@ -304,6 +305,13 @@ private:
         if (!column.fill.empty()) Execute(column.fill);
       });
     }
+  }
+
+  // The website crawler heeds robots.txt unless the user turns it off.
+  void RobotsSwitch() {
+    if (Contains(db_.ColumnNames("sysset"), "robotstxt")) return;
+    Atomically(
+        {"ALTER TABLE sysset ADD COLUMN robotstxt INTEGER DEFAULT 1", "UPDATE sysset SET robotstxt=1"});
   }
 
   void RebuildItemsView(std::string_view definition) {

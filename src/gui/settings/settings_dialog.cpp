@@ -194,6 +194,8 @@ void TfrmSysset::BuildCollectPage(QWidget* page) {
   Row(column, {Text(page, QStringLiteral("自动采集信息来源：")), bk0List});
   orderCjfsList = List(page, "orderCjfsList", settings::SubscriptionCrawlItems());
   Row(column, {Text(page, QStringLiteral("订阅新闻采集方式：")), orderCjfsList});
+  robotsCheck = Named(new QCheckBox(QStringLiteral("自定义信息源网站遵守 robots.txt"), page), "robotsCheck");
+  Row(column, {robotsCheck});
   bproxCheck = Named(new QCheckBox(QStringLiteral("使用代理服务器："), page), "bproxCheck");
   proxipEdit = Named(new QLineEdit(page), "proxipEdit");
   proxipEdit->setMaxLength(100);
@@ -287,6 +289,7 @@ void TfrmSysset::ShowForm(const settings::SyssetForm& f) {
   Select(bk0List, settings::SourceScopeItems(), f.bk0);
   Select(orderCjfsList, settings::SubscriptionCrawlItems(), f.orderCjfs);
   bproxCheck->setChecked(f.bprox);
+  robotsCheck->setChecked(f.robotstxt);
   proxipEdit->setText(FromStd(f.proxip));
   proxportSpin->setValue(f.proxport);
   autorefreshtimeSpin->setValue(f.autorefreshtime);
@@ -326,6 +329,7 @@ settings::SyssetForm TfrmSysset::Form() const {
   f.bk0 = Shown(bk0List);
   f.orderCjfs = Shown(orderCjfsList);
   f.bprox = bproxCheck->isChecked();
+  f.robotstxt = robotsCheck->isChecked();
   f.proxip = ToStd(proxipEdit->text());
   f.proxport = proxportSpin->value();
   f.autorefreshtime = autorefreshtimeSpin->value();
