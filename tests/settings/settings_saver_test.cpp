@@ -77,6 +77,7 @@ Settings Edited() {
   s.showstock = true;
   s.newsnum = 25;
   s.bbbsStyle = true;
+  s.robotstxt = false;
   return s;
 }
 

@@ -269,6 +269,7 @@ TEST_F(UpgradeTest, ExistingSettingsRowReceivesTheUpgradeValues) {
       {"showstock", "1"},
       {"newsnum", "10"},
       {"bbbsStyle", "0"},
+      {"robotstxt", "1"},
   };
   auto row = db->Prepare("SELECT * FROM sysset");
   ASSERT_TRUE(row.Step());
