@@ -252,5 +252,47 @@ TEST(HostPassTest, AHeldHostIsSkippedByBothPassesAndShownOnTheMonitor) {
   EXPECT_EQ(shown, 1);
 }
 
+// The website crawler's pass asks for robots.txt once and leaves the pages
+// it refuses, the start page excepted; a frame it refuses is named on the
+// monitor and the rest of the site is crawled.
+TEST(HostPassTest, TheWebsitePassLeavesPagesRobotsRefuses) {
+  testing::FixtureSite site;
+  site.Page("/robots.txt", "User-agent: *\nDisallow: /s/\nAllow: /s/index.htm$\n", "text/plain");
+  site.Page("/s/index.htm", "<body><frame src=\"menu.htm\"><a href=\"/s/secret.htm\">降准消息全文报道</a>"
+                            "<a href=\"/open/a.htm\">降准消息第二篇报道</a></body>");
+  site.Page("/s/menu.htm", "<body>菜单</body>");
+  site.Page("/s/secret.htm", testing::ArticlePage("2026-03-10 09:00"));
+  site.Page("/open/a.htm", testing::ArticlePage("2026-03-10 09:00"));
+  NewsFolder folder;
+  folder.AddKeyword("降准");
+  testing::AddWebsite(folder.Db(), "站", site.Url("/s/index.htm"), kQuickMode);
+  settings::SettingsStore store(testing::WebSettings());
+  testing::WebEvents events;
+  CollectorContext ctx{folder.Db(), store, events, {}, std::stop_token()};
+
+  HostWaits hosts;
+  RobotsCache robots;
+  WebCrawlOptions options = testing::FixedTime();
+  options.rules.manners.hosts = &hosts;
+  options.rules.manners.robots = &robots;
+  EXPECT_EQ(RunWebPass(ctx, options), PassResult::Worked);
+  EXPECT_EQ(site.Count("/robots.txt"), 1);
+  EXPECT_EQ(site.Count("/s/index.htm"), 1);
+  EXPECT_EQ(site.Count("/s/menu.htm"), 0);
+  EXPECT_EQ(site.Count("/s/secret.htm"), 0);
+  EXPECT_EQ(site.Count("/open/a.htm"), 1);
+  EXPECT_TRUE(events.HasLine("站(快速采集):" + site.Url("/s/menu.htm") + "被robots.txt禁止 12:00:00"));
+
+  // switched off: every page is asked for
+  settings::Settings off = testing::WebSettings();
+  off.robotstxt = false;
+  store.Publish(off);
+  folder.Db().Execute("DELETE FROM newstab");
+  EXPECT_EQ(RunWebPass(ctx, options), PassResult::Worked);
+  EXPECT_EQ(site.Count("/s/menu.htm"), 1);
+  EXPECT_EQ(site.Count("/s/secret.htm"), 1);
+  EXPECT_EQ(site.Count("/robots.txt"), 1);
+}
+
 } // namespace
 } // namespace lanshan::collect
