@@ -65,16 +65,20 @@ HostWaits& SharedHostWaits() {
   return table;
 }
 
-std::string HostKey(const std::string& url) {
+std::string SiteOrigin(const std::string& url) {
   const std::string lower = text::AsciiLower(url);
   const std::size_t scheme = lower.find("://");
   const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
-  std::size_t end = lower.find_first_of("/?#", start);
-  if (end == std::string::npos) end = lower.size();
-  std::string authority = lower.substr(start, end - start);
+  return lower.substr(0, lower.find_first_of("/?#", start));
+}
+
+std::string HostKey(const std::string& url) {
+  const std::string origin = SiteOrigin(url);
+  const std::size_t scheme = origin.find("://");
+  std::string authority = origin.substr(scheme == std::string::npos ? 0 : scheme + 3);
   if (const std::size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
   const bool hasPort = authority.rfind(':') != std::string::npos && authority.back() != ']';
-  if (!hasPort) authority += lower.starts_with("https:") ? ":443" : ":80";
+  if (!hasPort) authority += origin.starts_with("https:") ? ":443" : ":80";
   return authority;
 }
 

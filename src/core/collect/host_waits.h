@@ -69,5 +69,7 @@ HostWaits& SharedHostWaits();
 
 // "host:port" of an address, lower case: the key of the table.
 std::string HostKey(const std::string& url);
+// "scheme://host[:port]" of an absolute address, lower case.
+std::string SiteOrigin(const std::string& url);
 
 } // namespace lanshan::collect

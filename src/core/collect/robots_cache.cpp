@@ -77,12 +77,4 @@ RobotsCache& SharedRobotsCache() {
   return cache;
 }
 
-std::string SiteOrigin(const std::string& url) {
-  const std::string lower = text::AsciiLower(url);
-  const std::size_t scheme = lower.find("://");
-  const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
-  const std::size_t end = lower.find_first_of("/?#", start);
-  return lower.substr(0, end);
-}
-
 } // namespace lanshan::collect

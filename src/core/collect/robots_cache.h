@@ -63,7 +63,4 @@ private:
 // The cache of the website crawler.
 RobotsCache& SharedRobotsCache();
 
-// "scheme://host[:port]" of an absolute address, lower case.
-std::string SiteOrigin(const std::string& url);
-
 } // namespace lanshan::collect

@@ -11,14 +11,6 @@ namespace lanshan::collect {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-    s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-    s.remove_suffix(1);
-  return s;
-}
-
 bool IsHex(char c) {
   return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
@@ -103,8 +95,8 @@ std::vector<Group> Groups(std::string_view text) {
     line = line.substr(0, line.find('#'));
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
-    const std::string key = text::AsciiLower(Trim(line.substr(0, colon)));
-    const std::string_view value = Trim(line.substr(colon + 1));
+    const std::string key = text::AsciiLower(text::TrimBlanks(line.substr(0, colon)));
+    const std::string_view value = text::TrimBlanks(line.substr(colon + 1));
     if (key == "user-agent" || key == "useragent" || key == "user agent") {
       if (!readingAgents) groups.emplace_back();
       groups.back().agents.push_back(ProductToken(value));

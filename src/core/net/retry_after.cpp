@@ -1,5 +1,7 @@
 #include "core/net/retry_after.h"
 
+#include "core/text/text_search.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -11,14 +13,6 @@ namespace lanshan::net {
 namespace {
 
 using std::chrono::system_clock;
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-    s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-    s.remove_suffix(1);
-  return s;
-}
 
 // Splits on blanks, commas, colons and dashes: every date form becomes words.
 std::array<std::string_view, 8> Words(std::string_view s, int& count) {
@@ -90,7 +84,7 @@ std::optional<system_clock::time_point> HttpDate(std::string_view value) {
 
 std::optional<system_clock::time_point> RetryAfterUntil(std::string_view value,
                                                         system_clock::time_point now) {
-  value = Trim(value);
+  value = text::TrimBlanks(value);
   const system_clock::time_point latest = now + kMaxRetryAfter;
   if (!value.empty() && std::isdigit(static_cast<unsigned char>(value.front()))) {
     for (const char c : value)
