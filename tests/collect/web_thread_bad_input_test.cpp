@@ -152,7 +152,9 @@ TEST_F(WebCrawlerBadInputTest, AnchorsOfOtherSchemesAreNeitherFollowedNorStored)
     EXPECT_EQ(rows[0].url, site.Url("/b/ok.htm"));
   }
   for (const std::string& seen : site.Requests())
-    EXPECT_TRUE(seen.ends_with("/b/index.htm") || seen.ends_with("/b/ok.htm")) << seen;
+    EXPECT_TRUE(seen.ends_with("/b/index.htm") || seen.ends_with("/b/ok.htm") ||
+                seen.ends_with("/robots.txt"))
+        << seen;
 }
 
 TEST_F(WebCrawlerBadInputTest, GbkPagesWithoutCharset) {

@@ -302,7 +302,7 @@ TEST_F(WebCrawlerTest, WebsitesLongestWaitingFirstAndEveryOneStamped) {
   ASSERT_EQ(Run(), PassResult::Worked);
   std::vector<std::string> order;
   for (const std::string& seen : site.Requests())
-    order.push_back(seen.substr(seen.find('/')));
+    if (!seen.ends_with("/robots.txt")) order.push_back(seen.substr(seen.find('/')));
   EXPECT_EQ(order, (std::vector<std::string>{"/w/never.htm", "/w/old.htm", "/w/recent.htm"}));
   for (const auto id : {waited, recent, never, dead})
     EXPECT_EQ(Stamp(id), "2026-03-10 12:00:00") << id;

@@ -378,6 +378,8 @@ TEST_F(SettingsCommandTest, AcceptedValuesAreSavedPublishedAndApplied) {
     In<QComboBox>(dialog, "stockwebList")->setCurrentIndex(2);
     In<QComboBox>(dialog, "bbbsStyleList")->setCurrentIndex(1);
     In<QCheckBox>(dialog, "st1Check")->setChecked(true);
+    EXPECT_TRUE(In<QCheckBox>(dialog, "robotsCheck")->isChecked());
+    In<QCheckBox>(dialog, "robotsCheck")->setChecked(false);
     In<QPushButton>(dialog, "okButton")->click();
   });
 
@@ -405,6 +407,7 @@ TEST_F(SettingsCommandTest, AcceptedValuesAreSavedPublishedAndApplied) {
   EXPECT_EQ(stored.stockweb, "同花顺");
   EXPECT_TRUE(stored.bbbsStyle);
   EXPECT_EQ(stored.st1, 1);
+  EXPECT_FALSE(stored.robotstxt);
   EXPECT_EQ(stored.proxip, "10.0.0.1"); // saved unchanged from the disabled field
   EXPECT_EQ(stored.proxport, 80);
 

@@ -178,6 +178,7 @@ TEST(SyssetForm, ShowsTheSettings) {
                             .proxport = 8080,
                             .autorefreshtime = 300,
                             .crawlMode = "快速采集",
+                            .robotstxt = true,
                             .clshomenum = 12,
                             .clsnum = 150,
                             .pageStyle = "论坛风格",
@@ -234,12 +235,14 @@ TEST(SyssetForm, ApplyCopiesEveryValue) {
   f.jysoft = "  /opt/trade/run \t";
   f.mediaAllowed = false;
   f.crawlMode = "深度采集";
+  f.robotstxt = false;
   ApplyForm(f, s);
   Settings expected = Stored();
   expected.st0 = 2;
   expected.st1 = 0;
   expected.st1NonZero = false;
   expected.jysoft = "/opt/trade/run"; // trimmed
+  expected.robotstxt = false;
   // Not the dialog's: untouched, pageDepth included (derived at load only).
   expected.mainwidth = 900;
   expected.bwidth = 1000;

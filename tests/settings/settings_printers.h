@@ -65,6 +65,7 @@ inline void PrintTo(const Settings& s, std::ostream* os) {
   field("showweb", s.showweb)("mainleft", s.mainleft)("maintop", s.maintop)("mainwidth", s.mainwidth);
   field("mainheight", s.mainheight)("p5height", s.p5height)("p2width", s.p2width);
   field("showstock", s.showstock)("newsnum", s.newsnum)("bbbsStyle", s.bbbsStyle)("crawlgap", s.crawlgap);
+  field("robotstxt", s.robotstxt);
   field("pageDepth", s.pageDepth);
 }
 
@@ -77,6 +78,7 @@ inline void PrintTo(const SyssetForm& f, std::ostream* os) {
   field("clshomenum", f.clshomenum)("clsnum", f.clsnum)("pageStyle", f.pageStyle);
   field("categoryDisplay", f.categoryDisplay)("pageopenstyle", f.pageopenstyle)("explorer", f.explorer);
   field("newinfo", f.newinfo)("newstyle", f.newstyle)("showweb", f.showweb)("showstock", f.showstock);
+  field("robotstxt", f.robotstxt);
   field("mediaAllowed", f.mediaAllowed)("webopenstyle", f.webopenstyle)("newsnum", f.newsnum);
   field("jysoft", f.jysoft)("stockweb", f.stockweb)("quoteSites", f.quoteSites);
 }

@@ -78,6 +78,7 @@ Settings Edited() {
   s.newsnum = 25;
   s.bbbsStyle = true;
   s.crawlgap = 25;
+  s.robotstxt = false;
   return s;
 }
 

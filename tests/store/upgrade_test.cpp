@@ -110,7 +110,8 @@ const std::vector<ObjectLayout> kFinalLayout = {
       "showstock",
       "newsnum",
       "bbbsstyle",
-      "crawlgap"}},
+      "crawlgap",
+      "robotstxt"}},
     {"pagevalidators", "table", {"url", "etag", "lastmodified", "seen"}},
     {"clsnewstab",
      "view",
@@ -272,6 +273,7 @@ TEST_F(UpgradeTest, ExistingSettingsRowReceivesTheUpgradeValues) {
       {"newsnum", "10"},
       {"bbbsStyle", "0"},
       {"crawlgap", "10"},
+      {"robotstxt", "1"},
   };
   auto row = db->Prepare("SELECT * FROM sysset");
   ASSERT_TRUE(row.Step());

@@ -62,10 +62,16 @@ private:
   net::FetchOptions options_;
 };
 
+// A server that is overloaded or limits our rate is not asked again at once.
+bool Busy(const net::FetchError& e) {
+  const auto* status = dynamic_cast<const net::FetchHttpStatus*>(&e);
+  return status && (status->status == 429 || status->status == 503);
+}
+
 // Failures a further attempt cannot mend.
 bool Final(const net::FetchError& e) {
   return dynamic_cast<const net::FetchStopped*>(&e) || dynamic_cast<const net::FetchTimedOut*>(&e) ||
-         dynamic_cast<const net::FetchRefused*>(&e);
+         dynamic_cast<const net::FetchRefused*>(&e) || Busy(e);
 }
 
 } // namespace

@@ -4,7 +4,7 @@ namespace lanshan::collect {
 
 const std::string& CrawlerUserAgent() {
   static const std::string agent =
-      std::string("LanshanNews/") + LANSHAN_VERSION_TEXT + " (desktop news monitor; Linux)";
+      std::string(kCrawlerAgentName) + "/" + LANSHAN_VERSION_TEXT + " (desktop news monitor; Linux)";
   return agent;
 }
 

@@ -251,7 +251,7 @@ PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock) {
 }
 
 PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock, const CrawlRules& rules) {
-  CrawlRequests requests(rules);
+  CrawlRequests requests(RulesForPass(rules, *ctx.settings.Current(), false));
   const CrawlPageFetch fetch = [&requests](const std::string& url, std::string& finalUrl,
                                            const net::ProxySettings& proxy, const std::stop_token& stop) {
     return requests.Fetch(url, finalUrl, proxy, stop);

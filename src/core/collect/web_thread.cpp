@@ -59,7 +59,7 @@ PassResult RunWebPass(CollectorContext& ctx, const WebCrawlOptions& options) {
   }
 
   SiteItemStore store(work);
-  CrawlRequests requests(options.rules);
+  CrawlRequests requests(RulesForPass(options.rules, *work.Settings(), true));
   PageValidatorStore validators(ctx.db);
   CrawlSchedule schedule(work.Settings()->crawlgap, options.clock());
   int fetchesLeft = options.fetchBudget;
@@ -103,6 +103,8 @@ PassResult RunWebPass(CollectorContext& ctx, const WebCrawlOptions& options) {
   ctx.nextDueIn = schedule.WaitAfter(options.clock());
   ctx.events.StatusText(kPassDone);
   const std::string rule(55, '-');
+  for (const HostWait& held : requests.HeldHosts())
+    work.Log(HeldHostLine(held) + "  " + work.Time());
   work.Log("完成一轮所有网站采集   " + work.Time());
   work.Log(rule);
   work.Log(rule);

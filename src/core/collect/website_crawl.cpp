@@ -135,7 +135,11 @@ void WebsiteCrawl::CrawlFrames(const std::string& base, const std::string& text)
     for (const std::string& src : FrameSources(base, text, tag)) {
       if (!OnSite(src)) continue; // frames of other sites are no part of this website
       work_.Log(name_ + ":开始处理页面内部框架" + src + ";" + " " + work_.Time());
-      CrawlPage(src, 0, true, false);
+      try {
+        CrawlPage(src, 0, true, false);
+      } catch (const RobotsDisallowed&) {
+        work_.Log(name_ + ":" + src + "被robots.txt禁止 " + work_.Time());
+      }
       work_.Log(name_ + ":页面内部框架" + src + "处理完毕;" + " " + work_.Time());
     }
   }

@@ -1,6 +1,7 @@
 #include "core/net/fetch.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <curl/curl.h>
 #include <memory>
@@ -46,13 +47,15 @@ struct Transfer {
   std::string body;
   std::size_t cap = kMaxBodyBytes;
   bool overCap = false;
+  bool cutAtCap = false;
   std::chrono::milliseconds idleLimit{0};
   Clock::time_point lastActivity = Clock::now();
   bool idleExpired = false;
   std::stop_token stop;
   bool stopped = false;
   const std::function<bool(std::string_view)>* allow = nullptr;
-  std::string refused; // the address a connection was refused to
+  std::string refused;    // the address a connection was refused to
+  std::string retryAfter; // of the answer read last
 };
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -61,14 +64,32 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
   t->lastActivity = Clock::now();
   if (n > t->cap - t->body.size()) {
     t->overCap = true;
+    if (t->cutAtCap) t->body.append(data, t->cap - t->body.size());
     return 0; // makes libcurl stop with a write error
   }
   t->body.append(data, n);
   return n;
 }
 
-std::size_t OnHeader(char*, std::size_t size, std::size_t count, void* user) {
-  static_cast<Transfer*>(user)->lastActivity = Clock::now();
+// Keeps the Retry-After value of the latest answer (redirects start afresh).
+void NoteRetryAfter(Transfer& t, std::string_view line) {
+  constexpr std::string_view kName = "retry-after:";
+  if (line.starts_with("HTTP/")) t.retryAfter.clear();
+  if (line.size() < kName.size()) return;
+  for (std::size_t i = 0; i < kName.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(line[i])) != kName[i]) return;
+  line.remove_prefix(kName.size());
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
+    line.remove_suffix(1);
+  while (!line.empty() && line.front() == ' ')
+    line.remove_prefix(1);
+  t.retryAfter = std::string(line.substr(0, 128));
+}
+
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  t->lastActivity = Clock::now();
+  NoteRetryAfter(*t, std::string_view(data, size * count));
   return size * count;
 }
 
@@ -208,6 +229,7 @@ FetchResponse FetchRaw(const std::string& url, const FetchOptions& options, cons
   if (options.totalMs > 0) deadline = Clock::now() + std::chrono::milliseconds(options.totalMs);
   Transfer t;
   t.cap = options.maxBodyBytes;
+  t.cutAtCap = options.cutAtMax;
   t.idleLimit = std::chrono::milliseconds(timeoutMs);
   t.stop = options.stop;
   if (options.allowAddress) t.allow = &options.allowAddress;
@@ -223,7 +245,8 @@ FetchResponse FetchRaw(const std::string& url, const FetchOptions& options, cons
   curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, options.followRedirects && !ownRedirects ? 1L : 0L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+  if (!options.cutAtMax)
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
@@ -276,7 +299,8 @@ FetchResponse FetchRaw(const std::string& url, const FetchOptions& options, cons
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, totalMs);
     t.body.clear();
     t.lastActivity = Clock::now();
-    const CURLcode rc = Perform(h, t);
+    CURLcode rc = Perform(h, t);
+    if (t.overCap && t.cutAtCap && rc == CURLE_WRITE_ERROR) rc = CURLE_OK;
 
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     if (rc != CURLE_OK) {
@@ -288,7 +312,9 @@ FetchResponse FetchRaw(const std::string& url, const FetchOptions& options, cons
         throw FetchTimedOut("fetch " + url + ": no data for " + std::to_string(timeoutMs) + " ms");
       if (rc == CURLE_OPERATION_TIMEDOUT)
         throw FetchTimedOut("fetch " + url + ": " + (errorText[0] != '\0' ? errorText : "timed out"));
-      if (rc == CURLE_HTTP_RETURNED_ERROR) Fail(url, "HTTP status " + std::to_string(status));
+      if (rc == CURLE_HTTP_RETURNED_ERROR)
+        throw FetchHttpStatus("fetch " + url + ": HTTP status " + std::to_string(status), status,
+                              t.retryAfter);
       Fail(url, errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(rc)));
     }
     const char* next = nullptr;

@@ -44,6 +44,16 @@ public:
   using FetchError::FetchError;
 };
 
+// The server answered with an error status (400 and up). retryAfter: the
+// Retry-After header of that answer, as sent; empty when there was none.
+class FetchHttpStatus : public FetchError {
+public:
+  FetchHttpStatus(const std::string& what, long httpStatus, std::string retryAfterValue)
+      : FetchError(what), status(httpStatus), retryAfter(std::move(retryAfterValue)) {}
+  long status;
+  std::string retryAfter;
+};
+
 inline constexpr std::size_t kMaxBodyBytes = 16u * 1024u * 1024u;
 // Time-out of the secondary request and of FetchPage's own attempts.
 inline constexpr int kFallbackTimeoutMs = 5000;
@@ -53,6 +63,8 @@ struct FetchOptions {
   int timeoutMs = kFallbackTimeoutMs;
   bool followRedirects = false;
   std::size_t maxBodyBytes = kMaxBodyBytes;
+  // A longer body is cut at maxBodyBytes instead of failing the request.
+  bool cutAtMax = false;
   std::stop_token stop;
   // The whole request, redirects included; 0 leaves the ceiling of 120 s.
   int totalMs = 0;

@@ -52,6 +52,8 @@ struct Settings {
   bool bbbsStyle = false;
   // Minutes between two crawls of the same website or subscribed page; 0: none.
   int crawlgap = 10;
+  // The website crawler reads robots.txt for the pages it finds by itself.
+  bool robotstxt = true;
 
   // Result pages a search collector requests per keyword; 5 until a row is loaded.
   int pageDepth = 5;

@@ -132,6 +132,7 @@ SyssetForm FormFromSettings(const Settings& s, ItemList quoteSites) {
   f.proxport = ClampToRange(s.proxport, kProxportRange);
   f.autorefreshtime = ClampToRange(s.autorefreshtime, kAutorefreshRange);
   f.crawlMode = CrawlModeText(s.st0);
+  f.robotstxt = s.robotstxt;
 
   f.clshomenum = ClampToRange(s.clshomenum, kClshomenumRange);
   f.clsnum = ClampToRange(s.clsnum, kClsnumRange);
@@ -172,6 +173,7 @@ void ApplyForm(const SyssetForm& f, Settings& s) {
   s.proxport = f.proxport;
   s.autorefreshtime = f.autorefreshtime;
   s.st0 = CrawlModeFromText(f.crawlMode, s.st0);
+  s.robotstxt = f.robotstxt;
 
   s.clshomenum = f.clshomenum;
   s.clsnum = f.clsnum;

@@ -85,6 +85,7 @@ struct SyssetForm {
   int proxport = 0;
   int autorefreshtime = 0; // hidden
   std::string crawlMode;   // hidden, st0
+  bool robotstxt = false;
   // "显示选项"
   int clshomenum = 0;
   int clsnum = 0;

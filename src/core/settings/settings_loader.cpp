@@ -85,6 +85,7 @@ Settings LoadSettings(store::Database& db) {
   s.weibo = r.Bool("weibo");
   s.bClassbyKey = r.Bool("bClassbyKey");
   s.bbbsStyle = r.Bool("bbbsStyle");
+  if (query.ColumnIndex("robotstxt") >= 0) s.robotstxt = r.Bool("robotstxt");
 
   TakeWhenNotEmpty(s.bk0, r.Text("bk0"));
   TakeWhenNotEmpty(s.wbuser, r.Text("wbuser"));

@@ -31,6 +31,7 @@ void SaveSettings(store::Database& db, const Settings& s) {
              s.pageopenstyle, s.wbuser, s.wbpwd, s.newstyle, s.explorer, s.bClassbyKey, s.bk0, s.st0,
              s.bbbsStyle, s.newsnum, s.OrderCjfs, s.bprox, s.proxip, s.proxport, s.st1 != 0 ? 1 : 0);
   SaveCrawlGap(db, s.crawlgap);
+  db.Execute("update sysset set robotstxt=? where rowid=(select rowid from sysset limit 1)", s.robotstxt);
   transaction.Commit();
 }
 

@@ -253,6 +253,7 @@ public:
     AddDateColumn("websource", "ALTER TABLE websource ADD COLUMN cjdt TEXT");
     SubscribedPagesView();
     PoliteCrawling();
+    RobotsSwitch();
     for (const auto sql : kIndexes)
       Execute(sql);
     ItemCounter();
@@ -305,6 +306,13 @@ private:
         if (!column.fill.empty()) Execute(column.fill);
       });
     }
+  }
+
+  // The website crawler heeds robots.txt unless the user turns it off.
+  void RobotsSwitch() {
+    if (Contains(db_.ColumnNames("sysset"), "robotstxt")) return;
+    Atomically(
+        {"ALTER TABLE sysset ADD COLUMN robotstxt INTEGER DEFAULT 1", "UPDATE sysset SET robotstxt=1"});
   }
 
   void RebuildItemsView(std::string_view definition) {

@@ -198,6 +198,8 @@ void TfrmSysset::BuildCollectPage(QWidget* page) {
   crawlgapSpin = Spin(page, "crawlgapSpin", settings::kCrawlGapRange);
   Row(column, {Text(page, QStringLiteral("同一网站两次采集至少间隔：")), crawlgapSpin,
                Text(page, QStringLiteral("分钟（0 为不间隔）"))});
+  robotsCheck = Named(new QCheckBox(QStringLiteral("自定义信息源网站遵守 robots.txt"), page), "robotsCheck");
+  Row(column, {robotsCheck});
   bproxCheck = Named(new QCheckBox(QStringLiteral("使用代理服务器："), page), "bproxCheck");
   proxipEdit = Named(new QLineEdit(page), "proxipEdit");
   proxipEdit->setMaxLength(100);
@@ -292,6 +294,7 @@ void TfrmSysset::ShowForm(const settings::SyssetForm& f) {
   Select(orderCjfsList, settings::SubscriptionCrawlItems(), f.orderCjfs);
   crawlgapSpin->setValue(f.crawlgap);
   bproxCheck->setChecked(f.bprox);
+  robotsCheck->setChecked(f.robotstxt);
   proxipEdit->setText(FromStd(f.proxip));
   proxportSpin->setValue(f.proxport);
   autorefreshtimeSpin->setValue(f.autorefreshtime);
@@ -332,6 +335,7 @@ settings::SyssetForm TfrmSysset::Form() const {
   f.orderCjfs = Shown(orderCjfsList);
   f.crawlgap = crawlgapSpin->value();
   f.bprox = bproxCheck->isChecked();
+  f.robotstxt = robotsCheck->isChecked();
   f.proxip = ToStd(proxipEdit->text());
   f.proxport = proxportSpin->value();
   f.autorefreshtime = autorefreshtimeSpin->value();

@@ -73,6 +73,7 @@ private:
   QComboBox* bk0List = nullptr;
   QComboBox* orderCjfsList = nullptr;
   QCheckBox* bproxCheck = nullptr;
+  QCheckBox* robotsCheck = nullptr;
   QLineEdit* proxipEdit = nullptr;
   QSpinBox* proxportSpin = nullptr;
   QSpinBox* autorefreshtimeSpin = nullptr;
