@@ -44,6 +44,7 @@ RobotsAnswer FetchRobots(const std::string& url, const net::ProxySettings& proxy
   options.cutAtMax = true;
   options.stop = stop;
   options.allowAddress = allow;
+  options.userAgent = CrawlerUserAgent();
   try {
     net::FetchResponse response = net::FetchRaw(url, options, proxy);
     return {200, std::move(response.contentType), std::move(response.body)};
