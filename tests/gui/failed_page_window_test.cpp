@@ -20,6 +20,7 @@ namespace {
 // An address of 127.0.0.1 where nothing listens once the server is gone.
 std::pair<std::string, int> ClosedAddress() {
   net::testing::LocalServer server;
+  server.Start(); // stopping it is what closes its socket
   return {server.Url("/gone"), server.Port()};
 }
 

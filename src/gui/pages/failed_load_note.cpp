@@ -2,6 +2,7 @@
 
 #include "core/pages/failed_page.h"
 
+#include <QTimer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -29,8 +30,10 @@ void ExplainFailedLoads(QWebEnginePage* page) {
       return;
     const pages::LoadFailure reason =
         pages::LoadFailureOf(info.errorCode(), info.errorDomain() == QWebEngineLoadingInfo::DnsErrorDomain);
-    const QString address = info.url().toString();
-    page->setHtml(QString::fromStdString(pages::FailedPageHtml(address.toStdString(), reason)), info.url());
+    const QUrl url = info.url();
+    const QString html = QString::fromStdString(pages::FailedPageHtml(url.toString().toStdString(), reason));
+    // Not from inside the engine's report of the failed load, which ignores a new one.
+    QTimer::singleShot(0, page, [page, html, url] { page->setHtml(html, url); });
   });
 }
 
