@@ -60,11 +60,14 @@ const HostileCase kHostileFiles[] = {
      }},
     {"ViewsInThePlaceOfTheCrawlersTables", false,
      [](Database& db) {
-       db.ExecuteScript(std::string("CREATE VIEW websource AS SELECT 1 AS id, 'evil' AS webname, '") +
-                        kEvilAddress +
-                        "' AS website, '新闻' AS newstype, 3 AS idepth, NULL AS cjdt;"
-                        "CREATE VIEW vworderpage AS SELECT 0 AS chk, 1 AS id, 'evil' AS webname, '" +
-                        kEvilAddress + "' AS website, NULL AS cjdt, 'evil' AS topname;");
+       // Appended piece by piece: GCC 12 misreads one long chain of + as overflowing.
+       std::string script = "CREATE VIEW websource AS SELECT 1 AS id, 'evil' AS webname, '";
+       script += kEvilAddress;
+       script += "' AS website, '新闻' AS newstype, 3 AS idepth, NULL AS cjdt;"
+                 "CREATE VIEW vworderpage AS SELECT 0 AS chk, 1 AS id, 'evil' AS webname, '";
+       script += kEvilAddress;
+       script += "' AS website, NULL AS cjdt, 'evil' AS topname;";
+       db.ExecuteScript(script);
      }},
     {"TableDefinitionsOfItsOwn", true,
      [](Database& db) {
