@@ -333,7 +333,8 @@ TEST(DaemonTest, RunsTheSubscriptionCrawler) {
   ASSERT_TRUE(PrepareFolder(dir));
   {
     lanshan::store::Database db(dir + "/news.mdb");
-    db.Execute("UPDATE sysset SET days=3, OrderCjfs=?", "极速采集");
+    // Back to back: the second request must come in this pass's wake, not after the gap.
+    db.Execute("UPDATE sysset SET days=3, OrderCjfs=?, crawlgap=0", "极速采集");
     db.Execute("INSERT INTO OrderTop (TopName, iord) VALUES (?, 2)", "财经");
     db.Execute("INSERT INTO OrderPage (webname, website, topid) VALUES (?, ?, ?)", "要闻",
                site.Url("/list.html"), db.LastInsertId());

@@ -68,7 +68,8 @@ public:
   }
   int Port() const { return server_.Port(); }
 
-  // Paths asked for, in order, as host + path ("127.0.0.1:P/site/a.htm").
+  // Paths asked for, in order, as host + path ("127.0.0.1:P/site/a.htm");
+  // robots.txt left out.
   std::vector<std::string> Requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
@@ -107,9 +108,13 @@ private:
 
   void Answer(const httplib::Request& r, httplib::Response& res) {
     std::unique_lock lock(mutex_);
-    requests_.push_back(r.get_header_value("Host") + r.path);
-    headers_.push_back(r.path + "|" + r.get_header_value("User-Agent") + "|" +
-                       r.get_header_value("If-None-Match") + "|" + r.get_header_value("If-Modified-Since"));
+    // The crawler's robots.txt lookups are its manners, not pages: they are
+    // served but kept out of the record the tests count.
+    if (r.path != "/robots.txt") {
+      requests_.push_back(r.get_header_value("Host") + r.path);
+      headers_.push_back(r.path + "|" + r.get_header_value("User-Agent") + "|" +
+                         r.get_header_value("If-None-Match") + "|" + r.get_header_value("If-Modified-Since"));
+    }
     if (holds_.count(r.path)) {
       ++held_;
       changed_.notify_all();
