@@ -92,6 +92,11 @@ public:
     std::lock_guard lock(mutex_);
     return bytes_;
   }
+  // Requests of robots.txt, on either name.
+  int RobotsRequests() const {
+    std::lock_guard lock(mutex_);
+    return robotsRequests_;
+  }
   // Requests that named "localhost".
   int OtherSiteRequests() const {
     int n = 0;
@@ -110,7 +115,9 @@ private:
     std::unique_lock lock(mutex_);
     // The crawler's robots.txt lookups are its manners, not pages: they are
     // served but kept out of the record the tests count.
-    if (r.path != "/robots.txt") {
+    if (r.path == "/robots.txt") {
+      ++robotsRequests_;
+    } else {
       requests_.push_back(r.get_header_value("Host") + r.path);
       headers_.push_back(r.path + "|" + r.get_header_value("User-Agent") + "|" +
                          r.get_header_value("If-None-Match") + "|" + r.get_header_value("If-Modified-Since"));
@@ -155,6 +162,7 @@ private:
   int held_ = 0;
   int releases_ = 0;
   std::vector<std::string> requests_;
+  int robotsRequests_ = 0;
   std::string host_;
   // Last, so it is stopped first: a handler released by the destructor still
   // finds every member above alive while the server waits for it.

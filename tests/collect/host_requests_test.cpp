@@ -276,7 +276,7 @@ TEST(HostPassTest, TheWebsitePassLeavesPagesRobotsRefuses) {
   options.rules.manners.hosts = &hosts;
   options.rules.manners.robots = &robots;
   EXPECT_EQ(RunWebPass(ctx, options), PassResult::Worked);
-  EXPECT_EQ(site.Count("/robots.txt"), 1);
+  EXPECT_EQ(site.RobotsRequests(), 1);
   EXPECT_EQ(site.Count("/s/index.htm"), 1);
   EXPECT_EQ(site.Count("/s/menu.htm"), 0);
   EXPECT_EQ(site.Count("/s/secret.htm"), 0);
@@ -291,7 +291,7 @@ TEST(HostPassTest, TheWebsitePassLeavesPagesRobotsRefuses) {
   EXPECT_EQ(RunWebPass(ctx, options), PassResult::Worked);
   EXPECT_EQ(site.Count("/s/menu.htm"), 1);
   EXPECT_EQ(site.Count("/s/secret.htm"), 1);
-  EXPECT_EQ(site.Count("/robots.txt"), 1);
+  EXPECT_EQ(site.RobotsRequests(), 1);
 }
 
 } // namespace
