@@ -33,6 +33,9 @@ TEST(RetryAfterTest, SecondsAndDatesHeldWithinADay) {
       {"86400", 24h},
       {"86401", 24h},
       {"99999999999999999999", 24h},
+      {"200000000002", 24h}, // seconds whose nanoseconds overflow the clock
+      {"Wed, 21 Oct 999999999999 08:28:00 GMT", 24h},
+      {"Wed, 21 Oct 0001 08:28:00 GMT", 0s},
       {"Wed, 21 Oct 2015 08:28:00 GMT", 1h},
       {"Wednesday, 21-Oct-15 07:30:30 GMT", 150s},
       {"Wed Oct 21 09:28:00 2015", 2h},

@@ -58,6 +58,9 @@ std::optional<system_clock::time_point> Date(long long day, std::string_view mon
   const std::optional<unsigned> mon = Month(month);
   if (!mon || h > 23 || m > 59 || s > 60) return std::nullopt;
   if (year < 100) year += year < 70 ? 2000 : 1900; // RFC 850's two-digit year
+  // Far past is now and far future the ceiling either way; held to years the
+  // clock's nanoseconds can hold.
+  year = std::clamp(year, 1970LL, 2200LL);
   const std::chrono::year_month_day ymd{std::chrono::year(static_cast<int>(year)), std::chrono::month(*mon),
                                         std::chrono::day(static_cast<unsigned>(day))};
   if (!ymd.ok()) return std::nullopt;
@@ -91,8 +94,8 @@ std::optional<system_clock::time_point> RetryAfterUntil(std::string_view value,
       if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
     // A huge number is simply a long wait: held at the ceiling.
     const std::optional<long long> seconds = Number(value);
-    if (!seconds) return latest;
-    return std::min(latest, now + std::chrono::seconds(*seconds));
+    if (!seconds || std::chrono::seconds(*seconds) >= kMaxRetryAfter) return latest;
+    return now + std::chrono::seconds(*seconds);
   }
   const std::optional<system_clock::time_point> date = HttpDate(value);
   if (!date) return std::nullopt;
