@@ -217,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"Root", kFeedUrl, "/a.htm", "http://feeds.test/a.htm"},
         LinkCase{"Up", kFeedUrl, "../a.htm", "http://feeds.test/a.htm"},
         LinkCase{"SchemeRelative", "https://feeds.test/rss", "//cdn.test/a", "https://cdn.test/a"},
+        LinkCase{"SchemeRelativeWithoutHost", kFeedUrl, "//", ""},
         LinkCase{"Absolute", kFeedUrl, "HTTPS://x.test/a", "HTTPS://x.test/a"},
         LinkCase{"NoSlashPath", "http://feeds.test/feed?x=1", "a.htm", "http://feeds.test/a.htm"},
         LinkCase{"BareHost", "http://feeds.test", "a.htm", "http://feeds.test/a.htm"},

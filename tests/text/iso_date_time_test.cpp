@@ -54,7 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         IsoCase{"ChineseDate", "2026年12月13日", std::nullopt},
         IsoCase{"TrailingWords", "2026-12-13T08:30:00 Beijing", std::nullopt},
         IsoCase{"OffsetTooLarge", "2026-12-13T08:30:00+15:00", std::nullopt},
-        IsoCase{"EmptyFraction", "2026-12-13T08:30:00.Z", std::nullopt}, IsoCase{"Empty", "", std::nullopt}),
+        IsoCase{"EmptyFraction", "2026-12-13T08:30:00.Z", std::nullopt},
+        IsoCase{"OffsetBeyondTheClocksYears", "9999-12-31T23:00:00-14:00", std::nullopt},
+        IsoCase{"LocalTimeInAnyYear", "9999-12-31T23:00:00", "9999-12-31 23:00:00"},
+        IsoCase{"Empty", "", std::nullopt}),
     CaseName);
 
 } // namespace

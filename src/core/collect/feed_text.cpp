@@ -77,7 +77,10 @@ std::string ResolveFeedLink(std::string_view feedUrl, std::string_view link) {
   if (!IsWebAddress(feedUrl)) return {};
   const std::string_view base = text::TrimBlanks(feedUrl);
   const std::size_t authority = base.find("://") + 3;
-  if (trimmed.starts_with("//")) return std::string(base.substr(0, authority - 2)) + trimmed;
+  if (trimmed.starts_with("//")) {
+    std::string resolved = std::string(base.substr(0, authority - 2)) + trimmed;
+    return IsWebAddress(resolved) ? resolved : std::string(); // "//" alone names no host
+  }
   if (HasOtherScheme(trimmed)) return {};
   // The feed's path up to its last '/', query and fragment left out.
   const std::size_t pathEnd = std::min(base.find('?', authority), base.find('#', authority));

@@ -82,13 +82,12 @@ std::optional<std::string> IsoDateTimeAsLocalText(std::string_view text) {
   if (pos == s.size()) return FormatDateTime(local);
 
   const std::optional<int> offset = ReadOffset(s, pos);
-  if (!offset) return std::nullopt;
+  // Moving a time between zones goes through the clock, whose nanoseconds
+  // reach from 1678 to 2261 only.
+  if (!offset || y < 1700 || y > 2200) return std::nullopt;
   const sys_seconds utc =
       sys_days(date) + hours(local.hour) + minutes(local.minute) + seconds(local.second) - minutes(*offset);
-  const LocalDateTime moved = ToLocalDateTime(time_point_cast<system_clock::duration>(utc));
-  // An offset can push the first or last day out of the years "yyyy" holds.
-  if (moved.year < 1 || moved.year > 9999) return std::nullopt;
-  return FormatDateTime(moved);
+  return FormatDateTime(ToLocalDateTime(time_point_cast<system_clock::duration>(utc)));
 }
 
 } // namespace lanshan::text
