@@ -2,8 +2,8 @@
 // a feed, a page announcing one, a plain page; the dialog stays responsive
 // while the address is being looked at.
 #include "collect/fixture_site.h"
-#include "gui/widgets/user_prompts.h"
 #include "gui/catalog/add_website_dialog.h"
+#include "gui/widgets/user_prompts.h"
 #include "gui_test_support.h"
 
 #include <QApplication>

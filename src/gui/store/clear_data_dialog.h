@@ -4,8 +4,8 @@
 // choice, asks, and refreshes the main window's views afterwards.
 
 #include "core/store/clear_data.h"
-#include "gui/widgets/user_prompts.h"
 #include "gui/store/maintenance_context.h"
+#include "gui/widgets/user_prompts.h"
 
 #include <QDialog>
 

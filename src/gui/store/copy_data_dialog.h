@@ -4,8 +4,8 @@
 // (core/store/old_database_import.h); this window picks the file, stops the
 // program's writers through its context and ends the program afterwards.
 
-#include "gui/widgets/user_prompts.h"
 #include "gui/store/maintenance_context.h"
+#include "gui/widgets/user_prompts.h"
 
 #include <QDialog>
 
