@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "core/net/charset.h"
+#include "core/text/letter_escape.h"
 
 namespace lanshan::net {
 namespace {
@@ -77,23 +78,9 @@ std::string UnescapeValue(std::string_view v) {
       continue;
     }
     const char n = v[++i];
-    switch (n) {
-    case 's':
-      out.push_back(' ');
-      break;
-    case 'n':
-      out.push_back('\n');
-      break;
-    case 't':
-      out.push_back('\t');
-      break;
-    case 'r':
-      out.push_back('\r');
-      break;
-    case '\\':
-      out.push_back('\\');
-      break;
-    default:
+    if (const auto meant = text::LetterEscape(n, "sntr\\")) {
+      out.push_back(*meant);
+    } else {
       out.push_back('\\');
       out.push_back(n);
     }

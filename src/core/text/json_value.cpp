@@ -1,5 +1,6 @@
 #include "core/text/json_value.h"
 
+#include "core/text/letter_escape.h"
 #include "core/text/utf8.h"
 
 #include <cctype>
@@ -122,41 +123,23 @@ private:
       }
       if (pos_ >= s_.size()) return false;
       const char e = s_[pos_++];
-      switch (e) {
-      case 'n':
-        out.push_back('\n');
-        break;
-      case 't':
-        out.push_back('\t');
-        break;
-      case 'r':
-        out.push_back('\r');
-        break;
-      case 'b':
-        out.push_back('\b');
-        break;
-      case 'f':
-        out.push_back('\f');
-        break;
-      case 'u': {
-        unsigned unit = 0;
-        if (!Hex4(unit)) return false;
-        char32_t cp = unit;
-        if (unit >= 0xD800 && unit <= 0xDBFF && pos_ + 1 < s_.size() && s_[pos_] == '\\' &&
-            s_[pos_ + 1] == 'u') {
-          pos_ += 2;
-          unsigned low = 0;
-          if (!Hex4(low)) return false;
-          cp = (low >= 0xDC00 && low <= 0xDFFF) ? 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00) : 0xFFFD;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-          cp = 0xFFFD;
-        }
-        AppendUtf8(out, cp);
-        break;
+      if (e != 'u') {
+        out.push_back(LetterEscape(e, "ntrbf").value_or(e)); // \" \\ \/ and anything else as itself
+        continue;
       }
-      default:
-        out.push_back(e); // \" \\ \/ and anything else as itself
+      unsigned unit = 0;
+      if (!Hex4(unit)) return false;
+      char32_t cp = unit;
+      if (unit >= 0xD800 && unit <= 0xDBFF && pos_ + 1 < s_.size() && s_[pos_] == '\\' &&
+          s_[pos_ + 1] == 'u') {
+        pos_ += 2;
+        unsigned low = 0;
+        if (!Hex4(low)) return false;
+        cp = (low >= 0xDC00 && low <= 0xDFFF) ? 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00) : 0xFFFD;
+      } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+        cp = 0xFFFD;
       }
+      AppendUtf8(out, cp);
     }
     return false;
   }
