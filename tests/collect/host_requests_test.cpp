@@ -2,11 +2,13 @@
 // Retry-After holds a host off for both crawlers, failures back off, and the
 // website crawler's own exploring heeds robots.txt. Time is a fake clock.
 #include "core/collect/crawl_requests.h"
+#include "core/collect/crawler_agent.h"
 #include "core/collect/order_thread.h"
 #include "core/collect/robots_cache.h"
 #include "core/collect/web_thread.h"
 #include "core/net/fetch.h"
 #include "net/local_server.h"
+#include "support/table_cases.h"
 #include "web_thread_support.h"
 
 #include <gtest/gtest.h>
@@ -198,23 +200,76 @@ TEST_F(HostRequestsTest, NoRobotsWhenSwitchedOffOrForSubscribedPages) {
   EXPECT_TRUE(time.sleeps.empty());
 }
 
-TEST_F(HostRequestsTest, RobotsFileMissingAPageOrHuge) {
-  const std::string rule = "User-agent: *\nDisallow: /x\n";
-  std::string huge = rule;
+const std::string kRobotsRule = "User-agent: *\nDisallow: /x\n";
+
+// A robots.txt as the server answers it, and what the crawler makes of it.
+struct ServedRobots {
+  const char* name;
+  AnsweringServer::Answer answer;
+  long status; // as FetchRobots reports it
+  bool allowsX;
+  bool unreachable;
+};
+
+class ServedRobotsTest : public ::testing::TestWithParam<ServedRobots> {};
+
+TEST_P(ServedRobotsTest, TheRulesFollowTheStatusTheServerSent) {
+  AnsweringServer server;
+  server.Set("/robots.txt", GetParam().answer);
+  const RobotsAnswer answer = FetchRobots(server.Url("/robots.txt"), kNoProxy, {}, {});
+  EXPECT_EQ(answer.status, GetParam().status);
+  EXPECT_EQ(RulesOfAnswer(answer, kCrawlerAgentName).Allows("/x"), GetParam().allowsX);
+  EXPECT_EQ(UnreachableAnswer(answer), GetParam().unreachable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ServedRobotsTest,
+    ::testing::Values(
+        ServedRobots{"rules", {200, kRobotsRule, "text/plain", {}}, 200, false, false},
+        ServedRobots{"rules_with_another_success", {203, kRobotsRule, "text/plain", {}}, 203, false, false},
+        ServedRobots{"missing", {404, "", "text/plain", {}}, 404, true, false},
+        ServedRobots{"gone", {410, kRobotsRule, "text/plain", {}}, 410, true, false},
+        ServedRobots{"soft_404_page",
+                     {200, "<!DOCTYPE html><html>" + kRobotsRule + "</html>", "text/html", {}},
+                     200,
+                     true,
+                     false},
+        ServedRobots{"busy", {429, "User-agent: *\nAllow: /\n", "text/plain", {}}, 429, false, true},
+        ServedRobots{"server_error", {500, "", "text/plain", {}}, 500, false, true},
+        ServedRobots{"unavailable", {503, "User-agent: *\nAllow: /\n", "text/plain", {}}, 503, false, true}),
+    test_support::CaseName);
+
+TEST_F(HostRequestsTest, RobotsFileCutAtItsCeiling) {
+  std::string huge = kRobotsRule;
   while (huge.size() < 10u * 1024u * 1024u)
     huge += "# padding padding padding padding padding padding padding\n";
-  server.Set("/html/robots.txt", {200, "<!DOCTYPE html><html>" + rule + "</html>", "text/html", {}});
   server.Set("/huge/robots.txt", {200, huge, "text/plain", {}});
-
-  const RobotsAnswer missing = FetchRobots(server.Url("/robots.txt"), kNoProxy, {}, {});
-  EXPECT_EQ(missing.status, 404);
-  EXPECT_TRUE(RulesOfAnswer(missing, "LanshanNews").Allows("/x"));
-  const RobotsAnswer page = FetchRobots(server.Url("/html/robots.txt"), kNoProxy, {}, {});
-  EXPECT_TRUE(RulesOfAnswer(page, "LanshanNews").Allows("/x"));
   const RobotsAnswer big = FetchRobots(server.Url("/huge/robots.txt"), kNoProxy, {}, {});
   EXPECT_EQ(big.status, 200);
   EXPECT_EQ(big.body.size(), kRobotsMaxBytes);
-  EXPECT_FALSE(RulesOfAnswer(big, "LanshanNews").Allows("/x"));
+  EXPECT_FALSE(RulesOfAnswer(big, kCrawlerAgentName).Allows("/x"));
+}
+
+// An unavailable robots.txt refuses the site to the exploring crawler until
+// it is asked again an hour later; a missing one allows it for a day.
+TEST_F(HostRequestsTest, AnUnavailableRobotsFileRefusesTheSiteForAnHour) {
+  server.Set("/robots.txt", {503, "User-agent: *\nAllow: /\n", "text/plain", {}});
+  server.Set("/a.htm", {});
+  CrawlRequests website(Rules(settings, true));
+  website.EnterSource(server.Url("/"));
+
+  EXPECT_THROW(Fetch(website, "/a.htm"), RobotsDisallowed);
+  server.Set("/robots.txt", {404, "", "text/plain", {}});
+  time.now += kRobotsRetry - 1s;
+  EXPECT_THROW(Fetch(website, "/a.htm"), RobotsDisallowed);
+  EXPECT_EQ(server.Count("/robots.txt"), 1);
+  time.now += 1s;
+  EXPECT_NE(Fetch(website, "/a.htm"), "");
+  EXPECT_EQ(server.Count("/robots.txt"), 2);
+  time.now += kRobotsLifetime - 1s;
+  EXPECT_NE(Fetch(website, "/a.htm"), "");
+  EXPECT_EQ(server.Count("/robots.txt"), 2);
+  EXPECT_EQ(server.Count("/a.htm"), 2);
 }
 
 // Both crawlers' passes skip a host that is held off; the info-source

@@ -47,7 +47,7 @@ RobotsAnswer FetchRobots(const std::string& url, const net::ProxySettings& proxy
   options.userAgent = CrawlerUserAgent();
   try {
     net::FetchResponse response = net::FetchRaw(url, options, proxy);
-    return {200, std::move(response.contentType), std::move(response.body)};
+    return {response.status, std::move(response.contentType), std::move(response.body)};
   } catch (const net::FetchStopped&) {
     throw;
   } catch (const net::FetchHttpStatus& e) {
