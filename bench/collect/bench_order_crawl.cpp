@@ -84,9 +84,8 @@ void BM_OrderPassPerPage(benchmark::State& state) {
   const std::string article = ArticlePage(random);
   std::string page;
   const collect::CrawlPageFetch fetch = [&](const std::string& url, std::string&, const net::ProxySettings&,
-                                            const std::stop_token&) {
-    return url == kPageUrl ? page : article;
-  };
+                                            const std::stop_token&,
+                                            collect::PageKind) { return url == kPageUrl ? page : article; };
   const collect::Clock clock = collect::SystemClock();
 
   static std::int64_t round = 0;

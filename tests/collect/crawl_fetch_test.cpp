@@ -43,6 +43,19 @@ TEST_F(FetchCrawlPageTest, CutsTheHeadAndNormalisesLineBreaks) {
   EXPECT_EQ(finalUrl, server.Url("/p.html"));
 }
 
+TEST_F(FetchCrawlPageTest, OnlyAnArticleKeepsThePublishTimeItsHeadStates) {
+  Serve(server.Http(), "/a.html",
+        R"(<html><head><script type="application/ld+json">{"@type":"NewsArticle","datePublished":)"
+        R"("2026-12-13 09:15"}</script></head><body>b</body>)");
+  server.Start();
+  std::string finalUrl;
+  EXPECT_EQ(FetchCrawlPage(server.Url("/a.html"), finalUrl, kNoProxy, {}, {}, {}, nullptr, PageKind::List),
+            "<body>b</body>\r\n");
+  EXPECT_EQ(FetchCrawlPage(server.Url("/a.html"), finalUrl, kNoProxy, {}, {}, {}, nullptr, PageKind::Article),
+            R"(<meta name="pubdate" content="2026-12-13 09:15:00"><body>b</body>)"
+            "\r\n");
+}
+
 TEST_F(FetchCrawlPageTest, GbkPageArrivesAsUtf8) {
   Serve(server.Http(), "/gbk.html", "<body>\xD0\xC2\xCE\xC5</body>");
   server.Start();

@@ -246,13 +246,15 @@ TEST_F(FeedCrawlTest, ASubscribedFeedStoresEachNewEntryOnce) {
 struct CutCase {
   const char* name;
   std::string text;
-  std::string kept;
+  std::string keptForAList;
+  std::string keptForAnArticle;
 };
 
 class CutKeepingFeedsTest : public ::testing::TestWithParam<CutCase> {};
 
-TEST_P(CutKeepingFeedsTest, KeepsFeedsAndTheirAnnouncements) {
-  EXPECT_EQ(CutToBodyKeepingFeedsAndDate(GetParam().text), GetParam().kept);
+TEST_P(CutKeepingFeedsTest, KeepsFeedsAndTheirAnnouncementsAndAnArticlesDate) {
+  EXPECT_EQ(CutToBodyKeepingFeeds(GetParam().text), GetParam().keptForAList);
+  EXPECT_EQ(CutToBodyKeepingFeedsAndDate(GetParam().text), GetParam().keptForAnArticle);
 }
 
 const std::string kAnnounce = "<link rel=\"alternate\" type=\"application/rss+xml\" href=\"/rss\">";
@@ -261,16 +263,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cuts, CutKeepingFeedsTest,
     ::testing::Values(
         CutCase{"Feed", "<rss><item><description><![CDATA[<body>x]]></description></item></rss>",
+                "<rss><item><description><![CDATA[<body>x]]></description></item></rss>",
                 "<rss><item><description><![CDATA[<body>x]]></description></item></rss>"},
         CutCase{"Announced",
                 "<html><head>" + kAnnounce + "<link rel=\"icon\" href=\"i.ico\"></head><body>b</body>",
-                kAnnounce + "<body>b</body>"},
-        CutCase{"Plain", "<html><head><title>t</title></head><body>b</body>", "<body>b</body>"},
+                kAnnounce + "<body>b</body>", kAnnounce + "<body>b</body>"},
+        CutCase{"Plain", "<html><head><title>t</title></head><body>b</body>", "<body>b</body>",
+                "<body>b</body>"},
         CutCase{
             "StatedPublishTime",
             "<html><head>" + kAnnounce +
                 R"(<script type="application/ld+json">{"@type":"NewsArticle","datePublished":"2026-12-13 09:15"})"
                 "</script></head><body>b</body>",
+            kAnnounce + "<body>b</body>",
             kAnnounce + R"(<meta name="pubdate" content="2026-12-13 09:15:00"><body>b</body>)"}),
     [](const auto& test) { return std::string(test.param.name); });
 

@@ -185,6 +185,9 @@ TEST_F(OrderPassTest, QuickModeKeepsArticlesWithADate) {
   QuickMode();
   site.Page("/dated.html", ArticlePage("发布时间：2026年3月9日 08:30"));
   site.Page("/undated.html", ArticlePage("来源：本站"));
+  site.Page("/stated.html",
+            R"(<head><meta property="article:published_time" content="2026-03-09 06:45"></head>)" +
+                ArticlePage("来源：本站"));
   site.Page("/old.html", ArticlePage("2026-03-01 09:00"));
   site.Page("/future.html", ArticlePage("2026-03-12 10:00:00"));
   site.Page("/no-such-day.html", ArticlePage("2026-02-30 10:00"));
@@ -194,6 +197,7 @@ TEST_F(OrderPassTest, QuickModeKeepsArticlesWithADate) {
                               {"/dated.html", "带有日期的文章"},
                               {"/dated.html", "同一地址再列一次"}, // handled once
                               {"/undated.html", "没有日期的文章"},
+                              {"/stated.html", "头部写明日期的文章"},
                               {"/old.html", "日期太旧的文章"},
                               {"/future.html", "日期在未来的文章"},
                               {"/no-such-day.html", "二月三十日的文章"},
@@ -209,6 +213,7 @@ TEST_F(OrderPassTest, QuickModeKeepsArticlesWithADate) {
   EXPECT_EQ(Run(), PassResult::Worked);
   EXPECT_EQ(DatesByTitle(), (std::map<std::string, std::string>{
                                 {"带有日期的文章", "2026-03-09 08:30:00"},
+                                {"头部写明日期的文章", "2026-03-09 06:45:00"},
                                 {"日期在未来的文章", kNow},
                                 {"标题很长的短讯不看正文也算文章", "2026-03-10 07:15:00"},
                             }));
@@ -219,7 +224,7 @@ TEST_F(OrderPassTest, QuickModeKeepsArticlesWithADate) {
   // Stored links are known now and not fetched again; the others are tried once more.
   EXPECT_EQ(Run(), PassResult::Worked);
   EXPECT_EQ(counts.stored, 0);
-  EXPECT_EQ(Rows().size(), 3u);
+  EXPECT_EQ(Rows().size(), 4u);
   EXPECT_EQ(site.Hits("/dated.html"), 1);
   EXPECT_EQ(site.Hits("/undated.html"), 2);
 }

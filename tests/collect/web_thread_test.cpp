@@ -184,6 +184,27 @@ TEST_F(WebCrawlerTest, StoredRowsCarryTheWebsiteAndTheArticlesDates) {
   EXPECT_EQ(counts.stored, 3);
 }
 
+// The publish time an article's head states survives the cut to its body and
+// comes before the date in its text.
+TEST_F(WebCrawlerTest, TheDateAnArticlesHeadStatesIsStored) {
+  const auto stating = [](const std::string& date) {
+    return R"(<script type="application/ld+json">{"@type":"NewsArticle","datePublished":")" + date +
+           "\"}</script>";
+  };
+  site.Page("/stated/index.htm", "<html><head>" + stating("2026-03-07 06:00") +
+                                     "</head><body><a href=\"a.htm\">央行宣布降准</a></body></html>");
+  std::string article = ArticlePage("2026-03-09 10:20");
+  article.insert(article.find("<title>"), stating("2026-03-08 07:45"));
+  site.Page("/stated/a.htm", article);
+  folder.AddKeyword("降准");
+  testing::AddWebsite(folder.Db(), "声明站", site.Url("/stated/index.htm"), kQuickMode);
+  ASSERT_EQ(Run(), PassResult::Worked);
+  const std::vector<StoredRow> rows = testing::StoredRows(folder.Db());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].url, site.Url("/stated/a.htm"));
+  EXPECT_EQ(rows[0].dtime, "2026-03-08 07:45:00");
+}
+
 TEST_F(WebCrawlerTest, RunTwiceStoresNothingTwice) {
   folder.AddKeyword("降准");
   folder.AddKeyword("银行");

@@ -78,7 +78,7 @@ bool Final(const net::FetchError& e) {
 
 std::string FetchCrawlPage(const std::string& url, std::string& finalUrl, const net::ProxySettings& proxy,
                            const std::stop_token& stop, const CrawlLimits& limits, const AddressFilter& allow,
-                           ConditionalPage* conditional) {
+                           ConditionalPage* conditional, PageKind kind) {
   PageRequests requests(proxy, stop, limits, allow);
   const auto unchanged = [conditional] { return conditional && conditional->notModified; };
   std::string text;
@@ -107,7 +107,7 @@ std::string FetchCrawlPage(const std::string& url, std::string& finalUrl, const 
     }
     if (unchanged()) return {};
   }
-  return CutToBodyKeepingFeedsAndDate(text);
+  return kind == PageKind::Article ? CutToBodyKeepingFeedsAndDate(text) : CutToBodyKeepingFeeds(text);
 }
 
 } // namespace lanshan::collect

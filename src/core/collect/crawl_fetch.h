@@ -26,21 +26,27 @@ struct CrawlLimits {
 // Which addresses a page's requests may connect to; empty: any.
 using AddressFilter = std::function<bool(std::string_view ip)>;
 
-// The page from its body on (CutToBodyKeepingFeedsAndDate: a feed whole, a page's
-// feed announcements and the publish time its head states kept), as UTF-8 with CR LF line breaks and no NUL
-// bytes, decoded by the charset its Content-Type, <meta> or XML declaration names;
-// "" when every request yields nothing. A short page holding `location=` is
-// replaced by the page its script redirect names, and `finalUrl` is set to
-// that address when it gave text. The secondary request for `url` may fail
-// quietly; the redirect request, and the last retry when the direct request
-// also fails, throw net::FetchError. A time-out (net::FetchTimedOut) or a
-// refused address (net::FetchRefused) is never retried; a stop request throws
+// What a page is asked for: only an article keeps the publish time its head
+// states; a list page has no use for it.
+enum class PageKind { List, Article };
+
+// The page from its body on (CutToBodyKeepingFeeds: a feed whole, a page's
+// feed announcements kept; for an Article, CutToBodyKeepingFeedsAndDate), as
+// UTF-8 with CR LF line breaks and no NUL bytes, decoded by the charset its
+// Content-Type, <meta> or XML declaration names; "" when every request yields
+// nothing. A short page holding `location=` is replaced by the page its
+// script redirect names, and `finalUrl` is set to that address when it gave
+// text. The secondary request for `url` may fail quietly; the redirect
+// request, and the last retry when the direct request also fails, throw
+// net::FetchError. A time-out (net::FetchTimedOut) or a refused address
+// (net::FetchRefused) is never retried; a stop request throws
 // net::FetchStopped. Every request names the crawler (CrawlerUserAgent).
 // With `conditional`, the requests for `url` send its `sent` validators; a
 // 304 answer sets `notModified` and gives "", and `received` takes the
 // validators the answer for `url` came with.
 std::string FetchCrawlPage(const std::string& url, std::string& finalUrl, const net::ProxySettings& proxy,
                            const std::stop_token& stop = {}, const CrawlLimits& limits = {},
-                           const AddressFilter& allow = {}, ConditionalPage* conditional = nullptr);
+                           const AddressFilter& allow = {}, ConditionalPage* conditional = nullptr,
+                           PageKind kind = PageKind::List);
 
 } // namespace lanshan::collect

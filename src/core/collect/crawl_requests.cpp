@@ -26,14 +26,14 @@ void CrawlRequests::EnterSource(const std::string& address) {
 
 std::string CrawlRequests::Fetch(const std::string& url, std::string& finalUrl,
                                  const net::ProxySettings& proxy, const std::stop_token& stop,
-                                 ConditionalPage* conditional) {
+                                 ConditionalPage* conditional, PageKind kind) {
   const std::string host = text::AsciiLower(net::HostOf(url));
   if (timedOut_.contains(url) || hostTimeouts_[host] >= kTimeoutsPerHost)
     throw net::FetchTimedOut("fetch " + url + ": timed out earlier in this pass");
   manners_.Before(
       url, [&](const std::string& robotsUrl) { return FetchRobots(robotsUrl, proxy, stop, allow_); }, stop);
   try {
-    std::string text = FetchCrawlPage(url, finalUrl, proxy, stop, rules_.limits, allow_, conditional);
+    std::string text = FetchCrawlPage(url, finalUrl, proxy, stop, rules_.limits, allow_, conditional, kind);
     manners_.Answered(url);
     return text;
   } catch (const net::FetchTimedOut&) {

@@ -36,9 +36,10 @@ public:
   // FetchCrawlPage under the pass's rules. A page that timed out, or a host
   // that did so kTimeoutsPerHost times, earlier in the pass throws
   // net::FetchTimedOut without a request. HostManners decides first.
-  // `conditional`: see FetchCrawlPage.
+  // `conditional`, `kind`: see FetchCrawlPage.
   std::string Fetch(const std::string& url, std::string& finalUrl, const net::ProxySettings& proxy,
-                    const std::stop_token& stop, ConditionalPage* conditional = nullptr);
+                    const std::stop_token& stop, ConditionalPage* conditional = nullptr,
+                    PageKind kind = PageKind::List);
 
   std::vector<HostWait> HeldHosts() const { return manners_.Held(); }
 

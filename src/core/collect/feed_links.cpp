@@ -69,7 +69,9 @@ std::vector<std::string> AnnouncedFeeds(std::string_view page, std::string_view 
   return feeds;
 }
 
-std::string CutToBodyKeepingFeedsAndDate(std::string_view text) {
+namespace {
+
+std::string CutToBodyKeeping(std::string_view text, bool keepDate) {
   if (DetectFeed(text) != FeedFormat::None) return std::string(text);
   std::string body = CutToBody(text);
   const std::string_view head = text.substr(0, text.size() - body.size());
@@ -79,9 +81,19 @@ std::string CutToBodyKeepingFeedsAndDate(std::string_view text) {
     kept.append(head.substr(tag.start, tag.end - tag.start));
     if (++count == kMaxAnnouncedFeeds) break;
   }
-  const std::string published = FindMetadataDate(head);
+  const std::string published = keepDate ? FindMetadataDate(head) : std::string();
   if (!published.empty()) kept += "<meta name=\"pubdate\" content=\"" + published + "\">";
   return kept.empty() ? body : kept + body;
+}
+
+} // namespace
+
+std::string CutToBodyKeepingFeeds(std::string_view text) {
+  return CutToBodyKeeping(text, false);
+}
+
+std::string CutToBodyKeepingFeedsAndDate(std::string_view text) {
+  return CutToBodyKeeping(text, true);
 }
 
 } // namespace lanshan::collect

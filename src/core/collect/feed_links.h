@@ -18,9 +18,12 @@ inline constexpr std::size_t kMaxAnnouncedFeeds = 8;
 std::vector<std::string> AnnouncedFeeds(std::string_view page, std::string_view pageUrl);
 
 // A feed whole; a page from its body on (CutToBody), with the tags that
-// announce its feeds kept in front of the body, and the publish time its head
-// states (FindMetadataDate) as one <meta name="pubdate"> tag after them, so
-// the article's date survives the cut.
+// announce its feeds kept in front of the body.
+std::string CutToBodyKeepingFeeds(std::string_view text);
+
+// As CutToBodyKeepingFeeds, for an article: the publish time its head states
+// (FindMetadataDate) follows the feed tags as one <meta name="pubdate"> tag,
+// so the article's date survives the cut.
 std::string CutToBodyKeepingFeedsAndDate(std::string_view text);
 
 } // namespace lanshan::collect

@@ -77,12 +77,13 @@ private:
     if (work_.Stopping()) throw PassStopped{};
   }
 
-  std::string Fetch(const std::string& url, std::string& finalUrl, ConditionalPage* conditional = nullptr) {
+  std::string Fetch(const std::string& url, std::string& finalUrl, ConditionalPage* conditional = nullptr,
+                    PageKind kind = PageKind::List) {
     ++work_.Counts().asked;
     try {
       std::string text = conditional
                              ? requests_->Fetch(url, finalUrl, work_.Proxy(), work_.Stop(), conditional)
-                             : fetch_(url, finalUrl, work_.Proxy(), work_.Stop());
+                             : fetch_(url, finalUrl, work_.Proxy(), work_.Stop(), kind);
       ++work_.Counts().answered;
       return text;
     } catch (const net::FetchStopped&) {
@@ -167,7 +168,7 @@ private:
       return;
     }
     std::string scratch = anchor.link;
-    const std::string article = Fetch(anchor.link, scratch);
+    const std::string article = Fetch(anchor.link, scratch, nullptr, PageKind::Article);
     const ArticleResult check = ArticleCheck(anchor.title, article, kSubscriptionRunThreshold, false);
     if (check.isArticle && !check.date.empty()) Store(anchor, check.date);
   }
@@ -253,8 +254,9 @@ PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock) {
 PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock, const CrawlRules& rules) {
   CrawlRequests requests(RulesForPass(rules, *ctx.settings.Current(), false));
   const CrawlPageFetch fetch = [&requests](const std::string& url, std::string& finalUrl,
-                                           const net::ProxySettings& proxy, const std::stop_token& stop) {
-    return requests.Fetch(url, finalUrl, proxy, stop);
+                                           const net::ProxySettings& proxy, const std::stop_token& stop,
+                                           PageKind kind) {
+    return requests.Fetch(url, finalUrl, proxy, stop, nullptr, kind);
   };
   return RunPass(ctx, clock, fetch, &requests);
 }

@@ -35,9 +35,10 @@ PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock, const CrawlRu
 
 // How the crawler reads a page; FetchCrawlPage unless a bench hands in pages
 // of its own. Throws net::FetchError, and net::FetchStopped on a stop request.
+// `kind`: see FetchCrawlPage.
 using CrawlPageFetch =
     std::function<std::string(const std::string& url, std::string& finalUrl, const net::ProxySettings& proxy,
-                              const std::stop_token& stop)>;
+                              const std::stop_token& stop, PageKind kind)>;
 PassResult RunOrderPass(CollectorContext& ctx, const Clock& clock, const CrawlPageFetch& fetch);
 
 } // namespace lanshan::collect

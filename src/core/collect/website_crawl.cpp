@@ -61,13 +61,14 @@ std::string WebsiteCrawl::Today() const {
   return text::FormatDate(work_.Now());
 }
 
-std::string WebsiteCrawl::Fetch(const std::string& url, std::string& finalUrl, ConditionalPage* conditional) {
+std::string WebsiteCrawl::Fetch(const std::string& url, std::string& finalUrl, ConditionalPage* conditional,
+                                PageKind kind) {
   if (fetchesLeft_ <= 0) throw FetchBudgetSpent{};
   --fetchesLeft_;
   ++work_.Counts().asked;
   std::string text = options_.pages
                          ? options_.pages(url, finalUrl)
-                         : requests_.Fetch(url, finalUrl, work_.Proxy(), work_.Stop(), conditional);
+                         : requests_.Fetch(url, finalUrl, work_.Proxy(), work_.Stop(), conditional, kind);
   // "Not modified" is an answer too.
   if (!text.empty() || (conditional && conditional->notModified)) ++work_.Counts().answered;
   return text;
@@ -179,7 +180,7 @@ void WebsiteCrawl::HandleLink(const Anchor& anchor, int level) {
   FetchedPage page{{}, anchor.link};
   bool fetched = false;
   if (WeightedLength(anchor.title) >= kFetchedTitleWeight) {
-    page.text = Fetch(anchor.link, page.finalUrl);
+    page.text = Fetch(anchor.link, page.finalUrl, nullptr, PageKind::Article);
     fetched = true;
     ArticleResult article =
         ArticleCheckWithDefaultDate(anchor.title, page.text, kSiteCrawlerRunThreshold, Today());

@@ -59,7 +59,8 @@ private:
   void NoteStoppedPage();
   bool Enters(const std::string& url, int level, bool preMarked) const;
   bool OnSite(const std::string& url) const;
-  std::string Fetch(const std::string& url, std::string& finalUrl, ConditionalPage* conditional = nullptr);
+  std::string Fetch(const std::string& url, std::string& finalUrl, ConditionalPage* conditional = nullptr,
+                    PageKind kind = PageKind::List);
   // A page of level 0: nothing when it has not changed since the last crawl.
   std::optional<std::string> FetchLevelZero(const std::string& url, std::string& finalUrl, bool frameCall);
   void CrawlPage(const std::string& url, int level, bool frameCall, bool preMarked,
