@@ -64,6 +64,8 @@ void FillStore(const std::string& dir) {
     insert.Run();
   }
   transaction.Commit();
+  // As in a file in use, whose rows the background drain has taken in.
+  store::FlushTextIndexes(*db);
 }
 
 // The search index's triggers dropped: appends no longer add to it.
@@ -145,6 +147,7 @@ void FillMicroblogs(const std::string& dir) {
     insert.Run();
   }
   transaction.Commit();
+  store::FlushTextIndexes(*db);
 }
 
 void BM_MicroblogPipeline(benchmark::State& state) {
