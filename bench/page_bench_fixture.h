@@ -9,6 +9,7 @@
 #include "core/settings/settings.h"
 #include "core/store/database.h"
 #include "core/store/delivered_database.h"
+#include "core/store/text_index.h"
 #include "core/store/upgrade.h"
 
 #include <benchmark/benchmark.h>
@@ -137,6 +138,9 @@ private:
     for (const auto& definition : indexes)
       db.ExecuteScript(definition);
     if (!store::UpgradeDatabase(db)) throw std::runtime_error("re-indexing failed");
+    // A file in use has its rows in the text index: the background drain
+    // takes new ones in within seconds.
+    store::FlushTextIndexes(db);
     db.ExecuteScript("analyze");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::fprintf(stderr, "filled %lld %s in %.1f s\n", static_cast<long long>(rows), filled_.c_str(),

@@ -1,5 +1,5 @@
-// The entry pipeline of the search collectors against a store of 100,000
-// news items and 100,000 blog items of one keyword: match filter, exact
+// The entry pipeline of the search collectors against a store of --stored
+// items of one keyword (200,000 by default), half news and half blogs: match filter, exact
 // test, similarity over the newest 1,000 rows of the item's family, append;
 // the tests and the append share one immediate transaction.
 // One writer, then four writers on four connections at once; entries/s is
@@ -16,7 +16,7 @@
 // triggers: the difference is what keeping the search index costs an append
 // (the two runs of a pair follow each other, so the machine's load is alike).
 //
-//   bench_collect --benchmark_repetitions=3
+//   bench_collect [--stored=1000000] --benchmark_repetitions=3
 #include "bench_support.h"
 #include "core/collect/item_rules.h"
 #include "core/collect/recent_titles.h"
@@ -26,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +39,8 @@ namespace {
 
 using namespace lanshan;
 
-constexpr int kStoredRows = 100000; // of each kind
+// Items in each store: news and blogs together, or microblogs.
+int storedRows = 200000;
 const char kKeyword[] = "新能源";
 
 // Unrelated titles: 18 characters drawn from the common CJK block.
@@ -46,7 +48,7 @@ std::string RandomTitle(std::mt19937& random) {
   return "<em>新能源</em>" + bench::RandomCjk(random, 18);
 }
 
-// A folder with an upgraded news.mdb holding kStoredRows news items.
+// A folder with an upgraded news.mdb holding storedRows news and blog items.
 void FillStore(const std::string& dir) {
   store::CreateDeliveredDatabase(dir + store::kDatabaseFile);
   auto db = store::OpenNewsDatabase(dir).db;
@@ -55,13 +57,15 @@ void FillStore(const std::string& dir) {
   auto insert = db->Prepare("INSERT INTO newstab (keyword, keyid, newstype, title, bt, dtime, url, source, "
                             "cjdate) VALUES (?, 1, ?, ?, ?, '2026-03-10 09:00:00', ?, 'src', '2026-03-10')");
   // The kinds interleaved, as two lines collecting at once store them.
-  for (int i = 0; i < 2 * kStoredRows; ++i) {
+  for (int i = 0; i < storedRows; ++i) {
     const std::string title = RandomTitle(random);
     insert.BindAll(kKeyword, i % 2 == 0 ? collect::kKindNews : collect::kKindBlog, title,
                    collect::BareTitle(title), "http://stored.example/" + std::to_string(i));
     insert.Run();
   }
   transaction.Commit();
+  // As in a file in use, whose rows the background drain has taken in.
+  store::FlushTextIndexes(*db);
 }
 
 // The search index's triggers dropped: appends no longer add to it.
@@ -125,7 +129,7 @@ BENCHMARK(BM_EntryPipeline)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
-// Line two's microblog family against kStoredRows microblogs of the keyword:
+// Line two's microblog family against storedRows microblogs of the keyword:
 // exact test by title, similarity over the keyword's newest 1,000
 // microblogs (strictly above simnum), append. similarity:0 gives the
 // comparison's share as above.
@@ -136,13 +140,14 @@ void FillMicroblogs(const std::string& dir) {
   store::Transaction transaction(*db);
   auto insert = db->Prepare("INSERT INTO newstab (keyword, keyid, newstype, title, bt, dtime, url, source) "
                             "VALUES (?, 1, ?, ?, ?, '2026-03-10 09:00:00', ?, 'src')");
-  for (int i = 0; i < kStoredRows; ++i) {
+  for (int i = 0; i < storedRows; ++i) {
     const std::string title = bench::RandomCjk(random, 30);
     insert.BindAll(kKeyword, collect::kKindMicroblog, title, title,
                    "http://stored.example/" + std::to_string(i));
     insert.Run();
   }
   transaction.Commit();
+  store::FlushTextIndexes(*db);
 }
 
 void BM_MicroblogPipeline(benchmark::State& state) {
@@ -189,4 +194,21 @@ BENCHMARK(BM_MicroblogPipeline)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // --stored=N is ours; the rest are Google Benchmark's.
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.starts_with("--stored=")) {
+      storedRows = std::max(1, std::atoi(arg.c_str() + 9));
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -19,6 +19,8 @@ namespace lanshan::pages {
 namespace {
 
 using Ids = std::vector<std::int64_t>;
+// The shortest range the index may lead, for fixtures of a few hundred rows.
+constexpr std::int64_t kShortRangeOfFewRows = 64;
 
 class SearchIndexTest : public testing::PageFixture {
 protected:
@@ -52,7 +54,8 @@ protected:
              " scope: " + std::to_string(request.scope) + " weibo: " + std::to_string(request.weiboMode);
     };
     EXPECT_EQ(Matching(IndexLedFilter(plan), request.scope), literal) << context();
-    const SearchFilter chosen = ChooseSearchFilter(*db_, plan);
+    // A few hundred rows: either side may lead only if short ranges are shorter.
+    const SearchFilter chosen = ChooseSearchFilter(*db_, plan, kShortRangeOfFewRows);
     EXPECT_EQ(Matching(chosen, request.scope), literal) << context();
     ++(chosen.conditions == plan.filter.conditions ? rangeLed_ : indexLed_);
     return literal;
@@ -321,25 +324,30 @@ TEST_F(SearchIndexTest, ItemListingUsesTheIndex) {
   }
 }
 
-// Thirty days of ten items each, every title with a common word, one also
+// Thirty days of 150 items each, every title with a common word, one also
 // with a rare word; `pending` more items on the first day wait for the index.
+// One day is a range read directly, the thirty are not.
 class SearchLeadTest : public SearchIndexTest {
 protected:
   void AddItems(int pending) {
     AddCategory("财经", 1);
     AddKeyword("k", 1);
+    store::Transaction items(*db_);
     for (int day = 1; day <= 30; ++day) {
       const std::string dtime =
           "2024-06-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + " 08:00:00";
-      for (int i = 0; i < 10; ++i) {
+      for (int i = 0; i < 150; ++i) {
         const std::string title =
             "常见词语" + std::string(day == 15 && i == 0 ? "稀有词语" : "") + std::to_string(i);
         AddNews(title, title, "", "来源", dtime);
       }
     }
+    items.Commit();
     store::FlushTextIndexes(*db_);
+    store::Transaction waiting(*db_);
     for (int i = 0; i < pending; ++i)
       AddNews("新到的" + std::to_string(i), "新到的", "", "来源", "2024-06-01 09:00:00");
+    waiting.Commit();
   }
 
   static SearchRequest Over(const std::string& words, int firstDay, int lastDay) {
@@ -390,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LeadCase{"RareWordWholeRangeFewPending", "稀有词语", 1, 30, 40, true},
                       // Pending rows never stretch a short range into a long read.
                       LeadCase{"RareWordOneDayFewPending", "稀有词语", 15, 15, 40, false},
-                      LeadCase{"RareWordWholeRangeManyPending", "稀有词语", 1, 30, 300, false}),
+                      LeadCase{"RareWordWholeRangeManyPending", "稀有词语", 1, 30, 2000, false}),
     test_support::CaseName);
 
 TEST_F(SearchLeadTest, TheNavigatorsPagesGetTheChosenFilter) {

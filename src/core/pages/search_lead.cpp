@@ -11,8 +11,6 @@ namespace {
 // A candidate costs about this many rows of the date range: it is collected,
 // read by its id out of date order, and sorted, where the range is walked in order.
 constexpr std::int64_t kCandidateCost = 4;
-// A range of fewer rows is read directly.
-constexpr std::int64_t kShortRange = 256;
 // The range's rows are counted from its index alone, at most this many.
 constexpr std::int64_t kRangeCount = 65536;
 
@@ -23,13 +21,13 @@ std::int64_t CountUpTo(store::Database& db, store::SqlText select, std::int64_t 
   return count.Step() ? count.Int(0) : 0;
 }
 
-bool IndexLeads(store::Database& db, const TextIndexLookup& lookup) {
+bool IndexLeads(store::Database& db, const TextIndexLookup& lookup, std::int64_t shortRange) {
   const std::int64_t rows =
       CountUpTo(db,
                 store::SqlText("select 1 from " + lookup.table + " where dtime>=? and dtime<?", lookup.from,
                                lookup.until),
                 kRangeCount);
-  if (rows < kShortRange) return false;
+  if (rows < shortRange) return false;
   // Counting a word's matches reads much of its list whatever the limit, so
   // they are counted once, only as far as the range makes worth it.
   const std::int64_t enough = rows / kCandidateCost + 1;
@@ -44,8 +42,8 @@ bool IndexLeads(store::Database& db, const TextIndexLookup& lookup) {
 
 } // namespace
 
-SearchFilter ChooseSearchFilter(store::Database& db, const SearchPlan& plan) {
-  if (plan.textIndex && IndexLeads(db, *plan.textIndex)) return IndexLedFilter(plan);
+SearchFilter ChooseSearchFilter(store::Database& db, const SearchPlan& plan, std::int64_t shortRange) {
+  if (plan.textIndex && IndexLeads(db, *plan.textIndex, shortRange)) return IndexLedFilter(plan);
   return plan.filter;
 }
 
