@@ -7,6 +7,8 @@
 # QtTest, GoogleTest and cpp-httplib (over 300 MB) gained them nothing.
 # Called last from the top-level CMakeLists.txt, so targets added anywhere are
 # picked up without touching their directories.
+include(${CMAKE_CURRENT_LIST_DIR}/targets_below.cmake)
+
 option(LANSHAN_PRECOMPILE_HEADERS "Precompile the headers of the window library and the tests" ON)
 
 set(LANSHAN_PCH_STD <algorithm> <atomic> <chrono> <cstdint> <filesystem> <fstream> <functional> <map>
@@ -15,16 +17,6 @@ set(LANSHAN_PCH_QT <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <Q
                    <QLabel> <QLineEdit> <QMenu> <QPointer> <QPushButton> <QString> <QTabWidget> <QTableView>
                    <QTimer> <QTreeWidget> <QVBoxLayout> <QWebEngineView>)
 set(LANSHAN_PCH_TEST <gtest/gtest.h>)
-
-function(_lanshan_targets_below dir out)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub IN LISTS subdirs)
-    _lanshan_targets_below(${sub} more)
-    list(APPEND targets ${more})
-  endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
-endfunction()
 
 # The stand-in that owns one kind's header image: an empty program linking what
 # the programs of that kind link, so every flag that matters to GCC matches.
@@ -54,7 +46,7 @@ function(lanshan_precompile_headers)
   _lanshan_pch_owner(lanshan_pch_http_tests "${test_headers};<httplib.h>" lanshan_warnings GTest::gtest
                      PkgConfig::LANSHAN_PCH_HTTPLIB)
 
-  _lanshan_targets_below(${CMAKE_SOURCE_DIR}/tests tests)
+  lanshan_targets_below(${CMAKE_SOURCE_DIR}/tests tests)
   foreach(target IN LISTS tests)
     get_target_property(type ${target} TYPE)
     get_target_property(links ${target} LINK_LIBRARIES)
