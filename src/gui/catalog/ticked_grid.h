@@ -1,7 +1,8 @@
 #pragma once
 // The grid of a window whose batch changes act on the ticked rows (keyword
-// manager, information sources): the buttons that tick and untick every row
-// above it, one row selected at a time, and the batch run on the ticked ids.
+// manager, information sources, subscribed pages): the buttons that tick and
+// untick every row, one row selected at a time, and the batch run on the
+// ticked ids.
 
 #include "gui/widgets/user_prompts.h"
 
@@ -24,7 +25,9 @@ public:
   // Controls named tickAllButton, untickAllButton and grid, children of `window`.
   TickedGrid(QWidget* window, TickedTableModel* model);
 
-  QHBoxLayout* TickRow() const { return tickRow_; }
+  // The two tick buttons in a row, built on the first call; a window that
+  // places them elsewhere never asks for it.
+  QHBoxLayout* TickRow();
   QTableView* View() const { return grid_; }
   QPushButton* TickAllButton() const { return tickAllButton_; }
   QPushButton* UntickAllButton() const { return untickAllButton_; }
@@ -51,7 +54,7 @@ private:
   void Reselect(int row);
 
   TickedTableModel* model_;
-  QHBoxLayout* tickRow_;
+  QHBoxLayout* tickRow_ = nullptr;
   QPushButton* tickAllButton_;
   QPushButton* untickAllButton_;
   QTableView* grid_;
