@@ -368,6 +368,25 @@ TEST_F(SubscriptionWindowsTest, PageGridIsASharedTickedModel) {
   });
 }
 
+TEST_F(SubscriptionWindowsTest, RightButtonSelectsTheRowUnderItAndOpensTheGridMenu) {
+  AddCategories({"财经"});
+  AddPage("A", "http://a.com/", "财经");
+  AddPage("B", "http://b.com/", "财经");
+  WithPageWindow([](TfrmOrderPage& window) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* grid = In<QTableView>(window, "grid");
+    auto* menu = In<QMenu>(window, "gridMenu");
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(grid->contextMenuPolicy(), Qt::CustomContextMenu);
+    Q_EMIT grid->customContextMenuRequested(
+        grid->visualRect(grid->model()->index(1, SubscribedPageTableModel::Name)).center());
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+    window.reject();
+  });
+}
+
 TEST_F(SubscriptionWindowsTest, TabWalksThePageWindowInItsLayout) {
   WithPageWindow([](TfrmOrderPage& window) {
     QWidget* grid = In<QTableView>(window, "grid");

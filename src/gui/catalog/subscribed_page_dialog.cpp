@@ -78,7 +78,6 @@ TfrmOrderPage::TfrmOrderPage(store::Database& db, UserPrompts& prompts, QWidget*
   grid_ = std::make_unique<TickedGrid>(this, model_);
   QTableView* grid = grid_->View();
   grid->horizontalHeader()->setStretchLastSection(true);
-  grid->setContextMenuPolicy(Qt::CustomContextMenu);
   footer_ = new GridFooter(grid, this);
   footer_->SetText(SubscribedPageTableModel::Name, QStringLiteral("网站数 "));
 
@@ -120,11 +119,7 @@ TfrmOrderPage::TfrmOrderPage(store::Database& db, UserPrompts& prompts, QWidget*
   item("untickAllItem", QStringLiteral("取消选中&"), untickAllButton);
   gridMenu->addSeparator();
   item("batchClsItem", QStringLiteral("批改订阅栏目&"), batchClsButton);
-  connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& at) {
-    const QModelIndex under = grid->indexAt(at);
-    if (under.isValid()) grid->selectRow(under.row());
-    gridMenu->popup(grid->viewport()->mapToGlobal(at));
-  });
+  grid_->SetMenu(gridMenu);
 
   connect(grid, &QTableView::doubleClicked, this, [this] { Guarded([this] { EditClick(); }); });
   connect(addButton, &QPushButton::clicked, this, [this] { Guarded([this] { AddClick(); }); });

@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 
@@ -37,6 +38,16 @@ QHBoxLayout* TickedGrid::TickRow() {
     tickRow_->addStretch(1);
   }
   return tickRow_;
+}
+
+void TickedGrid::SetMenu(QMenu* menu) {
+  QTableView* grid = grid_;
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(grid, &QWidget::customContextMenuRequested, menu, [grid, menu](const QPoint& at) {
+    const QModelIndex under = grid->indexAt(at);
+    if (under.isValid()) grid->selectRow(under.row());
+    menu->popup(grid->viewport()->mapToGlobal(at));
+  });
 }
 
 int TickedGrid::CurrentRow() const {

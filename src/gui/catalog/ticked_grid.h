@@ -12,6 +12,7 @@
 #include <vector>
 
 class QHBoxLayout;
+class QMenu;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -31,6 +32,9 @@ public:
   QTableView* View() const { return grid_; }
   QPushButton* TickAllButton() const { return tickAllButton_; }
   QPushButton* UntickAllButton() const { return untickAllButton_; }
+
+  // The grid's pop-up menu; the right button selects the row under it first.
+  void SetMenu(QMenu* menu);
 
   int CurrentRow() const; // -1 when none
   // The first row when `row` is not listed; nothing when the grid is empty.
