@@ -1,6 +1,7 @@
 // The catalogue windows driven through the main window: categories and
 // keywords through their dialogs and the tree's menu, batch changes in the
-// keyword manager, common websites, and the keyword workbook round trip.
+// keyword manager, common websites, the information-source window's commands,
+// and the workbook round trips.
 #include "gui/app/main_window.h"
 #include "gui/catalog/add_keyword_dialog.h"
 #include "gui/catalog/add_website_dialog.h"
@@ -8,6 +9,8 @@
 #include "gui/catalog/catalog_commands.h"
 #include "gui/catalog/category_dialog.h"
 #include "gui/catalog/excel_file_dialog.h"
+#include "gui/catalog/info_source_table_model.h"
+#include "gui/catalog/info_source_window.h"
 #include "gui/catalog/keyword_manager_dialog.h"
 #include "gui/catalog/keyword_table_model.h"
 #include "gui_test_support.h"
@@ -81,6 +84,19 @@ protected:
     for (const std::string& keyword : keywords)
       db.Execute("insert into keystrings(keyword, clsid, isvalid, source) values(?, ?, 1, '全部')", keyword,
                  clsid);
+  }
+
+  // The workbook commands' file boxes answered with `workbook`, each checked
+  // for its direction and, where given, its title.
+  static void ChooseWorkbook(TfrmMain& window, const QString& workbook, bool forSaving,
+                             const QString& title = {}) {
+    window.Catalog().SetFileChooser([=](const QString& asked, bool saving) {
+      if (!title.isEmpty()) {
+        EXPECT_EQ(asked, title);
+      }
+      EXPECT_EQ(saving, forSaving);
+      return workbook;
+    });
   }
 
   ProgramFolder folder_;
@@ -243,11 +259,7 @@ TEST_F(CatalogWindowsTest, ExportedKeywordsImportIntoAFreshProgramFolder) {
       db.Execute("update keystrings set isvalid=0 where keyword='加息'");
     });
     exported = TreeText(*window);
-    window->Catalog().SetFileChooser([&](const QString& title, bool forSaving) {
-      EXPECT_EQ(title, QStringLiteral("导出关键词保存为..."));
-      EXPECT_TRUE(forSaving);
-      return workbook;
-    });
+    ChooseWorkbook(*window, workbook, true, QStringLiteral("导出关键词保存为..."));
     Command(*window, "N12")->trigger();
     EXPECT_EQ(prompts_.informed, QStringList{QStringLiteral("导出关键词完成，保存在文件:") + workbook});
   }
@@ -255,10 +267,7 @@ TEST_F(CatalogWindowsTest, ExportedKeywordsImportIntoAFreshProgramFolder) {
   ProgramFolder fresh;
   prompts_.informed.clear();
   auto window = StartWindow(fresh);
-  window->Catalog().SetFileChooser([&](const QString&, bool forSaving) {
-    EXPECT_FALSE(forSaving);
-    return workbook;
-  });
+  ChooseWorkbook(*window, workbook, false);
   Command(*window, "N13")->trigger();
   EXPECT_EQ(prompts_.informed, QStringList{QStringLiteral("导入关键词完成! ")});
   EXPECT_EQ(TreeText(*window), exported);
@@ -366,6 +375,53 @@ TEST_F(CatalogWindowsTest, ExportOffersOnlyTheFormatItWrites) {
   EXPECT_EQ(prompts_.informed, QStringList{QStringLiteral("导出常用网站完成，保存在文件:") + folder_.Path() +
                                            QStringLiteral("sites.xlsx")});
   EXPECT_FALSE(QFileInfo::exists(folder_.Path() + QStringLiteral("sites.xls")));
+}
+
+TEST_F(CatalogWindowsTest, InfoSourceWindowOpensFromToolButtonAndMenuItem) {
+  auto window = StartWindow(folder_, [](store::Database& db) {
+    db.Execute("insert into websource(webname, website, newstype, idepth) values('新浪', 'http://sina.com', "
+               "'新闻', 1)");
+  });
+  for (const char* command : {"ToolButton2", "N50"}) {
+    ASSERT_TRUE(Command(*window, command)->isEnabled()) << command;
+    EXPECT_TRUE(WithDialog<TfrmWebSource>(
+        *window, [&] { Command(*window, command)->trigger(); },
+        [](TfrmWebSource& sources) {
+          EXPECT_EQ(sources.Model().rowCount(), 1);
+          Click(sources, "okButton");
+        }))
+        << command;
+  }
+}
+
+TEST_F(CatalogWindowsTest, InfoSourcesMoveThroughAWorkbookIntoAnotherProgramFolder) {
+  const QString workbook = folder_.Path() + QStringLiteral("sources.xlsx");
+  {
+    auto window = StartWindow(folder_, [](store::Database& db) {
+      db.Execute(
+          "insert into websource(webname, website, newstype, idepth) values('新浪', 'http://sina.com', "
+          "'新闻', 2), ('论坛', 'http://bbs.example.com', '论坛', 0)");
+    });
+    ASSERT_TRUE(Command(*window, "N57")->isEnabled());
+    ChooseWorkbook(*window, workbook, true, QStringLiteral("导出信息源网站保存为..."));
+    Command(*window, "N57")->trigger();
+    EXPECT_EQ(prompts_.informed, QStringList{QStringLiteral("导出信息源网站完成，保存在文件:") + workbook});
+  }
+
+  ProgramFolder fresh;
+  prompts_.informed.clear();
+  auto window = StartWindow(fresh);
+  ChooseWorkbook(*window, workbook, false, QStringLiteral("请选择信息源网站EXCEL文件..."));
+  Command(*window, "N58")->trigger();
+  Command(*window, "N58")->trigger();
+  EXPECT_EQ(
+      prompts_.informed,
+      QStringList({QStringLiteral("导入信息源网站完成! "),
+                   QStringLiteral("导入信息源网站完成，以下网站名它们的网址已存在，放弃导入:新浪,论坛")}));
+  store::Database imported(fresh.File("news.mdb"));
+  EXPECT_EQ(imported.QueryInt("select count(*) from websource"), 2);
+  EXPECT_EQ(imported.QueryInt("select idepth from websource where webname='新浪'"), 2);
+  EXPECT_EQ(imported.QueryText("select newstype from websource where webname='论坛'"), "论坛");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the window tests: finding controls, driving modal dialogs,
 // waiting on the event loop, reading what a page shows, answering message
-// boxes, and program folders with a database.
+// boxes and noting who asked them, and program folders with a database.
 
 #include "core/pages/page_lines.h"
 #include "core/pages/publish.h"
@@ -14,6 +14,8 @@
 #include <QAbstractButton>
 #include <QDateTime>
 #include <QDir>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -133,6 +135,59 @@ private:
     answers.pop_front();
     return answer;
   }
+};
+
+// Answers like ScriptedPrompts and notes, for each box, the window that asked
+// it (null for a box asked without one); `onBox` runs as each box opens.
+class RecordingPrompts : public ScriptedPrompts {
+public:
+  QList<QPointer<QWidget>> askers;
+  std::function<void()> onBox;
+
+  void Inform(const QString& text, const QString& caption = QString()) override {
+    Note();
+    ScriptedPrompts::Inform(text, caption);
+  }
+  bool AskYesNo(const QString& text, const QString& caption) override {
+    Note();
+    return ScriptedPrompts::AskYesNo(text, caption);
+  }
+  bool AskOkCancel(const QString& text, const QString& caption) override {
+    Note();
+    return ScriptedPrompts::AskOkCancel(text, caption);
+  }
+  bool AskText(const QString& prompt, const QString& caption, QString& value) override {
+    Note();
+    return ScriptedPrompts::AskText(prompt, caption, value);
+  }
+  std::unique_ptr<UserPrompts> For(QWidget* asker) override {
+    return std::make_unique<AskedBy>(*this, asker);
+  }
+
+private:
+  class AskedBy : public ForwardingPrompts {
+  public:
+    AskedBy(RecordingPrompts& all, QWidget* asker) : all_(all), asker_(asker) {}
+    std::unique_ptr<UserPrompts> For(QWidget* asker) override { return all_.For(asker); }
+
+  protected:
+    UserPrompts& Target() override {
+      all_.asker_ = asker_;
+      return all_;
+    }
+
+  private:
+    RecordingPrompts& all_;
+    QPointer<QWidget> asker_;
+  };
+
+  void Note() {
+    askers << asker_;
+    asker_ = nullptr;
+    if (onBox) onBox();
+  }
+
+  QPointer<QWidget> asker_; // of the box being asked
 };
 
 // A program folder in a temporary directory.

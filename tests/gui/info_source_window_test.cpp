@@ -1,11 +1,9 @@
 // The information-source window driven through its dialogs with scripted
-// prompts: adding, editing, deleting, batch changes, the stop request on
-// closing after a change, and the source workbooks of the File menu.
+// prompts: adding, editing, deleting, batch changes and the stop request on
+// closing after a change.
 #include "core/catalog/info_sources.h"
-#include "gui/app/main_window.h"
 #include "gui/catalog/add_website_dialog.h"
 #include "gui/catalog/batch_pickers.h"
-#include "gui/catalog/catalog_commands.h"
 #include "gui/catalog/grid_footer.h"
 #include "gui/catalog/info_source_table_model.h"
 #include "gui/catalog/info_source_window.h"
@@ -20,7 +18,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <tuple>
@@ -357,85 +354,6 @@ TEST_F(InfoSourceWindowTest, ASourceIsEnteredByKeyboardAlone) {
   QTest::keyClick(grid, Qt::Key_Space);
   EXPECT_EQ(window->Model().TickedIds().size(), 1u);
   window->close();
-}
-
-// The main window's commands: the window opens from the tool button and the
-// Tools menu, and the File menu moves the sources through a workbook.
-class InfoSourceCommandsTest : public ::testing::Test {
-protected:
-  std::unique_ptr<TfrmMain> StartWindow(const ProgramFolder& folder,
-                                        const std::function<void(store::Database&)>& prepare = {}) {
-    {
-      auto db = folder.CreateDatabase();
-      if (prepare) prepare(*db);
-    }
-    auto window = std::make_unique<TfrmMain>(folder.Path(), prompts_);
-    window->SetProgramEnder([] {});
-    EXPECT_EQ(window->InitSystem(), TfrmMain::StartState::Running);
-    return window;
-  }
-  static QAction* Command(TfrmMain& window, const char* name) {
-    return window.findChild<QAction*>(QString::fromLatin1(name));
-  }
-
-  ProgramFolder folder_;
-  ScriptedPrompts prompts_;
-};
-
-TEST_F(InfoSourceCommandsTest, ToolButtonAndMenuItemOpenTheWindow) {
-  auto window = StartWindow(folder_, [](store::Database& db) {
-    db.Execute("insert into websource(webname, website, newstype, idepth) values('新浪', 'http://sina.com', "
-               "'新闻', 1)");
-  });
-  for (const char* command : {"ToolButton2", "N50"}) {
-    ASSERT_TRUE(Command(*window, command)->isEnabled()) << command;
-    EXPECT_TRUE(WithDialog<TfrmWebSource>(
-        *window, [&] { Command(*window, command)->trigger(); },
-        [](TfrmWebSource& sources) {
-          EXPECT_EQ(sources.Model().rowCount(), 1);
-          Click(sources, "okButton");
-        }))
-        << command;
-  }
-}
-
-TEST_F(InfoSourceCommandsTest, SourcesMoveThroughAWorkbookIntoAnotherProgramFolder) {
-  const QString workbook = folder_.Path() + QStringLiteral("sources.xlsx");
-  std::vector<SourceRow> exported;
-  {
-    auto window = StartWindow(folder_, [](store::Database& db) {
-      db.Execute(
-          "insert into websource(webname, website, newstype, idepth) values('新浪', 'http://sina.com', "
-          "'新闻', 2), ('论坛', 'http://bbs.example.com', '论坛', 0)");
-    });
-    ASSERT_TRUE(Command(*window, "N57")->isEnabled());
-    window->Catalog().SetFileChooser([&](const QString& title, bool forSaving) {
-      EXPECT_EQ(title, QStringLiteral("导出信息源网站保存为..."));
-      EXPECT_TRUE(forSaving);
-      return workbook;
-    });
-    Command(*window, "N57")->trigger();
-    EXPECT_EQ(prompts_.informed, QStringList{QStringLiteral("导出信息源网站完成，保存在文件:") + workbook});
-  }
-
-  ProgramFolder fresh;
-  prompts_.informed.clear();
-  auto window = StartWindow(fresh);
-  window->Catalog().SetFileChooser([&](const QString& title, bool forSaving) {
-    EXPECT_EQ(title, QStringLiteral("请选择信息源网站EXCEL文件..."));
-    EXPECT_FALSE(forSaving);
-    return workbook;
-  });
-  Command(*window, "N58")->trigger();
-  Command(*window, "N58")->trigger();
-  EXPECT_EQ(
-      prompts_.informed,
-      QStringList({QStringLiteral("导入信息源网站完成! "),
-                   QStringLiteral("导入信息源网站完成，以下网站名它们的网址已存在，放弃导入:新浪,论坛")}));
-  store::Database imported(fresh.File("news.mdb"));
-  EXPECT_EQ(imported.QueryInt("select count(*) from websource"), 2);
-  EXPECT_EQ(imported.QueryInt("select idepth from websource where webname='新浪'"), 2);
-  EXPECT_EQ(imported.QueryText("select newstype from websource where webname='论坛'"), "论坛");
 }
 
 } // namespace

@@ -17,57 +17,6 @@
 namespace lanshan::gui::testing {
 namespace {
 
-// Answers like ScriptedPrompts and notes which window asked each box: null
-// for a box asked without one.
-class AskerRecordingPrompts : public ScriptedPrompts {
-public:
-  QList<QPointer<QWidget>> askers;
-
-  void Inform(const QString& text, const QString& caption = QString()) override {
-    Note();
-    ScriptedPrompts::Inform(text, caption);
-  }
-  bool AskYesNo(const QString& text, const QString& caption) override {
-    Note();
-    return ScriptedPrompts::AskYesNo(text, caption);
-  }
-  bool AskOkCancel(const QString& text, const QString& caption) override {
-    Note();
-    return ScriptedPrompts::AskOkCancel(text, caption);
-  }
-  bool AskText(const QString& prompt, const QString& caption, QString& value) override {
-    Note();
-    return ScriptedPrompts::AskText(prompt, caption, value);
-  }
-  std::unique_ptr<UserPrompts> For(QWidget* asker) override {
-    return std::make_unique<AskedBy>(*this, asker);
-  }
-
-private:
-  class AskedBy : public ForwardingPrompts {
-  public:
-    AskedBy(AskerRecordingPrompts& all, QWidget* asker) : all_(all), asker_(asker) {}
-    std::unique_ptr<UserPrompts> For(QWidget* asker) override { return all_.For(asker); }
-
-  protected:
-    UserPrompts& Target() override {
-      all_.asker_ = asker_;
-      return all_;
-    }
-
-  private:
-    AskerRecordingPrompts& all_;
-    QPointer<QWidget> asker_;
-  };
-
-  void Note() {
-    askers << asker_;
-    asker_ = nullptr;
-  }
-
-  QPointer<QWidget> asker_; // of the box being asked
-};
-
 // The window and its built-in browser window opened on the favourites.
 struct WindowWithBrowser {
   ProgramFolder folder;
@@ -138,7 +87,7 @@ TEST(OwnedBoxTest, BoxesOfTheBrowserWindowOpenAboveIt) {
 // Every window asks its boxes through prompts made for it: a box asked
 // without a window would open anywhere, maybe underneath.
 TEST(PromptOwnerTest, EveryBoxKnowsTheWindowThatAsked) {
-  AskerRecordingPrompts prompts;
+  RecordingPrompts prompts;
   WindowWithBrowser open(prompts);
   ASSERT_NE(open.browser, nullptr);
   TfrmMain* window = open.window.get();

@@ -10,6 +10,7 @@
 #include "gui/catalog/subscribed_page_table_model.h"
 #include "gui/catalog/subscription_category_dialog.h"
 #include "gui/catalog/subscription_commands.h"
+#include "gui/catalog/ticked_table_model.h"
 #include "gui/widgets/widget_helpers.h"
 #include "gui_test_support.h"
 
@@ -347,6 +348,58 @@ TEST_F(SubscriptionWindowsTest, DeletingAsksFirstAndKeepsTicksOnReload) {
   });
   EXPECT_EQ(stopRequests_, 1);
   EXPECT_EQ(db_->QueryInt("select count(*) from orderpage"), 2);
+}
+
+// The page grid ticks like every other ticked grid, through the shared model.
+TEST_F(SubscriptionWindowsTest, PageGridIsASharedTickedModel) {
+  AddCategories({"财经"});
+  AddPage("A", "http://a.com/", "财经");
+  AddPage("B", "http://b.com/", "财经");
+  WithPageWindow([](TfrmOrderPage& window) {
+    const SubscribedPageTableModel& pages = window.Model();
+    TickedTableModel& ticked = window.Model();
+    EXPECT_EQ(ticked.RowOf(pages.Row(1).id), 1);
+    EXPECT_EQ(ticked.RowOf(-1), -1);
+    ticked.TickAll(true);
+    EXPECT_EQ(ticked.TickedIds(), std::vector<std::int64_t>({pages.Row(0).id, pages.Row(1).id}));
+    EXPECT_EQ(ticked.flags(ticked.index(0, TickedTableModel::kTickColumn)) & Qt::ItemIsUserCheckable,
+              Qt::ItemIsUserCheckable);
+    window.reject();
+  });
+}
+
+TEST_F(SubscriptionWindowsTest, RightButtonSelectsTheRowUnderItAndOpensTheGridMenu) {
+  AddCategories({"财经"});
+  AddPage("A", "http://a.com/", "财经");
+  AddPage("B", "http://b.com/", "财经");
+  WithPageWindow([](TfrmOrderPage& window) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* grid = In<QTableView>(window, "grid");
+    auto* menu = In<QMenu>(window, "gridMenu");
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(grid->contextMenuPolicy(), Qt::CustomContextMenu);
+    Q_EMIT grid->customContextMenuRequested(
+        grid->visualRect(grid->model()->index(1, SubscribedPageTableModel::Name)).center());
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+    window.reject();
+  });
+}
+
+TEST_F(SubscriptionWindowsTest, TabWalksThePageWindowInItsLayout) {
+  WithPageWindow([](TfrmOrderPage& window) {
+    QWidget* grid = In<QTableView>(window, "grid");
+    QStringList order;
+    QWidget* at = grid;
+    do {
+      if (at->parentWidget() == &window && (at->focusPolicy() & Qt::TabFocus)) order << at->objectName();
+      at = at->nextInFocusChain();
+    } while (at != grid && order.size() < 20);
+    EXPECT_EQ(order, QStringList({"grid", "addButton", "editButton", "deleteButton", "batchClsButton",
+                                  "tickAllButton", "untickAllButton", "okButton"}));
+    window.reject();
+  });
 }
 
 TEST_F(SubscriptionWindowsTest, KeyboardTicksRowsAndEscapeCloses) {

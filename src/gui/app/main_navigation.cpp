@@ -35,11 +35,63 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <functional>
+#include <string_view>
+#include <utility>
+
 namespace lanshan::gui {
 
 namespace {
 
 constexpr int kZoomStep = 5;
+
+// The browser's pop-up menu; an entry without a name is a separator.
+struct PageMenuEntry {
+  const char* name = nullptr;
+  const char* caption = nullptr;
+  QAction* PageMenuItems::*slot = nullptr;
+  bool visible = true;
+};
+
+const PageMenuEntry kPageMenu[] = {
+    {"N102", "内部浏览器打开&", &PageMenuItems::N102},
+    {"N103", "默认浏览器打开&", &PageMenuItems::N103},
+    {"N115", "指定浏览器打开&", &PageMenuItems::N115},
+    {},
+    {"N80", "刷新&", &PageMenuItems::N80},
+    {"N87", "后退&", &PageMenuItems::N87},
+    {"N88", "前进&", &PageMenuItems::N88},
+    {},
+    {"N85", "显示翻页导航&", &PageMenuItems::N85},
+    {"N86", "隐藏翻页导航&", &PageMenuItems::N86},
+    {},
+    {"N91", "按栏目混排&", &PageMenuItems::N91},
+    {"N92", "按关键字分组&", &PageMenuItems::N92},
+    {},
+    {"N70", "切换到微博页面&", &PageMenuItems::N70},
+    {"N71", "切换到新闻页面&", &PageMenuItems::N71},
+    {"N100", "切换为论坛风格&", &PageMenuItems::N100},
+    {"N101", "切换为门户网站风格&", &PageMenuItems::N101},
+    {},
+    {"N104", "调整显示比例&", &PageMenuItems::N104},
+    {"N72", "全选&", &PageMenuItems::N72},
+    {"N73", "复制&", &PageMenuItems::N73},
+    {},
+    // The reminder commands of `pm2`, each of these clicking its twin there;
+    // the two style switches are hidden here by design.
+    {"N74", "打开新消息窗口&", &PageMenuItems::N74},
+    {"N75", "关闭提醒功能&", &PageMenuItems::N75},
+    {"N76", "打开提醒功能&", &PageMenuItems::N76},
+    {"N77", "切换为弹窗提醒&", &PageMenuItems::N77, false},
+    {"N78", "切换为声音提醒&", &PageMenuItems::N78, false},
+};
+
+// The item the menu's rules call `name`; null for one this menu does not have.
+QAction* PageMenuItem(const PageMenuItems& items, std::string_view name) {
+  for (const PageMenuEntry& entry : kPageMenu)
+    if (entry.name && name == entry.name) return items.*entry.slot;
+  return nullptr;
+}
 
 } // namespace
 
@@ -99,57 +151,51 @@ void TfrmMain::BuildNavigation() {
 }
 
 void TfrmMain::BuildPagingPanel() {
-  browserColumn_.Label10 = browserColumn_.navigate->findChild<QLabel*>(QStringLiteral("Label10"));
-  const std::pair<const char*, void (pages::Navigator::*)()> buttons[] = {
-      {"SpeedButton2", &pages::Navigator::FirstPage},
-      {"SpeedButton3", &pages::Navigator::PriorPage},
-      {"SpeedButton4", &pages::Navigator::NextPage},
-      {"SpeedButton6", &pages::Navigator::LastPage},
+  const std::pair<QPushButton * MainBrowserColumn::*, void (pages::Navigator::*)()> buttons[] = {
+      {&MainBrowserColumn::SpeedButton2, &pages::Navigator::FirstPage},
+      {&MainBrowserColumn::SpeedButton3, &pages::Navigator::PriorPage},
+      {&MainBrowserColumn::SpeedButton4, &pages::Navigator::NextPage},
+      {&MainBrowserColumn::SpeedButton6, &pages::Navigator::LastPage},
   };
-  for (const auto& [name, step] : buttons)
-    connect(browserColumn_.navigate->findChild<QPushButton*>(QString::fromLatin1(name)),
-            &QPushButton::clicked, this, [this, step] { (navigator_.get()->*step)(); });
-  // Presses on these reach the window through its application-wide event filter.
-  browserColumn_.Label8 = browserColumn_.navigate->findChild<QLabel*>(QStringLiteral("Label8"));
-  browserColumn_.Label9 = browserColumn_.navigate->findChild<QLabel*>(QStringLiteral("Label9"));
+  for (const auto& [button, step] : buttons)
+    connect(browserColumn_.*button, &QPushButton::clicked, this,
+            [this, step] { (navigator_.get()->*step)(); });
+  // Presses on Label8 and Label9 reach the window through its application-wide event filter.
 }
 
 void TfrmMain::BuildContextMenu() {
-  auto item = [this](const char* name, const QString& caption, auto slot) {
-    QAction* action = AddNamedAction(browserColumn_.pMenu, name, caption);
-    connect(action, &QAction::triggered, this, slot);
-    return action;
+  PageMenuItems& items = browserColumn_.pMenuItems;
+  for (const PageMenuEntry& entry : kPageMenu) {
+    if (!entry.name) {
+      browserColumn_.pMenu->addSeparator();
+      continue;
+    }
+    QAction* action = AddNamedAction(browserColumn_.pMenu, entry.name, QString::fromUtf8(entry.caption));
+    action->setVisible(entry.visible);
+    items.*entry.slot = action;
+  }
+  // The reminder items are the reminder commands' to connect.
+  const std::pair<QAction * PageMenuItems::*, std::function<void()>> handlers[] = {
+      {&PageMenuItems::N102, [this] { navigator_->OpenInBrowserWindow(menuLink_); }},
+      {&PageMenuItems::N103, [this] { navigator_->OpenInDefaultBrowser(menuLink_); }},
+      {&PageMenuItems::N115, [this] { navigator_->OpenInChosenBrowser(menuLink_); }},
+      {&PageMenuItems::N80, [this] { browserColumn_.browser->Refresh(); }},
+      {&PageMenuItems::N87, [this] { navigator_->Back(); }},
+      {&PageMenuItems::N88, [this] { navigator_->Forward(); }},
+      {&PageMenuItems::N85, [this] { navigator_->ShowPagingPanel(); }},
+      {&PageMenuItems::N86, [this] { navigator_->HidePagingPanel(); }},
+      {&PageMenuItems::N91, [this] { navigator_->MixCategoryLayout(); }},
+      {&PageMenuItems::N92, [this] { navigator_->GroupCategoryByKeyword(); }},
+      {&PageMenuItems::N70, [this] { ApplyWindowChanges(navigator_->SwitchToWeibo()); }},
+      {&PageMenuItems::N71, [this] { ApplyWindowChanges(navigator_->SwitchToNews()); }},
+      {&PageMenuItems::N100, [this] { navigator_->SwitchToForumStyle(); }},
+      {&PageMenuItems::N101, [this] { navigator_->SwitchToPortalStyle(); }},
+      {&PageMenuItems::N104, [this] { ShowZoomPanel(); }},
+      {&PageMenuItems::N72, [this] { browserColumn_.browser->SelectAll(); }},
+      {&PageMenuItems::N73, [this] { browserColumn_.browser->Copy(); }},
   };
-  item("N102", QStringLiteral("内部浏览器打开&"), [this] { navigator_->OpenInBrowserWindow(menuLink_); });
-  item("N103", QStringLiteral("默认浏览器打开&"), [this] { navigator_->OpenInDefaultBrowser(menuLink_); });
-  item("N115", QStringLiteral("指定浏览器打开&"), [this] { navigator_->OpenInChosenBrowser(menuLink_); });
-  browserColumn_.pMenu->addSeparator();
-  item("N80", QStringLiteral("刷新&"), [this] { browserColumn_.browser->Refresh(); });
-  item("N87", QStringLiteral("后退&"), [this] { navigator_->Back(); });
-  item("N88", QStringLiteral("前进&"), [this] { navigator_->Forward(); });
-  browserColumn_.pMenu->addSeparator();
-  item("N85", QStringLiteral("显示翻页导航&"), [this] { navigator_->ShowPagingPanel(); });
-  item("N86", QStringLiteral("隐藏翻页导航&"), [this] { navigator_->HidePagingPanel(); });
-  browserColumn_.pMenu->addSeparator();
-  item("N91", QStringLiteral("按栏目混排&"), [this] { navigator_->MixCategoryLayout(); });
-  item("N92", QStringLiteral("按关键字分组&"), [this] { navigator_->GroupCategoryByKeyword(); });
-  browserColumn_.pMenu->addSeparator();
-  item("N70", QStringLiteral("切换到微博页面&"), [this] { ApplyWindowChanges(navigator_->SwitchToWeibo()); });
-  item("N71", QStringLiteral("切换到新闻页面&"), [this] { ApplyWindowChanges(navigator_->SwitchToNews()); });
-  item("N100", QStringLiteral("切换为论坛风格&"), [this] { navigator_->SwitchToForumStyle(); });
-  item("N101", QStringLiteral("切换为门户网站风格&"), [this] { navigator_->SwitchToPortalStyle(); });
-  browserColumn_.pMenu->addSeparator();
-  item("N104", QStringLiteral("调整显示比例&"), [this] { ShowZoomPanel(); });
-  item("N72", QStringLiteral("全选&"), [this] { browserColumn_.browser->SelectAll(); });
-  item("N73", QStringLiteral("复制&"), [this] { browserColumn_.browser->Copy(); });
-  browserColumn_.pMenu->addSeparator();
-  // The reminder commands of `pm2`, each of these clicking its twin there;
-  // the two style switches are hidden here by design.
-  AddNamedAction(browserColumn_.pMenu, "N74", QStringLiteral("打开新消息窗口&"));
-  AddNamedAction(browserColumn_.pMenu, "N75", QStringLiteral("关闭提醒功能&"));
-  AddNamedAction(browserColumn_.pMenu, "N76", QStringLiteral("打开提醒功能&"));
-  AddNamedAction(browserColumn_.pMenu, "N77", QStringLiteral("切换为弹窗提醒&"))->setVisible(false);
-  AddNamedAction(browserColumn_.pMenu, "N78", QStringLiteral("切换为声音提醒&"))->setVisible(false);
+  for (const auto& [slot, handler] : handlers)
+    connect(items.*slot, &QAction::triggered, this, handler);
   connect(browserColumn_.browser, &Browser::contextMenuRequested, this, &TfrmMain::ShowContextMenu);
 }
 
@@ -161,8 +207,7 @@ void TfrmMain::ShowContextMenu(const QPoint& at) {
       pages::MenuRules(view_, *settings_.Current(), browserColumn_.navigate->isVisible(),
                        ToStd(browserColumn_.browser->LocationAddress()), menuLink_);
   for (const auto& [name, rule] : state.Items()) {
-    auto* action = browserColumn_.pMenu->findChild<QAction*>(
-        QString::fromLatin1(name.data(), static_cast<int>(name.size())));
+    QAction* action = PageMenuItem(browserColumn_.pMenuItems, name);
     if (!action) continue;
     if (rule.visible) action->setVisible(*rule.visible);
     if (rule.enabled) action->setEnabled(*rule.enabled);

@@ -129,7 +129,8 @@ CatalogContext TfrmMain::MakeCatalogContext() {
       .tree = {.prompts = prompts_,
                .window = this,
                .tree = left_.TreeView1,
-               .pageMenu = browserColumn_.pMenu,
+               .weiboSwitch = browserColumn_.pMenuItems.N70,
+               .newsSwitch = browserColumn_.pMenuItems.N71,
                .view = view_,
                .categoriesButton = toolBar_.ToolButton10,
                .categoriesItem = menus_.N68,
@@ -171,9 +172,7 @@ CatalogContext TfrmMain::MakeCatalogContext() {
 }
 
 void TfrmMain::BuildReminders() {
-  auto pageItem = [this](const char* name) {
-    return browserColumn_.pMenu->findChild<QAction*>(QString::fromLatin1(name));
-  };
+  const PageMenuItems& pageItems = browserColumn_.pMenuItems;
   reminders_ = new ReminderCommands(ReminderContext{
       .prompts = prompts_,
       .window = this,
@@ -189,8 +188,7 @@ void TfrmMain::BuildReminders() {
       .openCounterConnection = collect::OpenNewsConnection(ToStd(appDir_)),
       .openLine = [this](const notify::ReminderLine& line) { OpenReminderLine(line); },
       .updateIcon = [this] { settingsCommand_->UpdateReminderIcon(); },
-      .pageMenuItems = {pageItem("N74"), pageItem("N75"), pageItem("N76"), pageItem("N77"),
-                        pageItem("N78")}});
+      .pageMenuItems = {pageItems.N74, pageItems.N75, pageItems.N76, pageItems.N77, pageItems.N78}});
 }
 
 TfrmMain::~TfrmMain() {

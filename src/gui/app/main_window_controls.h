@@ -120,20 +120,51 @@ struct SourceMonitorPanel {
   QPlainTextEdit* Memo1 = nullptr;
 };
 
+// The browser's pop-up menu `pMenu`.
+struct PageMenuItems {
+  QAction* N102 = nullptr;
+  QAction* N103 = nullptr;
+  QAction* N115 = nullptr;
+  QAction* N80 = nullptr;
+  QAction* N87 = nullptr;
+  QAction* N88 = nullptr;
+  QAction* N85 = nullptr;
+  QAction* N86 = nullptr;
+  QAction* N91 = nullptr;
+  QAction* N92 = nullptr;
+  QAction* N70 = nullptr;
+  QAction* N71 = nullptr;
+  QAction* N100 = nullptr;
+  QAction* N101 = nullptr;
+  QAction* N104 = nullptr;
+  QAction* N72 = nullptr;
+  QAction* N73 = nullptr;
+  QAction* N74 = nullptr;
+  QAction* N75 = nullptr;
+  QAction* N76 = nullptr;
+  QAction* N77 = nullptr;
+  QAction* N78 = nullptr;
+};
+
 // The browser column: the search panel, the browser and the panels floating over it.
 struct MainBrowserColumn {
   QWidget* Panel3 = nullptr;
   QFrame* Panel7 = nullptr;
   Browser* browser = nullptr;
-  QFrame* navigate = nullptr;
-  QLabel* Label8 = nullptr;
-  QLabel* Label9 = nullptr;
-  QLabel* Label10 = nullptr;
+  QFrame* navigate = nullptr;          // the paging panel
+  QLabel* Label8 = nullptr;            // its title, dragged to move it
+  QLabel* Label9 = nullptr;            // its close label
+  QLabel* Label10 = nullptr;           // the page label
+  QPushButton* SpeedButton2 = nullptr; // first page
+  QPushButton* SpeedButton3 = nullptr; // prior page
+  QPushButton* SpeedButton4 = nullptr; // next page
+  QPushButton* SpeedButton6 = nullptr; // last page
   MainMonitorPanel mainMonitor;
   SourceMonitorPanel sourceMonitor;
   QFrame* Panel13 = nullptr;
   QSpinBox* SpinEdit1 = nullptr;
   QMenu* pMenu = nullptr;
+  PageMenuItems pMenuItems;
 };
 
 // The status bar and its five panels.

@@ -58,25 +58,31 @@ QPlainTextEdit* Memo(QWidget* parent, const char* name, const char* textColour) 
 
 // The paging panel `navigate`: a title with its close label, the four page
 // buttons and the page label.
-QFrame* PagingPanel(QWidget* parent) {
-  static const std::pair<const char*, const char*> kButtons[] = {{"SpeedButton2", "首　页"},
-                                                                 {"SpeedButton3", "上一页"},
-                                                                 {"SpeedButton4", "下一页"},
-                                                                 {"SpeedButton6", "尾    页"}};
-  QFrame* panel = Panel(parent, "navigate");
+void PagingPanel(QWidget* parent, MainBrowserColumn& column) {
+  static const struct {
+    const char* name;
+    const char* caption;
+    QPushButton* MainBrowserColumn::*slot;
+  } kButtons[] = {{"SpeedButton2", "首　页", &MainBrowserColumn::SpeedButton2},
+                  {"SpeedButton3", "上一页", &MainBrowserColumn::SpeedButton3},
+                  {"SpeedButton4", "下一页", &MainBrowserColumn::SpeedButton4},
+                  {"SpeedButton6", "尾    页", &MainBrowserColumn::SpeedButton6}};
+  QFrame* panel = column.navigate = Panel(parent, "navigate");
   auto* grid = new QVBoxLayout(panel);
   auto* title = new QHBoxLayout;
-  title->addWidget(Named(new QLabel(QStringLiteral("导    航"), panel), "Label8"), 1);
-  title->addWidget(Named(new QLabel(QStringLiteral("X"), panel), "Label9"));
+  column.Label8 = Named(new QLabel(QStringLiteral("导    航"), panel), "Label8");
+  column.Label9 = Named(new QLabel(QStringLiteral("X"), panel), "Label9");
+  title->addWidget(column.Label8, 1);
+  title->addWidget(column.Label9);
   grid->addLayout(title);
   auto* buttons = new QHBoxLayout;
-  for (const auto& [name, caption] : kButtons)
-    buttons->addWidget(FlatButton(panel, name, QString::fromUtf8(caption)));
+  for (const auto& [name, caption, slot] : kButtons)
+    buttons->addWidget(column.*slot = FlatButton(panel, name, QString::fromUtf8(caption)));
   grid->addLayout(buttons);
-  grid->addWidget(Named(new QLabel(panel), "Label10"), 0, Qt::AlignHCenter);
+  column.Label10 = Named(new QLabel(panel), "Label10");
+  grid->addWidget(column.Label10, 0, Qt::AlignHCenter);
   panel->adjustSize();
   panel->hide();
-  return panel;
 }
 
 // The main collectors' monitor `Panel11`: a strip to start, choose and close,
@@ -416,7 +422,7 @@ void TfrmMain::BuildBrowserColumn(QWidget* panel3) {
   box->addWidget(browserColumn_.browser->Widget(), 1);
 
   // Floating panels over the browser.
-  browserColumn_.navigate = PagingPanel(panel3);
+  PagingPanel(panel3, browserColumn_);
   browserColumn_.mainMonitor = MainCollectorMonitor(panel3);
   browserColumn_.sourceMonitor = SourceCollectorMonitor(panel3);
   BuildZoomPanel(panel3);

@@ -12,34 +12,36 @@
 
 namespace lanshan::gui {
 
-BatchPicker::BatchPicker(const char* name, const QString& caption, const QString& label, QWidget* control,
-                         QWidget* parent)
+BatchPicker::BatchPicker(const char* name, const QString& caption, const QString& label, QWidget* parent)
     : QDialog(parent) {
   setObjectName(QString::fromLatin1(name));
   setWindowTitle(caption);
   okButton = Named(new QPushButton(QStringLiteral("确     定"), this), "okButton");
   cancelButton = Named(new QPushButton(QStringLiteral("取　消"), this), "cancelButton");
-  control->setParent(this);
-  auto* row = new QHBoxLayout;
+  row_ = new QHBoxLayout;
   pickerLabel = Named(new QLabel(label, this), "pickerLabel");
-  row->addWidget(pickerLabel);
-  row->addWidget(control, 1);
+  row_->addWidget(pickerLabel);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(okButton);
   buttons->addWidget(cancelButton);
   auto* box = new QVBoxLayout(this);
-  box->addLayout(row);
+  box->addLayout(row_);
   box->addLayout(buttons);
-  setFixedSize(sizeHint().expandedTo(QSize(300, 110)));
   connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void BatchPicker::PlaceControl(QWidget* control) {
+  control->setParent(this);
+  row_->addWidget(control, 1);
+  setFixedSize(sizeHint().expandedTo(QSize(300, 110)));
+}
+
 TfrmeditQYZT::TfrmeditQYZT(QWidget* parent)
     : BatchPicker("frmeditQYZT", QStringLiteral("批量修改关键词启用状态"), QStringLiteral("是否启用："),
-                  Named(new QCheckBox, "enabledCheck"), parent) {
-  enabledCheck = findChild<QCheckBox*>(QStringLiteral("enabledCheck"));
+                  parent),
+      enabledCheck(Place(Named(new QCheckBox, "enabledCheck"))) {
   enabledCheck->setChecked(true);
 }
 
@@ -48,9 +50,8 @@ bool TfrmeditQYZT::Enabled() const {
 }
 
 TfrmeditCLS::TfrmeditCLS(const std::vector<Choice>& categories, QWidget* parent)
-    : BatchPicker("frmeditCLS", QStringLiteral("批量修改分类栏目"), QStringLiteral("分类栏目:"),
-                  Named(new QComboBox, "clsList"), parent) {
-  clsList = findChild<QComboBox*>(QStringLiteral("clsList"));
+    : BatchPicker("frmeditCLS", QStringLiteral("批量修改分类栏目"), QStringLiteral("分类栏目:"), parent),
+      clsList(Place(Named(new QComboBox, "clsList"))) {
   for (const Choice& category : categories)
     clsList->addItem(FromStd(category.name), QVariant::fromValue<qlonglong>(category.clsid));
   clsList->setCurrentIndex(categories.empty() ? -1 : 0);
@@ -65,9 +66,8 @@ QString TfrmeditCLS::CategoryName() const {
 }
 
 TfrmeditSource::TfrmeditSource(QWidget* parent)
-    : BatchPicker("frmeditSource", QStringLiteral("批量修改采集来源"), QStringLiteral("采集来源:"),
-                  Named(new QComboBox, "sourceList"), parent) {
-  sourceList = findChild<QComboBox*>(QStringLiteral("sourceList"));
+    : BatchPicker("frmeditSource", QStringLiteral("批量修改采集来源"), QStringLiteral("采集来源:"), parent),
+      sourceList(Place(Named(new QComboBox, "sourceList"))) {
   sourceList->addItems({QString::fromUtf8(catalog::kSourceAll), QString::fromUtf8(catalog::kSourceWebsites)});
 }
 
@@ -76,9 +76,8 @@ QString TfrmeditSource::Source() const {
 }
 
 TfrmEditCJFS::TfrmEditCJFS(QWidget* parent)
-    : BatchPicker("frmEditCJFS", QStringLiteral("批量修改采集方式"), QStringLiteral("采集方式:"),
-                  Named(new QComboBox, "cjfsList"), parent) {
-  cjfsList = findChild<QComboBox*>(QStringLiteral("cjfsList"));
+    : BatchPicker("frmEditCJFS", QStringLiteral("批量修改采集方式"), QStringLiteral("采集方式:"), parent),
+      cjfsList(Place(Named(new QComboBox, "cjfsList"))) {
   cjfsList->addItems({QStringLiteral("深度采集"), QStringLiteral("快速采集"), QStringLiteral("极速采集")});
   cjfsList->setCurrentIndex(1);
 }

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -21,12 +22,22 @@ namespace lanshan::gui {
 class BatchPicker : public QDialog {
   Q_OBJECT
 protected:
-  BatchPicker(const char* name, const QString& caption, const QString& label, QWidget* control,
-              QWidget* parent);
+  BatchPicker(const char* name, const QString& caption, const QString& label, QWidget* parent);
+
+  // Lays out the picker's control beside the label; once, from the derived constructor.
+  template <class Control> Control* Place(Control* control) {
+    PlaceControl(control);
+    return control;
+  }
 
   QPushButton* okButton = nullptr;
   QPushButton* cancelButton = nullptr;
   QLabel* pickerLabel = nullptr;
+
+private:
+  void PlaceControl(QWidget* control);
+
+  QHBoxLayout* row_ = nullptr;
 };
 
 class TfrmeditQYZT : public BatchPicker {

@@ -98,15 +98,14 @@ void CatalogCommands::BuildTreeMenu() {
   N41 = item("N41", QStringLiteral("收缩树形&"), &CatalogCommands::N41Click);
   pm1->addSeparator();
   // The page menu's view switches, offered here too.
-  auto viewSwitch = [this](const char* name) {
-    QAction* target = tree_.pageMenu->findChild<QAction*>(QString::fromLatin1(name));
+  auto viewSwitch = [this](QAction* target) {
     QAction* action = pm1->addAction(target->text());
-    action->setObjectName(QStringLiteral("pm1") + QString::fromLatin1(name));
+    action->setObjectName(QStringLiteral("pm1") + target->objectName());
     connect(action, &QAction::triggered, target, &QAction::trigger);
     return action;
   };
-  weiboSwitch_ = viewSwitch("N70");
-  newsSwitch_ = viewSwitch("N71");
+  weiboSwitch_ = viewSwitch(tree_.weiboSwitch);
+  newsSwitch_ = viewSwitch(tree_.newsSwitch);
 }
 
 void CatalogCommands::pm1Popup() {

@@ -11,19 +11,10 @@
 #include <functional>
 #include <string>
 
-class QAction;
+// The other types the contexts name come declared with the subscription context.
 class QListWidget;
-class QMenu;
-class QTreeWidget;
-class QWidget;
-
-namespace lanshan::store {
-class Database;
-}
 
 namespace lanshan::gui {
-
-class UserPrompts;
 
 // Null while no database is open.
 using DatabaseSource = std::function<store::Database*()>;
@@ -34,7 +25,9 @@ struct KeywordTreeContext {
   UserPrompts& prompts;
   QWidget* window; // parent of the dialogs and the pop-up menu
   QTreeWidget* tree;
-  QMenu* pageMenu; // its view switches are offered in the tree's menu too
+  // The page menu's view switches, offered in the tree's menu too.
+  QAction* weiboSwitch;
+  QAction* newsSwitch;
   const pages::ViewState& view;
   QAction* categoriesButton;
   QAction* categoriesItem;

@@ -4,12 +4,6 @@
 
 namespace lanshan::gui {
 
-void InfoSourceTableModel::ReplaceRow(int row, catalog::InfoSource source) {
-  if (row < 0 || row >= rowCount()) return;
-  rows_[static_cast<std::size_t>(row)] = std::move(source);
-  Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
-}
-
 void InfoSourceTableModel::SetTickedMode(std::int64_t depth) {
   ChangeTicked([&](catalog::InfoSource& row) { row.depth = depth; });
 }

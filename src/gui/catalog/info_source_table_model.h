@@ -19,7 +19,6 @@ public:
 
   // New rows; those whose ids were ticked before stay ticked.
   void SetRows(std::vector<catalog::InfoSource> rows) { ResetRows(std::move(rows), true); }
-  void ReplaceRow(int row, catalog::InfoSource source);
 
   void SetTickedMode(std::int64_t depth);
   void SetTickedKind(const std::string& kind);

@@ -124,13 +124,7 @@ void TfrmWebSource::BuildGridMenu() {
     action->setObjectName(button->objectName() + QStringLiteral("Item"));
     connect(action, &QAction::triggered, button, &QPushButton::click);
   }
-  QTableView* grid = grid_->View();
-  grid->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& at) {
-    const QModelIndex under = grid->indexAt(at);
-    if (under.isValid()) grid->selectRow(under.row());
-    gridMenu->popup(grid->viewport()->mapToGlobal(at));
-  });
+  grid_->SetMenu(gridMenu);
 }
 
 void TfrmWebSource::Requery(std::int64_t id) {

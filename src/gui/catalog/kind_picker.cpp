@@ -8,9 +8,8 @@
 namespace lanshan::gui {
 
 TfrmeditNewstype::TfrmeditNewstype(QWidget* parent)
-    : BatchPicker("frmeditNewstype", QStringLiteral("批量修改分类栏目"), QStringLiteral("分类栏目:"),
-                  Named(new QComboBox, "kindList"), parent) {
-  kindList = findChild<QComboBox*>(QStringLiteral("kindList"));
+    : BatchPicker("frmeditNewstype", QStringLiteral("批量修改分类栏目"), QStringLiteral("分类栏目:"), parent),
+      kindList(Place(Named(new QComboBox, "kindList"))) {
   kindList->addItems(
       {QString::fromUtf8(catalog::kSourceKindNews), QString::fromUtf8(catalog::kSourceKindForum)});
   kindList->setCurrentIndex(0);

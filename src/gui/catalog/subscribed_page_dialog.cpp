@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <set>
 
 namespace lanshan::gui {
 
@@ -33,6 +32,30 @@ namespace {
 
 constexpr char kNote[] = "请注意：订阅的网页地址必须是个文章清单列表类型的新闻类页面，论坛这种页面结构复杂，"
                          "内容形式多变，动态链接广告较多的网站不适合于订阅。微博、非中文网站不能订阅。";
+
+struct PageInput {
+  catalog::WebsiteInput input;
+  QString category;
+};
+
+// The website dialog on `editing`, or on a new page when null.
+PageInput AskPage(UserPrompts& prompts, QWidget* parent, const QStringList& categories,
+                  const catalog::SubscribedPage* editing) {
+  Tfrmaddweb dialog(prompts, parent);
+  if (editing) {
+    dialog.PrepareEdit(FromStd(editing->name), FromStd(editing->address));
+    dialog.setWindowTitle(QStringLiteral("修改订阅网页"));
+    dialog.RefillKindList(QStringLiteral("类  别:"), categories,
+                          static_cast<int>(categories.indexOf(FromStd(editing->category))));
+  } else {
+    dialog.setWindowTitle(QStringLiteral("新增订阅网页"));
+    dialog.RefillKindList(QStringLiteral("栏  目"), categories, 0);
+  }
+  dialog.ShowLists(true, false);
+  dialog.EnableFeedNote({});
+  dialog.exec();
+  return {dialog.Result(), dialog.KindText()};
+}
 
 } // namespace
 
@@ -52,15 +75,9 @@ TfrmOrderPage::TfrmOrderPage(store::Database& db, UserPrompts& prompts, QWidget*
   noteLabel->setStyleSheet(QStringLiteral("color: red;"));
 
   model_ = new SubscribedPageTableModel(this);
-  grid = Named(new QTableView(this), "grid");
-  grid->setModel(model_);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid->verticalHeader()->hide();
-  grid->horizontalHeader()->setSectionResizeMode(SubscribedPageTableModel::Tick,
-                                                 QHeaderView::ResizeToContents);
+  grid_ = std::make_unique<TickedGrid>(this, model_);
+  QTableView* grid = grid_->View();
   grid->horizontalHeader()->setStretchLastSection(true);
-  grid->setContextMenuPolicy(Qt::CustomContextMenu);
   footer_ = new GridFooter(grid, this);
   footer_->SetText(SubscribedPageTableModel::Name, QStringLiteral("网站数 "));
 
@@ -68,9 +85,9 @@ TfrmOrderPage::TfrmOrderPage(store::Database& db, UserPrompts& prompts, QWidget*
   editButton = DialogButton(this, "editButton", QStringLiteral("修改订阅网页"));
   deleteButton = DialogButton(this, "deleteButton", QStringLiteral("删除订阅网页"));
   batchClsButton = DialogButton(this, "batchClsButton", QStringLiteral("批改订阅栏目"));
-  tickAllButton = DialogButton(this, "tickAllButton", QStringLiteral("全部选中"));
-  untickAllButton = DialogButton(this, "untickAllButton", QStringLiteral("取消选中"));
   okButton = DialogButton(this, "okButton", QStringLiteral("确  定"));
+  QPushButton* tickAllButton = grid_->TickAllButton();
+  QPushButton* untickAllButton = grid_->UntickAllButton();
   auto* buttons = new QGridLayout;
   buttons->addWidget(addButton, 0, 0);
   buttons->addWidget(editButton, 0, 1);
@@ -79,6 +96,10 @@ TfrmOrderPage::TfrmOrderPage(store::Database& db, UserPrompts& prompts, QWidget*
   buttons->addWidget(tickAllButton, 1, 0);
   buttons->addWidget(untickAllButton, 1, 1);
   buttons->addWidget(okButton, 1, 3);
+  // The tick buttons sit below the grid here, and Tab reaches them there.
+  setTabOrder(batchClsButton, tickAllButton);
+  setTabOrder(tickAllButton, untickAllButton);
+  setTabOrder(untickAllButton, okButton);
 
   auto* box = new QVBoxLayout(this);
   box->addWidget(noteLabel);
@@ -98,19 +119,13 @@ TfrmOrderPage::TfrmOrderPage(store::Database& db, UserPrompts& prompts, QWidget*
   item("untickAllItem", QStringLiteral("取消选中&"), untickAllButton);
   gridMenu->addSeparator();
   item("batchClsItem", QStringLiteral("批改订阅栏目&"), batchClsButton);
-  connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    const QModelIndex under = grid->indexAt(at);
-    if (under.isValid()) grid->selectRow(under.row());
-    gridMenu->popup(grid->viewport()->mapToGlobal(at));
-  });
+  grid_->SetMenu(gridMenu);
 
   connect(grid, &QTableView::doubleClicked, this, [this] { Guarded([this] { EditClick(); }); });
   connect(addButton, &QPushButton::clicked, this, [this] { Guarded([this] { AddClick(); }); });
   connect(editButton, &QPushButton::clicked, this, [this] { Guarded([this] { EditClick(); }); });
   connect(deleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { DeleteClick(); }); });
   connect(batchClsButton, &QPushButton::clicked, this, [this] { Guarded([this] { BatchCategoryClick(); }); });
-  connect(tickAllButton, &QPushButton::clicked, this, [this] { model_->TickAll(true); });
-  connect(untickAllButton, &QPushButton::clicked, this, [this] { model_->TickAll(false); });
   connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
   Requery();
@@ -119,9 +134,8 @@ TfrmOrderPage::TfrmOrderPage(store::Database& db, UserPrompts& prompts, QWidget*
 void TfrmOrderPage::Requery() {
   const int row = CurrentRow();
   const std::int64_t current = row < 0 ? 0 : model_->Row(row).id;
-  const std::vector<std::int64_t> ticked = model_->TickedIds();
   try {
-    model_->SetRows(catalog::ListSubscribedPages(db_), std::set<std::int64_t>(ticked.begin(), ticked.end()));
+    model_->SetRows(catalog::ListSubscribedPages(db_));
   } catch (const std::exception&) {
     model_->SetRows({});
   }
@@ -130,13 +144,12 @@ void TfrmOrderPage::Requery() {
 }
 
 int TfrmOrderPage::CurrentRow() const {
-  const QModelIndex current = grid->currentIndex();
-  return current.isValid() ? current.row() : -1;
+  return grid_->CurrentRow();
 }
 
 void TfrmOrderPage::SelectRow(int row) {
   if (model_->rowCount() == 0) return;
-  grid->selectRow(std::clamp(row, 0, model_->rowCount() - 1));
+  grid_->View()->selectRow(std::clamp(row, 0, model_->rowCount() - 1));
 }
 
 void TfrmOrderPage::ShowCount() {
@@ -156,18 +169,7 @@ void TfrmOrderPage::AddClick() {
     prompts_.Inform(FromStd(guard));
     return;
   }
-  catalog::WebsiteInput input;
-  QString category;
-  {
-    Tfrmaddweb dialog(prompts_, this);
-    dialog.setWindowTitle(QStringLiteral("新增订阅网页"));
-    dialog.RefillKindList(QStringLiteral("栏  目"), CategoryNames(), 0);
-    dialog.ShowLists(true, false);
-    dialog.EnableFeedNote({});
-    dialog.exec();
-    input = dialog.Result();
-    category = dialog.KindText();
-  }
+  const auto [input, category] = AskPage(prompts_, this, CategoryNames(), nullptr);
   if (!input.ok) return;
   const catalog::Outcome outcome = catalog::AddSubscribedPage(db_, input, ToStd(category));
   if (!outcome.message.empty()) prompts_.Inform(FromStd(outcome.message));
@@ -180,21 +182,7 @@ void TfrmOrderPage::EditClick() {
   const int row = CurrentRow();
   if (row < 0) return;
   catalog::SubscribedPage page = model_->Row(row);
-  catalog::WebsiteInput input;
-  QString category;
-  {
-    Tfrmaddweb dialog(prompts_, this);
-    dialog.PrepareEdit(FromStd(page.name), FromStd(page.address));
-    dialog.setWindowTitle(QStringLiteral("修改订阅网页"));
-    const QStringList names = CategoryNames();
-    dialog.RefillKindList(QStringLiteral("类  别:"), names,
-                          static_cast<int>(names.indexOf(FromStd(page.category))));
-    dialog.ShowLists(true, false);
-    dialog.EnableFeedNote({});
-    dialog.exec();
-    input = dialog.Result();
-    category = dialog.KindText();
-  }
+  const auto [input, category] = AskPage(prompts_, this, CategoryNames(), &page);
   if (!input.ok) return;
   const catalog::Outcome outcome = catalog::EditSubscribedPage(db_, page.id, input, ToStd(category));
   if (!outcome.message.empty()) prompts_.Inform(FromStd(outcome.message));

@@ -4,15 +4,17 @@
 // category through the picker TfrmEditCJFS. The checks and changes are the
 // core's; the caller reads the changed flag after the modal run.
 
+#include "gui/catalog/ticked_grid.h"
 #include "gui/widgets/user_prompts.h"
+
 #include <QDialog>
 
 #include <cstdint>
+#include <memory>
 
 class QLabel;
 class QMenu;
 class QPushButton;
-class QTableView;
 
 namespace lanshan::store {
 class Database;
@@ -51,14 +53,12 @@ private:
   SubscribedPageTableModel* model_ = nullptr;
 
   QLabel* noteLabel = nullptr;
-  QTableView* grid = nullptr;
+  std::unique_ptr<TickedGrid> grid_;
   GridFooter* footer_ = nullptr;
   QPushButton* addButton = nullptr;
   QPushButton* editButton = nullptr;
   QPushButton* deleteButton = nullptr;
   QPushButton* batchClsButton = nullptr;
-  QPushButton* tickAllButton = nullptr;
-  QPushButton* untickAllButton = nullptr;
   QPushButton* okButton = nullptr;
   QMenu* gridMenu = nullptr;
 };

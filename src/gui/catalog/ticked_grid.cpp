@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 
@@ -16,11 +17,6 @@ namespace lanshan::gui {
 TickedGrid::TickedGrid(QWidget* window, TickedTableModel* model) : model_(model) {
   tickAllButton_ = DialogButton(window, "tickAllButton", QStringLiteral("全部选中"));
   untickAllButton_ = DialogButton(window, "untickAllButton", QStringLiteral("取消选中"));
-  tickRow_ = new QHBoxLayout;
-  tickRow_->addWidget(tickAllButton_);
-  tickRow_->addWidget(untickAllButton_);
-  tickRow_->addStretch(1);
-
   grid_ = Named(new QTableView(window), "grid");
   grid_->setModel(model);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -32,6 +28,26 @@ TickedGrid::TickedGrid(QWidget* window, TickedTableModel* model) : model_(model)
 
   QObject::connect(tickAllButton_, &QPushButton::clicked, model, [model] { model->TickAll(true); });
   QObject::connect(untickAllButton_, &QPushButton::clicked, model, [model] { model->TickAll(false); });
+}
+
+QHBoxLayout* TickedGrid::TickRow() {
+  if (!tickRow_) {
+    tickRow_ = new QHBoxLayout;
+    tickRow_->addWidget(tickAllButton_);
+    tickRow_->addWidget(untickAllButton_);
+    tickRow_->addStretch(1);
+  }
+  return tickRow_;
+}
+
+void TickedGrid::SetMenu(QMenu* menu) {
+  QTableView* grid = grid_;
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(grid, &QWidget::customContextMenuRequested, menu, [grid, menu](const QPoint& at) {
+    const QModelIndex under = grid->indexAt(at);
+    if (under.isValid()) grid->selectRow(under.row());
+    menu->popup(grid->viewport()->mapToGlobal(at));
+  });
 }
 
 int TickedGrid::CurrentRow() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The grid of a window whose batch changes act on the ticked rows (keyword
-// manager, information sources): the buttons that tick and untick every row
-// above it, one row selected at a time, and the batch run on the ticked ids.
+// manager, information sources, subscribed pages): the buttons that tick and
+// untick every row, one row selected at a time, and the batch run on the
+// ticked ids.
 
 #include "gui/widgets/user_prompts.h"
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 class QHBoxLayout;
+class QMenu;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -24,10 +26,15 @@ public:
   // Controls named tickAllButton, untickAllButton and grid, children of `window`.
   TickedGrid(QWidget* window, TickedTableModel* model);
 
-  QHBoxLayout* TickRow() const { return tickRow_; }
+  // The two tick buttons in a row, built on the first call; a window that
+  // places them elsewhere never asks for it.
+  QHBoxLayout* TickRow();
   QTableView* View() const { return grid_; }
   QPushButton* TickAllButton() const { return tickAllButton_; }
   QPushButton* UntickAllButton() const { return untickAllButton_; }
+
+  // The grid's pop-up menu; the right button selects the row under it first.
+  void SetMenu(QMenu* menu);
 
   int CurrentRow() const; // -1 when none
   // The first row when `row` is not listed; nothing when the grid is empty.
@@ -51,7 +58,7 @@ private:
   void Reselect(int row);
 
   TickedTableModel* model_;
-  QHBoxLayout* tickRow_;
+  QHBoxLayout* tickRow_ = nullptr;
   QPushButton* tickAllButton_;
   QPushButton* untickAllButton_;
   QTableView* grid_;

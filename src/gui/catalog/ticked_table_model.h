@@ -40,6 +40,13 @@ public:
 
   const Item& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
 
+  // The row as an edit stored it; its tick stays.
+  void ReplaceRow(int row, Item item) {
+    if (row < 0 || row >= rowCount()) return;
+    rows_[static_cast<std::size_t>(row)] = std::move(item);
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+  }
+
   void RemoveRow(int row) {
     if (row < 0 || row >= rowCount()) return;
     beginRemoveRows({}, row, row);
