@@ -22,8 +22,11 @@ stage() {
   if [ -n "$stage_current" ]; then echo "== $stage_current"; fi
 }
 
+# The exit status comes from the command before, or as the argument when a
+# trap has run other commands first.
 stage_summary() {
   local status=$?
+  if [ $# -gt 0 ]; then status=$1; fi
   if [ -n "$stage_current" ]; then
     stage_current="$stage_current (failed)"
     stage_end
