@@ -183,16 +183,22 @@ void BM_SearchLiteral(benchmark::State& state) {
   Search(state, false);
 }
 
-void SearchCases(benchmark::internal::Benchmark* bench) {
-  bench->ArgNames({"case", "rows"});
-  for (const std::int64_t rows : kSizes)
-    for (int c = 0; c < kCaseCount; ++c)
-      bench->Args({c, rows});
-  bench->Unit(benchmark::kMillisecond);
+// Each case indexed, then literal right after it, so that both runs of a
+// pair see the machine alike.
+void RegisterSearchCases() {
+  for (const std::int64_t rows : kSizes) {
+    for (int c = 0; c < kCaseCount; ++c) {
+      benchmark::RegisterBenchmark("BM_SearchIndexed", BM_SearchIndexed)
+          ->ArgNames({"case", "rows"})
+          ->Args({c, rows})
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark("BM_SearchLiteral", BM_SearchLiteral)
+          ->ArgNames({"case", "rows"})
+          ->Args({c, rows})
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
 }
-
-BENCHMARK(BM_SearchIndexed)->Apply(SearchCases);
-BENCHMARK(BM_SearchLiteral)->Apply(SearchCases);
 
 double SecondsOf(auto&& work) {
   const auto started = std::chrono::steady_clock::now();
@@ -268,6 +274,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+  RegisterSearchCases();
   benchmark::Initialize(&argc, argv);
   SearchReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
