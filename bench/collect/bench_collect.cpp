@@ -64,8 +64,10 @@ void FillStore(const std::string& dir) {
     insert.Run();
   }
   transaction.Commit();
-  // As in a file in use, whose rows the background drain has taken in.
+  // As in a file in use, whose rows the background drain has taken in, and
+  // whose log was copied back long ago: not the first appends' cost.
   store::FlushTextIndexes(*db);
+  db->ExecuteScript("PRAGMA wal_checkpoint(TRUNCATE);");
 }
 
 // The search index's triggers dropped: appends no longer add to it.
@@ -148,6 +150,7 @@ void FillMicroblogs(const std::string& dir) {
   }
   transaction.Commit();
   store::FlushTextIndexes(*db);
+  db->ExecuteScript("PRAGMA wal_checkpoint(TRUNCATE);");
 }
 
 void BM_MicroblogPipeline(benchmark::State& state) {
